@@ -1,0 +1,83 @@
+# Entry points. `make test` and `make run` do the whole set-up on a fresh Debian 12 machine.
+SHELL := /bin/bash
+.DEFAULT_GOAL := build
+
+CONFIG ?= local
+export ZUVO_CONFIG := $(CONFIG)
+BUILD_DIR ?= build
+SAN_DIR ?= build-san
+JOBS ?= $(shell nproc)
+
+DEBIAN_PACKAGES := \
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
+  libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth dbus dbus-x11 \
+  libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev libbrotli-dev libsecret-1-dev libpng-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev \
+  chromium minisign openssl gnome-keyring libsecret-tools fonts-dejavu-core
+
+.PHONY: deps deps-debian deps-npm build web native native-san ca test lint unit native-test e2e e2e-web e2e-desktop run bench clean
+
+deps: deps-debian deps-npm
+
+deps-debian:
+	@missing=$$(for p in $(DEBIAN_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "installing: $$missing"; \
+	  SUDO=$$([ "$$(id -u)" = 0 ] || echo sudo); \
+	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+# npm ci again only when the lock file changed since the last install.
+node_modules/.package-lock.json: package-lock.json
+	npm ci --no-audit --no-fund
+	@touch $@
+
+deps-npm: node_modules/.package-lock.json
+
+ca: $(BUILD_DIR)/standin-ca/ca.pem
+$(BUILD_DIR)/standin-ca/ca.pem: standin/make-ca.sh
+	bash standin/make-ca.sh $(BUILD_DIR)/standin-ca
+
+web: deps-npm
+	npx tsc -p tsconfig.json --noEmit
+	npx vite build --logLevel warn
+	npx vite build --mode web --logLevel warn
+
+native: web ca
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUVO_CONFIG=$(CONFIG) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+native-san: web ca
+	cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON -DZUVO_CONFIG=$(CONFIG) >/dev/null
+	cmake --build $(SAN_DIR) -j $(JOBS)
+
+build: deps web native
+
+lint: deps-npm
+	npx biome check .
+
+unit: deps-npm
+	npx vitest run
+
+native-test: native native-san
+	cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 120
+
+e2e-web: build
+	node --import tsx e2e/web/run.ts
+
+e2e-desktop: build
+	@if [ -f e2e/desktop/run.ts ]; then node --import tsx e2e/desktop/run.ts; fi
+
+e2e: e2e-web e2e-desktop
+
+test: deps build lint unit native-test e2e
+
+run: deps build
+	node --import tsx tools/run.ts
+
+bench: deps build
+	@if [ -x $(BUILD_DIR)/bench/zuvo-bench ]; then $(BUILD_DIR)/bench/zuvo-bench; fi
+	@if ls bench/*.bench.ts >/dev/null 2>&1; then npx vitest bench --run --dir bench; fi
+
+clean:
+	rm -rf $(BUILD_DIR) $(SAN_DIR) dist dist-web

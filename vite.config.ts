@@ -1,0 +1,52 @@
+import { readFileSync } from "node:fs";
+import { resolve } from "node:path";
+import tailwindcss from "@tailwindcss/vite";
+import react from "@vitejs/plugin-react";
+import { defineConfig } from "vitest/config";
+
+// One set of deployment settings feeds both halves (the native context generator reads the same file).
+const configuration = process.env.ZUVO_CONFIG ?? "local";
+const settings = JSON.parse(readFileSync(resolve(__dirname, "config/settings", `${configuration}.json`), "utf8"));
+
+export default defineConfig(({ mode }) => {
+  const web = mode === "web";
+  const buildConfig = {
+    API_URL: settings.API_URL,
+    APP_VERSION: "1.1.23",
+    DISTRIBUTION: web ? "web" : "win_exe",
+    DISTRIBUTION_CHANNEL: web ? "web" : undefined,
+    FIREBASE_API_KEY: settings.FIREBASE_API_KEY,
+    FIREBASE_APP_ID: settings.FIREBASE_APP_ID,
+    FIREBASE_AUTH_DOMAIN: settings.FIREBASE_AUTH_DOMAIN,
+    FIREBASE_MEASUREMENT_ID: settings.FIREBASE_MEASUREMENT_ID,
+    FIREBASE_MESSAGING_SENDER_ID: settings.FIREBASE_MESSAGING_SENDER_ID,
+    FIREBASE_PROJECT_ID: settings.FIREBASE_PROJECT_ID,
+    FIREBASE_STORAGE_BUCKET: settings.FIREBASE_STORAGE_BUCKET,
+    FIREBASE_VAPID_KEY: settings.FIREBASE_VAPID_KEY,
+    GIT_COMMIT_SHA: "",
+    ONBOARDING_FIRST: "true",
+    SENTRY_DSN: settings.SENTRY_DSN,
+    SENTRY_ENV: "production",
+    SENTRY_RELEASE: "zuvo-terminal@1.1.23",
+  };
+  return {
+    root: resolve(__dirname, "web"),
+    publicDir: resolve(__dirname, "web/public"),
+    base: "/",
+    plugins: [react(), tailwindcss()],
+    define: { __ZUVO_BUILD_CONFIG__: JSON.stringify(buildConfig) },
+    build: {
+      outDir: resolve(__dirname, web ? "dist-web" : "dist"),
+      emptyOutDir: true,
+      sourcemap: false,
+    },
+    test: {
+      root: __dirname,
+      include: ["web/**/*.test.{ts,tsx}", "standin/**/*.test.ts"],
+      environment: "jsdom",
+      globals: true,
+      setupFiles: [resolve(__dirname, "web/test/setup.ts")],
+      restoreMocks: true,
+    },
+  };
+});
