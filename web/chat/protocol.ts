@@ -1,0 +1,379 @@
+// The chat stream protocol: request bodies of the two endpoints, and how each event of an answer
+// folds into its tab. Everything here is pure; the store applies the results.
+import { relatesToContext } from "./tickers";
+import type {
+  ChatCta,
+  ChatMessage,
+  ChatRequest,
+  ChatSource,
+  ChatStreamBody,
+  ChatTab,
+  DeepResearchBody,
+  ToolStep,
+} from "./types";
+
+export const CHAT_STREAM_PATH = "/chat/stream";
+export const DEEP_RESEARCH_PATH = "/chat/deep-research";
+
+/** One event of a server-sent-event stream, as the transport delivers it. */
+export interface ChatStreamEvent {
+  type: string;
+  data: string;
+}
+
+export type UiLanguage = "en" | "es" | "de" | "fr";
+
+export const TECHNICAL_PROBLEM_TEXT =
+  "I hit a technical problem processing that request. Please try again in a few seconds — if it persists, try rephrasing your question.";
+
+export const DISCLAIMER_TEXTS: Readonly<Record<UiLanguage, string>> = {
+  en: "Informational purposes only — not investment advice.",
+  es: "Solo con fines informativos — no constituye asesoramiento de inversión.",
+  de: "Nur zu Informationszwecken — keine Anlageberatung.",
+  fr: "À titre informatif uniquement — ne constitue pas un conseil en investissement.",
+};
+
+/** Texts the chat needs in the interface language; the store passes a lookup over the dictionaries. */
+export type ChatTextKey =
+  | "chat.deepResearch.tooLong"
+  | "chat.deepResearch.rejected"
+  | "chat.followUps.alert"
+  | "chat.followUps.watchlist"
+  | "chat.followUps.peers";
+
+export type ChatTextLookup = (
+  locale: UiLanguage,
+  key: ChatTextKey,
+  params?: Record<string, string>,
+) => string;
+
+// ---------------------------------------------------------------------------------------------
+// Request bodies
+
+export function chatStreamCall(
+  request: ChatRequest,
+  uiLocale: UiLanguage,
+  aiLocale: string,
+): { path: string; body: ChatStreamBody | DeepResearchBody } {
+  if (request.useSearch) {
+    let query = "";
+    for (let i = request.messages.length - 1; i >= 0; i--) {
+      const m = request.messages[i]!;
+      if (m.role === "user") {
+        query = m.content;
+        break;
+      }
+    }
+    return { path: DEEP_RESEARCH_PATH, body: { query, locale: uiLocale } };
+  }
+  // Keys in a fixed order; optional ones only when present.
+  const body: ChatStreamBody = {
+    messages: request.messages,
+    ...(request.conversationId ? { conversationId: request.conversationId } : {}),
+    useTools: true,
+    useRAG: true,
+    mode: request.mode,
+    ...(request.forceAgent ? { forceAgent: request.forceAgent } : {}),
+    ...(request.persona ? { persona: request.persona } : {}),
+    ...(request.attachmentIds && request.attachmentIds.length > 0
+      ? { attachmentIds: request.attachmentIds }
+      : {}),
+    platform: "zuvo",
+    locale: aiLocale,
+  };
+  return { path: CHAT_STREAM_PATH, body };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame helpers
+
+type Json = Record<string, unknown>;
+
+function parseObject(data: string): Json | null {
+  try {
+    const v: unknown = JSON.parse(data);
+    return v !== null && typeof v === "object" && !Array.isArray(v) ? (v as Json) : null;
+  } catch {
+    return null;
+  }
+}
+
+const isText = (v: unknown): v is string => typeof v === "string";
+
+export interface ParsedDisclaimer {
+  text: string;
+  mode: string;
+  version?: string;
+  locale?: string;
+}
+
+export function parseDisclaimer(data: string): ParsedDisclaimer | null {
+  const frame = parseObject(data);
+  if (!frame) return null;
+  let text =
+    isText(frame.text) && frame.text.trim() !== "" ? frame.text : isText(frame.content) ? frame.content : "";
+  text = text
+    .replace(/^\s*(?:-{3,}|\*{3,})\s*/, "")
+    .replace(/^\*+|\*+$/g, "")
+    .trim();
+  if (text === "") return null;
+  return {
+    text,
+    mode: isText(frame.mode) ? frame.mode : "global",
+    ...(isText(frame.version) ? { version: frame.version } : {}),
+    ...(isText(frame.locale) ? { locale: frame.locale } : {}),
+  };
+}
+
+const TRAILING_DISCLAIMER =
+  /(?:\r?\n){1,2}---\r?\n\*+(?:Informational purposes only|Solo con fines informativos)[^*\n]*\*+\s*$/;
+
+export function stripTrailingDisclaimer(text: string): string {
+  if (text === "") return text;
+  return text.replace(TRAILING_DISCLAIMER, "").replace(/\s+$/, "");
+}
+
+const CTA_ACTIONS = new Set(["open_portfolio", "open_markets", "open_asset"]);
+
+export function parseCta(data: string): ChatCta | null {
+  const frame = parseObject(data);
+  if (!frame) return null;
+  const inner = frame.cta;
+  const src: Json =
+    inner !== null && typeof inner === "object" && !Array.isArray(inner) ? (inner as Json) : frame;
+  const label = isText(src.label) ? src.label.trim() : "";
+  if (label === "" || !isText(src.action) || !CTA_ACTIONS.has(src.action)) return null;
+  return {
+    action: src.action as ChatCta["action"],
+    label,
+    ...(isText(src.labelEs) ? { labelEs: src.labelEs } : {}),
+    ...(isText(src.symbol) ? { symbol: src.symbol } : {}),
+  };
+}
+
+/** The deep-research text for a failed request, or null when the generic text applies. */
+export function deepResearchErrorText(error: unknown, locale: UiLanguage, t: ChatTextLookup): string | null {
+  const e = (error ?? {}) as { code?: unknown; detail?: unknown; status?: unknown };
+  const detail = isText(e.detail) ? e.detail : "";
+  if (
+    e.code === "PROMPT_TOO_LONG" ||
+    detail.includes("PROMPT_TOO_LONG") ||
+    /shorter than or equal to \d+ characters/i.test(detail)
+  ) {
+    return t(locale, "chat.deepResearch.tooLong");
+  }
+  if (e.status === 400) return t(locale, "chat.deepResearch.rejected");
+  return null;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folding events into a tab
+
+const DELTA_MARKERS = ["I hit a technical problem", "buildQualityFlags", "qualityFlags", "not a function"];
+const FULL_TEXT_MARKERS = ["I hit a technical problem", "buildQualityFlags", "not a function"];
+const TECHNICAL_PARAGRAPH = "I hit a technical problem processing that request";
+
+const hasMarker = (text: string, markers: readonly string[]) => markers.some((m) => text.includes(m));
+
+/** What folding an answer needs beyond the tab. */
+export interface FoldContext {
+  now: number;
+  uiLocale: UiLanguage;
+  t: ChatTextLookup;
+}
+
+function withLastMessage(tab: ChatTab, message: ChatMessage, patch: Partial<ChatTab> = {}): ChatTab {
+  const messages = tab.messages.slice();
+  messages[messages.length - 1] = message;
+  return { ...tab, ...patch, messages };
+}
+
+function lastAssistant(tab: ChatTab): ChatMessage | null {
+  const last = tab.messages[tab.messages.length - 1];
+  return last && last.role === "assistant" ? last : null;
+}
+
+function mergeToolStep(steps: readonly ToolStep[], step: ToolStep): ToolStep[] {
+  const key = step.displayName || step.tool;
+  const i = steps.findIndex((s) => (s.displayName || s.tool) === key);
+  if (i < 0) return [...steps, step];
+  const old = steps[i]!;
+  const merged: ToolStep = {
+    ...old,
+    ...step,
+    args: step.args ?? old.args,
+    output_preview: step.output_preview ?? old.output_preview,
+  };
+  if (merged.args === undefined) delete merged.args;
+  if (merged.output_preview === undefined) delete merged.output_preview;
+  const out = steps.slice();
+  out[i] = merged;
+  return out;
+}
+
+/**
+ * One event of a running answer. Returns the tab unchanged (same object) when the event changes
+ * nothing, so the store can skip the update.
+ */
+export function foldChatEvent(tab: ChatTab, event: ChatStreamEvent, ctx: FoldContext): ChatTab {
+  const msg = lastAssistant(tab);
+  if (!msg) return tab;
+  const now = ctx.now;
+  switch (event.type) {
+    case "text": {
+      const delta = event.data;
+      if (msg.content !== "" && hasMarker(delta, DELTA_MARKERS)) return tab;
+      return withLastMessage(tab, { ...msg, content: msg.content + delta }, { lastEventAt: now });
+    }
+    case "tool_step": {
+      const step = parseObject(event.data);
+      if (!step) return tab;
+      // The live activity feed also receives non-synthetic steps; it is wired here once it exists.
+      const toolSteps = mergeToolStep(msg.toolSteps ?? [], step as unknown as ToolStep);
+      return withLastMessage(tab, { ...msg, toolSteps }, { lastEventAt: now });
+    }
+    case "processing":
+      return tab.isStreaming ? { ...tab, lastEventAt: now } : tab;
+    case "metadata": {
+      const metadata = parseObject(event.data);
+      if (!metadata) return tab;
+      return withLastMessage(tab, { ...msg, metadata }, { lastEventAt: now });
+    }
+    case "sources": {
+      const frame = parseObject(event.data);
+      const items = frame && Array.isArray(frame.items) ? frame.items : [];
+      const valid = items.filter(
+        (it): it is ChatSource =>
+          it !== null && typeof it === "object" && isText((it as { url?: unknown }).url),
+      );
+      if (valid.length === 0) return tab;
+      const sources = (msg.sources ?? []).slice();
+      const seen = new Set(sources.map((s) => s.url));
+      for (const s of valid) {
+        if (seen.has(s.url)) continue;
+        seen.add(s.url);
+        sources.push(s);
+      }
+      return withLastMessage(tab, { ...msg, sources }, { lastEventAt: now });
+    }
+    case "disclaimer": {
+      const parsed = parseDisclaimer(event.data);
+      if (!parsed) return tab;
+      return withLastMessage(
+        tab,
+        { ...msg, content: stripTrailingDisclaimer(msg.content), disclaimer: parsed.text },
+        { lastEventAt: now },
+      );
+    }
+    case "cta": {
+      const cta = parseCta(event.data);
+      if (!cta) return tab;
+      return withLastMessage(tab, { ...msg, cta }, { lastEventAt: now });
+    }
+    case "chart_data": {
+      const chartData = parseObject(event.data);
+      if (!chartData) return tab;
+      return withLastMessage(tab, { ...msg, chartData }, { lastEventAt: now });
+    }
+    case "suggestions": {
+      const frame = parseObject(event.data);
+      if (!frame) return { ...tab, lastEventAt: now };
+      const list = Array.isArray(frame.items) ? frame.items.filter(isText) : [];
+      const next = list.length > 0 ? { ...msg, suggestions: list } : msg;
+      return withLastMessage(tab, next, { suggestions: list, lastEventAt: now });
+    }
+    case "done":
+      return foldDone(tab, msg, event.data, ctx);
+    default:
+      return tab;
+  }
+}
+
+function defaultFollowUps(tab: ChatTab, ctx: FoldContext): string[] | null {
+  const chip = tab.currentContext[0];
+  if (!chip || tab.suggestions.length > 0) return null;
+  if (tab.messages.filter((m) => m.role === "assistant").length !== 1) return null;
+  const firstUser = tab.messages.find((m) => m.role === "user");
+  if (!firstUser || !relatesToContext(firstUser.content, [chip.symbol])) return null;
+  const p = { symbol: chip.symbol };
+  return [
+    ctx.t(ctx.uiLocale, "chat.followUps.alert", p),
+    ctx.t(ctx.uiLocale, "chat.followUps.watchlist", p),
+    ctx.t(ctx.uiLocale, "chat.followUps.peers", p),
+  ];
+}
+
+function finalText(text: string): string {
+  if (text.length <= 20) return text;
+  let out = text;
+  const at = out.indexOf(TECHNICAL_PARAGRAPH);
+  if (at > 20) out = out.slice(0, at).replace(/\s+$/, "");
+  if (out.includes("buildQualityFlags") || out.includes("eval_service")) {
+    const cut = out.search(/\n[ \t]*\n\s*I hit a technical/);
+    if (cut > 0) out = out.slice(0, cut);
+  }
+  return out;
+}
+
+function foldDone(tab: ChatTab, msg: ChatMessage, data: string, ctx: FoldContext): ChatTab {
+  const frame = parseObject(data) ?? {};
+  const frameSuggestions = Array.isArray(frame.suggestions) ? frame.suggestions.filter(isText) : null;
+  const serverId = isText(frame.messageId) && frame.messageId !== "" ? frame.messageId : null;
+  const full = frame.fullContent;
+  const takeFull = isText(full) && full !== "" && !(msg.content !== "" && hasMarker(full, FULL_TEXT_MARKERS));
+  let text = finalText(takeFull ? (full as string) : msg.content);
+  if (msg.disclaimer) text = stripTrailingDisclaimer(text);
+
+  const defaults = frameSuggestions && frameSuggestions.length > 0 ? null : defaultFollowUps(tab, ctx);
+  const found = defaults ?? frameSuggestions;
+
+  const next: ChatMessage = { ...msg, isStreaming: false, content: text };
+  if (serverId) {
+    next.clientId = msg.clientId ?? msg.id;
+    next.id = serverId;
+  }
+  if (found) next.suggestions = found;
+  // The usage event of a received answer (and the iOS store-review request) are sent here once
+  // the usage tracker exists.
+  return withLastMessage(tab, next, {
+    isStreaming: false,
+    abortController: null,
+    suggestions: found ?? tab.suggestions,
+  });
+}
+
+/** The stream failed: keep what arrived, or show the failure text in an empty answer. */
+export function foldChatError(
+  tab: ChatTab,
+  error: unknown,
+  withSearch: boolean,
+  ctx: Pick<FoldContext, "uiLocale" | "t">,
+): ChatTab {
+  const msg = lastAssistant(tab);
+  if (!msg) return tab;
+  let content = msg.content;
+  if (content === "") {
+    content =
+      (withSearch ? deepResearchErrorText(error, ctx.uiLocale, ctx.t) : null) ?? TECHNICAL_PROBLEM_TEXT;
+  }
+  return withLastMessage(
+    tab,
+    { ...msg, content, isStreaming: false },
+    { isStreaming: false, abortController: null },
+  );
+}
+
+/** The body ended, with or without a done frame: what arrived stays. */
+export function foldChatEnd(tab: ChatTab): ChatTab {
+  if (!tab.isStreaming) return tab;
+  const msg = lastAssistant(tab);
+  if (!msg) return tab;
+  return withLastMessage(tab, { ...msg, isStreaming: false }, { isStreaming: false, abortController: null });
+}
+
+/** A stop by the user (or a new tab): the text so far stays, the message is finished. */
+export function foldChatStop(tab: ChatTab): ChatTab {
+  const msg = lastAssistant(tab);
+  if (!msg || !msg.isStreaming) return tab;
+  return withLastMessage(tab, { ...msg, isStreaming: false }, { isStreaming: false, abortController: null });
+}

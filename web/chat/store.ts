@@ -1,0 +1,664 @@
+// The chat store: tabs, their messages and chips, the chat mode, web search and persona, and the
+// history list. It opens one answer stream per tab and keeps the tabs in local storage.
+import { create, type StoreApi, type UseBoundStore } from "zustand";
+import { buildLlmContent, stripOnScreenState } from "./llmContent";
+import {
+  CHAT_STORAGE_KEYS,
+  type ChatStorage,
+  type PersistedTab,
+  readChatMode,
+  restoreOwnerTabs,
+  restoreTabs,
+  saveTabs,
+} from "./persistence";
+import {
+  type ChatStreamEvent,
+  type ChatTextLookup,
+  foldChatEnd,
+  foldChatError,
+  foldChatEvent,
+  foldChatStop,
+  type UiLanguage,
+} from "./protocol";
+import { relatesToContext } from "./tickers";
+import type {
+  ChatContextItem,
+  ChatMessage,
+  ChatMode,
+  ChatModelMessage,
+  ChatPersona,
+  ChatRequest,
+  ChatTab,
+  Conversation,
+  ServerConversation,
+} from "./types";
+
+export const NEW_CHAT_TITLE = "New Chat";
+export const SAVE_DELAY_MS = 500;
+export const FORCED_AGENT_MAX_AGE_MS = 5000;
+const TITLE_MAX_CHARS = 40;
+
+/** The service calls of the history list and of a tab's conversation. */
+export interface ConversationsApi {
+  list(page: number, limit: number): Promise<unknown>;
+  get(id: string): Promise<ServerConversation>;
+  create(): Promise<{ id?: unknown }>;
+  remove(id: string): Promise<unknown>;
+}
+
+export type OpenChatStream = (
+  request: ChatRequest,
+  onEvent: (event: ChatStreamEvent) => void,
+  onError: (error: unknown) => void,
+  onEnd: () => void,
+) => AbortController;
+
+export interface ChatStoreDeps {
+  openChatStream: OpenChatStream;
+  conversations: ConversationsApi;
+  storage: ChatStorage;
+  /** Web build: chats belong to the signed-in user and are restored by `setOwner`. */
+  ownerBound: boolean;
+  uiLocale: () => UiLanguage;
+  t: ChatTextLookup;
+  /** Adds a listener on the in-page event bus; returns its remover. */
+  onAppEvent: (name: string, handler: (detail: unknown) => void) => () => void;
+  now?: () => number;
+}
+
+export type SubmitResult = { ok: true } | { ok: false; error: "not-ready" | "identity" | "too-long" };
+
+export interface ChatState {
+  tabs: ChatTab[];
+  activeTabId: string;
+  chatMode: ChatMode;
+  useSearch: boolean;
+  persona: ChatPersona | null;
+  conversations: Conversation[];
+  conversationsLoading: boolean;
+  historyOpen: boolean;
+
+  activeTab: () => ChatTab;
+  setChatMode: (mode: ChatMode) => void;
+  setUseSearch: (on: boolean) => void;
+  setPersona: (persona: ChatPersona | null) => void;
+  setOwner: (userId: string | null) => void;
+  newTab: () => void;
+  closeTab: (id: string) => void;
+  switchTab: (id: string) => void;
+  setDraft: (tabId: string, text: string) => void;
+  submitDraft: () => SubmitResult;
+  sendMessage: (text: string, displayLabel?: string, llmContent?: string) => void;
+  retryMessage: (text: string) => void;
+  addSuggestion: (text: string) => void;
+  addContext: (item: ChatContextItem) => void;
+  removeContext: (symbol: string) => void;
+  clearSuggestions: () => void;
+  newConversation: () => void;
+  stopStreaming: () => void;
+  loadConversations: () => Promise<void>;
+  loadConversation: (id: string) => Promise<void>;
+  removeConversation: (id: string) => Promise<void>;
+  toggleHistory: () => void;
+}
+
+export type ChatStore = UseBoundStore<StoreApi<ChatState>>;
+
+export interface ChatStoreHandle {
+  useChatStore: ChatStore;
+  /** Removes the event listeners and the pending save. */
+  dispose: () => void;
+}
+
+declare global {
+  interface Window {
+    __zuvoForceAgent?: string;
+    __zuvoForceAgentTs?: number;
+  }
+}
+
+const PERSONAS = new Set<ChatPersona>(["analyst", "trader", "pm"]);
+
+export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
+  const now = deps.now ?? Date.now;
+  let messageCounter = 0;
+  let tabCounter = 0;
+  const messageId = () => `msg-${now()}-${++messageCounter}`;
+  const tabId = () => `tab-${now()}-${++tabCounter}`;
+
+  // Work that awaits resumes only while this is unchanged (owner change, sign-out).
+  let ownerGeneration = 0;
+  let ownerId: string | null = null;
+  let ownerRestored = false;
+  // The running stream of each tab; a handler whose stream is no longer registered changes nothing.
+  const streams = new Map<string, { controller: AbortController | null }>();
+  // Tabs between the start of a send and the opening of its stream.
+  const sending = new Set<string>();
+  let saveTimer: ReturnType<typeof setTimeout> | null = null;
+  let suppressSave = false;
+
+  const freshTab = (): ChatTab => ({
+    id: tabId(),
+    conversationId: null,
+    title: NEW_CHAT_TITLE,
+    messages: [],
+    isStreaming: false,
+    currentContext: [],
+    abortController: null,
+    suggestions: [],
+    streamStartedAt: 0,
+    lastEventAt: 0,
+    pendingAttachments: [],
+    recentDocuments: { kind: "closed" },
+    checkingDocuments: false,
+    documentError: null,
+    draft: { kind: "ordinary", text: "" },
+  });
+
+  const fromPersisted = (p: PersistedTab): ChatTab => ({
+    ...freshTab(),
+    id: p.id,
+    conversationId: p.conversationId,
+    title: p.title,
+    messages: p.messages,
+    currentContext: p.currentContext,
+    suggestions: p.suggestions,
+  });
+
+  function restoredState(
+    tabs: PersistedTab[],
+    active: string | null,
+  ): { tabs: ChatTab[]; activeTabId: string } {
+    if (tabs.length === 0) {
+      const tab = freshTab();
+      return { tabs: [tab], activeTabId: tab.id };
+    }
+    const restored = tabs.map(fromPersisted);
+    const activeTabId = restored.some((t) => t.id === active) ? (active as string) : restored[0]!.id;
+    return { tabs: restored, activeTabId };
+  }
+
+  const initial = deps.ownerBound
+    ? restoredState([], null)
+    : (() => {
+        const r = restoreTabs(deps.storage);
+        return restoredState(r.tabs, r.activeTabId);
+      })();
+
+  const abortStream = (id: string) => {
+    const s = streams.get(id);
+    streams.delete(id);
+    s?.controller?.abort();
+  };
+
+  const abortAll = () => {
+    for (const id of [...streams.keys()]) abortStream(id);
+    sending.clear();
+  };
+
+  const cancelSave = () => {
+    if (saveTimer !== null) clearTimeout(saveTimer);
+    saveTimer = null;
+  };
+
+  const useChatStore = create<ChatState>()((set, get) => {
+    const updateTab = (id: string, fn: (tab: ChatTab) => ChatTab) => {
+      const { tabs } = get();
+      const i = tabs.findIndex((t) => t.id === id);
+      if (i < 0) return;
+      const next = fn(tabs[i]!);
+      if (next === tabs[i]) return;
+      const copy = tabs.slice();
+      copy[i] = next;
+      set({ tabs: copy });
+    };
+
+    const findTab = (id: string) => get().tabs.find((t) => t.id === id);
+
+    /** Stops a tab's stream at once; the text received so far stays. */
+    const stopTab = (id: string) => {
+      abortStream(id);
+      updateTab(id, foldChatStop);
+    };
+
+    const appendTab = (tab: ChatTab, stopPrevious: boolean) => {
+      if (stopPrevious) stopTab(get().activeTabId);
+      set((s) => ({ tabs: [...s.tabs, tab], activeTabId: tab.id, historyOpen: false }));
+    };
+
+    const resetTabs = () => {
+      const tab = freshTab();
+      return { tabs: [tab], activeTabId: tab.id };
+    };
+
+    const modelMessages = (tab: ChatTab): ChatModelMessage[] =>
+      tab.messages
+        .map((m) => ({ role: m.role, content: m.role === "user" ? (m.llmContent ?? m.content) : m.content }))
+        .filter((m) => m.content !== "");
+
+    const takeForcedAgent = (): string | undefined => {
+      if (typeof window === "undefined") return undefined;
+      const agent = window.__zuvoForceAgent;
+      const ts = window.__zuvoForceAgentTs;
+      delete window.__zuvoForceAgent;
+      delete window.__zuvoForceAgentTs;
+      if (!agent) return undefined;
+      return typeof ts === "number" && now() - ts <= FORCED_AGENT_MAX_AGE_MS ? agent : undefined;
+    };
+
+    async function send(text: string, displayLabel?: string, llmContent?: string): Promise<void> {
+      const generation = ownerGeneration;
+      const start = get().activeTab();
+      const id = start.id;
+      if (start.isStreaming || start.checkingDocuments || sending.has(id) || text.trim() === "") return;
+      const { chatMode: mode, persona, useSearch } = get();
+      sending.add(id);
+      try {
+        // Pending documents are checked here once chat documents exist.
+        let conversationId = start.conversationId;
+        if (!conversationId) {
+          try {
+            const created = await deps.conversations.create();
+            if (generation !== ownerGeneration) return;
+            if (typeof created?.id === "string" && created.id !== "") {
+              conversationId = created.id;
+              const cid = conversationId;
+              updateTab(id, (t) => ({ ...t, conversationId: cid }));
+            }
+          } catch {
+            if (generation !== ownerGeneration) return;
+            // Without a conversation the service answers without history.
+          }
+        }
+        const tab = findTab(id);
+        if (generation !== ownerGeneration || !tab) return;
+
+        const trimmed = text.trim();
+        const sentAt = now();
+        const chips = tab.currentContext;
+        const user: ChatMessage = { id: messageId(), role: "user", content: trimmed, timestamp: sentAt };
+        if (chips.length > 0) user.context = chips.map((c) => ({ ...c }));
+        if (displayLabel) user.displayLabel = displayLabel;
+        if (llmContent !== undefined && llmContent.trim() !== trimmed) user.llmContent = llmContent;
+        const assistant: ChatMessage = {
+          id: messageId(),
+          role: "assistant",
+          content: "",
+          timestamp: sentAt,
+          toolSteps: [],
+          isStreaming: true,
+        };
+        const isFirst = !tab.messages.some((m) => m.role === "user");
+        let title = tab.title;
+        if (isFirst) {
+          const base = displayLabel || trimmed;
+          title = base.length > TITLE_MAX_CHARS ? `${base.slice(0, TITLE_MAX_CHARS)}...` : base;
+        }
+        // The first-query, first-chat, message-sent and analysis usage events are sent here once the
+        // usage tracker exists.
+        const earlier = modelMessages(tab);
+        updateTab(id, (t) => ({
+          ...t,
+          title,
+          messages: [...t.messages, user, assistant],
+          isStreaming: true,
+          suggestions: [],
+          streamStartedAt: sentAt,
+          lastEventAt: sentAt,
+        }));
+
+        const forceAgent = takeForcedAgent();
+        const source = user.llmContent ?? user.content;
+        const symbols = chips.map((c) => c.symbol);
+        const modelText = relatesToContext(trimmed, symbols)
+          ? buildLlmContent(source, chips, persona)
+          : buildLlmContent(stripOnScreenState(source), [], persona);
+
+        if (generation !== ownerGeneration || !findTab(id)) return;
+        const request: ChatRequest = {
+          messages: [...earlier, { role: "user", content: modelText }],
+          ...(conversationId ? { conversationId } : {}),
+          useTools: true,
+          useRAG: true,
+          mode,
+          ...(useSearch ? { useSearch: true as const } : {}),
+          ...(forceAgent ? { forceAgent } : {}),
+          ...(persona ? { persona } : {}),
+        };
+        openStream(id, request, generation);
+      } finally {
+        sending.delete(id);
+      }
+    }
+
+    function openStream(id: string, request: ChatRequest, generation: number) {
+      const token: { controller: AbortController | null } = { controller: null };
+      streams.set(id, token);
+      const live = () => generation === ownerGeneration && streams.get(id) === token;
+      const finish = () => {
+        if (streams.get(id) === token) streams.delete(id);
+      };
+      const withSearch = request.useSearch === true;
+      const onEvent = (event: ChatStreamEvent) => {
+        if (!live()) return;
+        let ended = false;
+        updateTab(id, (tab) => {
+          const next = foldChatEvent(tab, event, { now: now(), uiLocale: deps.uiLocale(), t: deps.t });
+          ended = event.type === "done" && next !== tab;
+          return next;
+        });
+        if (ended) {
+          finish();
+          void get().loadConversations();
+        }
+      };
+      const onError = (error: unknown) => {
+        if (!live()) return;
+        finish();
+        updateTab(id, (tab) =>
+          foldChatError(tab, error, withSearch, { uiLocale: deps.uiLocale(), t: deps.t }),
+        );
+      };
+      const onEnd = () => {
+        if (!live()) return;
+        finish();
+        updateTab(id, foldChatEnd);
+      };
+      const controller = deps.openChatStream(request, onEvent, onError, onEnd);
+      // A stream that failed at once (offline) has already finished its tab.
+      if (streams.get(id) !== token) return;
+      token.controller = controller;
+      updateTab(id, (t) => ({ ...t, abortController: controller }));
+    }
+
+    return {
+      ...initial,
+      chatMode: readChatMode(deps.storage),
+      useSearch: false,
+      persona: null,
+      conversations: [],
+      conversationsLoading: false,
+      historyOpen: false,
+
+      activeTab: () => {
+        const { tabs, activeTabId } = get();
+        return tabs.find((t) => t.id === activeTabId) ?? tabs[0]!;
+      },
+
+      setChatMode: (mode) => {
+        if (get().chatMode === mode) return;
+        deps.storage.write(CHAT_STORAGE_KEYS.mode, mode);
+        // The usage event of a mode change is sent here once the usage tracker exists.
+        set({ chatMode: mode });
+      },
+
+      setUseSearch: (on) => {
+        if (get().useSearch === on) return;
+        set({ useSearch: on });
+      },
+
+      setPersona: (persona) => {
+        if (get().persona === persona) return;
+        set({ persona });
+      },
+
+      setOwner: (userId) => {
+        if (!deps.ownerBound || userId === ownerId) return;
+        let restored: PersistedTab[] = [];
+        let active: string | null = null;
+        if (userId !== null && !ownerRestored) {
+          ownerRestored = true;
+          const r = restoreOwnerTabs(deps.storage, userId);
+          restored = r.tabs;
+          active = r.activeTabId;
+        }
+        ownerId = userId;
+        ownerGeneration++;
+        cancelSave();
+        abortAll();
+        if (restored.length === 0) {
+          deps.storage.remove(CHAT_STORAGE_KEYS.tabs);
+          deps.storage.remove(CHAT_STORAGE_KEYS.activeTab);
+        }
+        set({
+          ...restoredState(restored, active),
+          conversations: [],
+          conversationsLoading: false,
+          historyOpen: false,
+          persona: null,
+        });
+      },
+
+      newTab: () => appendTab(freshTab(), true),
+
+      closeTab: (id) => {
+        const { tabs, activeTabId } = get();
+        const index = tabs.findIndex((t) => t.id === id);
+        if (index < 0) return;
+        abortStream(id);
+        sending.delete(id);
+        const rest = tabs.filter((t) => t.id !== id);
+        if (rest.length === 0) {
+          set(resetTabs());
+          return;
+        }
+        const nextActive = activeTabId === id ? rest[Math.min(index, rest.length - 1)]!.id : activeTabId;
+        set({ tabs: rest, activeTabId: nextActive });
+      },
+
+      switchTab: (id) => {
+        if (!findTab(id)) return;
+        set({ activeTabId: id, historyOpen: false });
+      },
+
+      setDraft: (id, text) => {
+        const tab = findTab(id);
+        if (!tab || tab.checkingDocuments) return;
+        updateTab(id, (t) => ({ ...t, draft: { kind: "ordinary", text } }));
+      },
+
+      submitDraft: () => {
+        const tab = get().activeTab();
+        if (tab.isStreaming || tab.checkingDocuments || tab.draft.text.trim() === "") {
+          return { ok: false, error: "not-ready" };
+        }
+        // Research drafts (identity and length checks) join here with the research store.
+        get().sendMessage(tab.draft.text);
+        updateTab(tab.id, (t) => ({ ...t, draft: { kind: "ordinary", text: "" } }));
+        return { ok: true };
+      },
+
+      sendMessage: (text, displayLabel, llmContent) => {
+        void send(text, displayLabel, llmContent);
+      },
+
+      retryMessage: (text) => {
+        const tab = get().activeTab();
+        if (tab.isStreaming || tab.checkingDocuments) return;
+        if (tab.pendingAttachments.length === 0) {
+          const messages = tab.messages.slice();
+          if (messages[messages.length - 1]?.role === "assistant") {
+            messages.pop();
+            if (messages[messages.length - 1]?.role === "user") messages.pop();
+          }
+          updateTab(tab.id, (t) => ({ ...t, messages }));
+        }
+        get().sendMessage(text);
+      },
+
+      addSuggestion: (text) => get().sendMessage(text),
+
+      addContext: (item) => {
+        const tab = get().activeTab();
+        if (tab.currentContext.some((c) => c.symbol === item.symbol)) return;
+        updateTab(tab.id, (t) => ({ ...t, currentContext: [...t.currentContext, item] }));
+      },
+
+      removeContext: (symbol) => {
+        const tab = get().activeTab();
+        if (!tab.currentContext.some((c) => c.symbol === symbol)) return;
+        updateTab(tab.id, (t) => ({
+          ...t,
+          currentContext: t.currentContext.filter((c) => c.symbol !== symbol),
+        }));
+      },
+
+      clearSuggestions: () => {
+        const tab = get().activeTab();
+        if (tab.suggestions.length === 0) return;
+        updateTab(tab.id, (t) => ({ ...t, suggestions: [] }));
+      },
+
+      newConversation: () => get().newTab(),
+
+      stopStreaming: () => {
+        // The usage event of a stopped answer is sent here once the usage tracker exists.
+        stopTab(get().activeTab().id);
+      },
+
+      loadConversations: async () => {
+        const generation = ownerGeneration;
+        set({ conversationsLoading: true });
+        try {
+          const answer = await deps.conversations.list(1, 30);
+          if (generation !== ownerGeneration) return;
+          set({ conversations: conversationList(answer), conversationsLoading: false });
+        } catch {
+          if (generation !== ownerGeneration) return;
+          set({ conversationsLoading: false });
+        }
+      },
+
+      loadConversation: async (id) => {
+        const open = get().tabs.find((t) => t.conversationId === id);
+        if (open) {
+          // The message ratings of the conversation are loaded here once chat feedback exists.
+          set({ activeTabId: open.id, historyOpen: false });
+          return;
+        }
+        const generation = ownerGeneration;
+        let answer: ServerConversation;
+        try {
+          answer = await deps.conversations.get(id);
+        } catch {
+          return;
+        }
+        if (generation !== ownerGeneration || !answer || typeof answer !== "object") return;
+        const messages: ChatMessage[] = (Array.isArray(answer.messages) ? answer.messages : [])
+          .filter((m) => m && typeof m === "object" && m.role !== "SYSTEM")
+          .map((m) => {
+            const msg: ChatMessage = {
+              id: String(m.id),
+              role: m.role === "USER" ? "user" : "assistant",
+              content: typeof m.content === "string" ? m.content : "",
+              timestamp: Date.parse(m.createdAt) || 0,
+            };
+            if (m.chartData && typeof m.chartData === "object") msg.chartData = m.chartData;
+            return msg;
+          });
+        const title =
+          (typeof answer.title === "string" && answer.title) ||
+          (messages[0] ? messages[0].content.slice(0, 40) : "") ||
+          "Conversation";
+        appendTab({ ...freshTab(), conversationId: id, title, messages }, false);
+      },
+
+      removeConversation: async (id) => {
+        try {
+          await deps.conversations.remove(id);
+        } catch {
+          return;
+        }
+        set((s) => ({ conversations: s.conversations.filter((c) => c.id !== id) }));
+        const open = get().tabs.find((t) => t.conversationId === id);
+        if (open) get().closeTab(open.id);
+      },
+
+      toggleHistory: () => {
+        const opening = !get().historyOpen;
+        set({ historyOpen: opening });
+        if (opening) void get().loadConversations();
+      },
+    };
+  });
+
+  const save = () => {
+    saveTimer = null;
+    const { tabs, activeTabId } = useChatStore.getState();
+    if (deps.ownerBound && ownerId === null) return;
+    saveTabs(deps.storage, tabs, activeTabId, deps.ownerBound ? ownerId : null);
+  };
+
+  const unsubscribeSave = useChatStore.subscribe((state) => {
+    cancelSave();
+    if (suppressSave) return;
+    if (deps.ownerBound && ownerId === null) return;
+    if (state.tabs.some((t) => t.isStreaming)) return;
+    const generation = ownerGeneration;
+    saveTimer = setTimeout(() => {
+      if (generation === ownerGeneration) save();
+    }, SAVE_DELAY_MS);
+  });
+
+  const signOut = () => {
+    ownerGeneration++;
+    abortAll();
+    suppressSave = true;
+    try {
+      const tab = freshTab();
+      useChatStore.setState({
+        tabs: [tab],
+        activeTabId: tab.id,
+        conversations: [],
+        conversationsLoading: false,
+        historyOpen: false,
+      });
+    } finally {
+      suppressSave = false;
+    }
+    cancelSave();
+  };
+
+  const removers = [
+    deps.onAppEvent("zuvo:auth-logout", signOut),
+    deps.onAppEvent("zuvo:set-chat-persona", (detail) => {
+      const persona =
+        detail && typeof detail === "object" ? (detail as { persona?: unknown }).persona : undefined;
+      if (persona === undefined || persona === null) useChatStore.getState().setPersona(null);
+      else if (typeof persona === "string" && PERSONAS.has(persona as ChatPersona)) {
+        useChatStore.getState().setPersona(persona as ChatPersona);
+      }
+    }),
+  ];
+
+  return {
+    useChatStore,
+    dispose: () => {
+      cancelSave();
+      unsubscribeSave();
+      for (const remove of removers) remove();
+    },
+  };
+}
+
+function conversationList(answer: unknown): Conversation[] {
+  if (!answer || typeof answer !== "object") return [];
+  const a = answer as { conversations?: unknown; data?: unknown };
+  const list = Array.isArray(a.conversations) ? a.conversations : Array.isArray(a.data) ? a.data : [];
+  return list.filter((c): c is Conversation => !!c && typeof c === "object" && typeof c.id === "string");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selectors and derived values for the chat panel
+
+export const selectTabs = (s: ChatState) => s.tabs;
+export const selectActiveTabId = (s: ChatState) => s.activeTabId;
+export const selectActiveTab = (s: ChatState): ChatTab =>
+  s.tabs.find((t) => t.id === s.activeTabId) ?? s.tabs[0]!;
+export const selectIsAnyStreaming = (s: ChatState) => s.tabs.some((t) => t.isStreaming);
+export const selectChatMode = (s: ChatState) => s.chatMode;
+export const selectUseSearch = (s: ChatState) => s.useSearch;
+export const selectPersona = (s: ChatState) => s.persona;
+export const selectConversations = (s: ChatState) => s.conversations;
+export const selectConversationsLoading = (s: ChatState) => s.conversationsLoading;
+export const selectHistoryOpen = (s: ChatState) => s.historyOpen;
