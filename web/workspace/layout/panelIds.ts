@@ -1,0 +1,148 @@
+// Panel ids, their descriptors and the persisted tab record. Pure: no dock, no storage.
+
+export type AssetType = "STOCK" | "CRYPTO" | "FOREX" | "COMMODITY";
+
+export const ASSET_TYPES: readonly AssetType[] = ["STOCK", "CRYPTO", "FOREX", "COMMODITY"];
+
+/** The asset record passed between subsystems (symbol as shown by the service). */
+export interface AssetRef {
+  symbol: string;
+  name: string;
+  type: AssetType;
+}
+
+/** A dock panel's id and identity: a fixed id, or an asset type word, "-" and the symbol. */
+export type PanelId = string;
+
+export type SingletonPanelId =
+  | "dashboard"
+  | "settings"
+  | "status"
+  | "portfolio"
+  | "bot-portfolio"
+  | "earnings-calendar"
+  | "research";
+
+export type PanelComponentName =
+  | "asset"
+  | "dashboard"
+  | "settings"
+  | "status"
+  | "portfolio"
+  | "botPortfolio"
+  | "earningsCalendar"
+  | "research";
+
+export type TabComponentName = `${PanelComponentName}Tab`;
+
+export interface PanelDescriptor {
+  component: PanelComponentName;
+  tabComponent: TabComponentName;
+}
+
+interface SingletonSpec extends PanelDescriptor {
+  /** Title given when the panel is created (the tab shows its translation, see TITLE_KEYS). */
+  title: string;
+}
+
+export const SINGLETON_PANELS: Readonly<Record<SingletonPanelId, SingletonSpec>> = {
+  dashboard: { component: "dashboard", tabComponent: "dashboardTab", title: "Dashboard" },
+  settings: { component: "settings", tabComponent: "settingsTab", title: "Settings" },
+  status: { component: "status", tabComponent: "statusTab", title: "Status" },
+  portfolio: { component: "portfolio", tabComponent: "portfolioTab", title: "Portfolio" },
+  "bot-portfolio": { component: "botPortfolio", tabComponent: "botPortfolioTab", title: "AI Portfolio" },
+  "earnings-calendar": {
+    component: "earningsCalendar",
+    tabComponent: "earningsCalendarTab",
+    title: "Earnings Calendar",
+  },
+  research: { component: "research", tabComponent: "researchTab", title: "Research" },
+};
+
+const ASSET_DESCRIPTOR: PanelDescriptor = { component: "asset", tabComponent: "assetTab" };
+
+export const TAB_COMPONENT_NAMES: readonly TabComponentName[] = [
+  "assetTab",
+  ...Object.values(SINGLETON_PANELS).map((spec) => spec.tabComponent),
+];
+
+/** Translation keys of the tab titles by component (the asset tab shows its symbol). */
+export const TITLE_KEYS: Readonly<Partial<Record<PanelComponentName, string>>> = {
+  dashboard: "tabs.dashboard",
+  settings: "tabs.settings",
+  status: "tabs.status",
+  portfolio: "tabs.portfolio",
+  botPortfolio: "botPortfolio.tab.title",
+  research: "tabs.research",
+  earningsCalendar: "tabs.earnings",
+};
+
+function isSingletonId(id: string): id is SingletonPanelId {
+  return Object.hasOwn(SINGLETON_PANELS, id);
+}
+
+function isAssetTypeWord(word: string): word is AssetType {
+  return (ASSET_TYPES as readonly string[]).includes(word);
+}
+
+/** The descriptor of a panel id, or null: such panels are never persisted. */
+export function panelDescriptor(id: PanelId): PanelDescriptor | null {
+  if (isSingletonId(id)) {
+    const { component, tabComponent } = SINGLETON_PANELS[id];
+    return { component, tabComponent };
+  }
+  const hyphen = id.indexOf("-");
+  if (hyphen < 1) return null;
+  return isAssetTypeWord(id.slice(0, hyphen)) ? { ...ASSET_DESCRIPTOR } : null;
+}
+
+export function assetPanelId(type: AssetType, symbol: string): PanelId {
+  return `${type}-${symbol}`;
+}
+
+/** The persisted form of one panel. */
+export interface OpenTabRecord {
+  id: PanelId;
+  component: PanelComponentName;
+  tabComponent: TabComponentName;
+  title: string;
+  params: Record<string, unknown>;
+}
+
+function isPlainObject(value: unknown): value is Record<string, unknown> {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
+
+export function isOpenTabRecord(value: unknown): value is OpenTabRecord {
+  if (!isPlainObject(value)) return false;
+  const { id, component, tabComponent, title, params } = value;
+  if (typeof id !== "string" || typeof title !== "string" || !isPlainObject(params)) return false;
+  const descriptor = panelDescriptor(id);
+  return (
+    descriptor !== null && component === descriptor.component && tabComponent === descriptor.tabComponent
+  );
+}
+
+/**
+ * A stored tab list counts only as a whole: an array whose every element is a valid record.
+ * Anything else (unparsable text, one bad record) gives null.
+ */
+export function parseOpenTabs(raw: string | null): OpenTabRecord[] | null {
+  if (raw === null || raw === "") return null;
+  let value: unknown;
+  try {
+    value = JSON.parse(raw);
+  } catch {
+    return null;
+  }
+  if (!Array.isArray(value) || !value.every(isOpenTabRecord)) return null;
+  return value;
+}
+
+/** The asset a panel's params carry, when they hold a well-formed one. */
+export function assetFromParams(params: unknown): AssetRef | null {
+  if (!isPlainObject(params) || !isPlainObject(params.asset)) return null;
+  const { symbol, name, type } = params.asset;
+  if (typeof symbol !== "string" || typeof type !== "string" || !isAssetTypeWord(type)) return null;
+  return { symbol, name: typeof name === "string" ? name : symbol, type };
+}
