@@ -1,0 +1,84 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { invoke, isNativeShell, listen, NOT_IN_SHELL_MESSAGE, type ZuvoInternals } from "./invoke";
+
+function fakeShell(answer: (cmd: string, args: Record<string, unknown>) => Promise<unknown>) {
+  const callbacks = new Map<number, (payload: unknown) => void>();
+  let next = 40;
+  const shell: ZuvoInternals = {
+    invokeKey: "key",
+    metadata: { currentWindow: { label: "main" }, currentWebview: { label: "main" } },
+    invoke: vi.fn(answer),
+    transformCallback: (callback) => {
+      next += 1;
+      callbacks.set(next, callback);
+      return next;
+    },
+    unregisterCallback: (id) => {
+      callbacks.delete(id);
+    },
+    runCallback: (id, payload) => callbacks.get(id)?.(payload),
+  };
+  return { shell, callbacks };
+}
+
+afterEach(() => {
+  delete window.__ZUVO_INTERNALS__;
+  delete window.__ZUVO_IPC__;
+});
+
+describe("invoke", () => {
+  it.each([
+    ["neither name", undefined, false],
+    ["__ZUVO_INTERNALS__", "__ZUVO_INTERNALS__", true],
+    ["__ZUVO_IPC__", "__ZUVO_IPC__", true],
+  ] as const)("isNativeShell with %s", (_label, name, expected) => {
+    if (name) window[name] = fakeShell(async () => null).shell;
+    expect(isNativeShell()).toBe(expected);
+  });
+
+  it("rejects outside the shell", async () => {
+    await expect(invoke("plugin:app|version")).rejects.toThrow(NOT_IN_SHELL_MESSAGE);
+  });
+
+  it("passes the command and its arguments through and the native error text back", async () => {
+    const { shell } = fakeShell(async (cmd) => {
+      if (cmd === "plugin:app|version") return "1.1.23";
+      throw "command plugin:x|y not allowed";
+    });
+    window.__ZUVO_IPC__ = shell;
+    expect(await invoke<string>("plugin:app|version", { a: 1 })).toBe("1.1.23");
+    expect(shell.invoke).toHaveBeenCalledWith("plugin:app|version", { a: 1 });
+    await expect(invoke("plugin:x|y")).rejects.toBe("command plugin:x|y not allowed");
+  });
+});
+
+describe("listen", () => {
+  it("registers a callback, delivers events to it and unlistens once", async () => {
+    const { shell, callbacks } = fakeShell(async (cmd) => (cmd === "plugin:event|listen" ? 7 : null));
+    window.__ZUVO_INTERNALS__ = shell;
+    const seen: unknown[] = [];
+    const stop = await listen<string[]>("deep-link://new-url", (payload) => seen.push(payload));
+    expect(shell.invoke).toHaveBeenCalledWith("plugin:event|listen", {
+      event: "deep-link://new-url",
+      target: { kind: "Any" },
+      handler: 41,
+    });
+    shell.runCallback(41, ["zuvo://a"]);
+    expect(seen).toEqual([["zuvo://a"]]);
+    await stop();
+    await stop();
+    expect(callbacks.has(41)).toBe(false);
+    expect(vi.mocked(shell.invoke).mock.calls.filter(([cmd]) => cmd === "plugin:event|unlisten")).toEqual([
+      ["plugin:event|unlisten", { event: "deep-link://new-url", eventId: 7 }],
+    ]);
+  });
+
+  it("forgets the callback when the shell refuses the listener", async () => {
+    const { shell, callbacks } = fakeShell(async () => {
+      throw "refused";
+    });
+    window.__ZUVO_INTERNALS__ = shell;
+    await expect(listen("x", () => {})).rejects.toBe("refused");
+    expect(callbacks.size).toBe(0);
+  });
+});

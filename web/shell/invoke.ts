@@ -1,0 +1,94 @@
+// The one way into the native shell: the internals object it injects at document start. Every
+// page-side plugin module calls `invoke`; nothing else reads the injected object.
+
+/** What the shell injects under `window.__ZUVO_INTERNALS__` (and the alias `__ZUVO_IPC__`). */
+export interface ZuvoInternals {
+  /** Settles with the command's JSON result, or rejects with its error text. */
+  invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
+  readonly invokeKey: string;
+  /** Registers a page callback for the shell to call; returns its id. */
+  transformCallback(callback: (payload: unknown) => void, once?: boolean): number;
+  unregisterCallback(id: number): void;
+  runCallback(id: number, payload: unknown): void;
+  readonly metadata: {
+    readonly currentWindow: { readonly label: string };
+    readonly currentWebview: { readonly label: string };
+  };
+}
+
+declare global {
+  interface Window {
+    __ZUVO_INTERNALS__?: ZuvoInternals;
+    __ZUVO_IPC__?: ZuvoInternals;
+  }
+}
+
+export const NOT_IN_SHELL_MESSAGE = "Not running inside the native shell";
+
+function internals(): ZuvoInternals | undefined {
+  if (typeof window === "undefined") return undefined;
+  return window.__ZUVO_INTERNALS__ ?? window.__ZUVO_IPC__;
+}
+
+/** True when the page runs inside the native shell (either global name is present). */
+export function isNativeShell(): boolean {
+  if (typeof window === "undefined") return false;
+  return "__ZUVO_INTERNALS__" in window || "__ZUVO_IPC__" in window;
+}
+
+/**
+ * Calls a native command ("plugin:<name>|<command>"). Rejects with the command's error value as
+ * the shell gives it (a plain text), or with an Error outside the shell.
+ */
+export function invoke<T>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+  const target = internals();
+  if (!target) return Promise.reject(new Error(NOT_IN_SHELL_MESSAGE));
+  try {
+    return target.invoke(cmd, args) as Promise<T>;
+  } catch (error) {
+    return Promise.reject(error);
+  }
+}
+
+/** Which windows an event is delivered for; the page listens for events aimed at any. */
+export type ShellEventTarget =
+  | { kind: "Any" }
+  | { kind: "Window"; label: string }
+  | { kind: "Webview"; label: string }
+  | { kind: "WebviewWindow"; label: string };
+
+/** Stops listening; safe to call more than once. */
+export type UnlistenFn = () => Promise<void>;
+
+/**
+ * Listens for a native event. The handler receives what the shell delivers through
+ * `runCallback`, unchanged.
+ */
+export async function listen<T>(
+  event: string,
+  handler: (payload: T) => void,
+  target: ShellEventTarget = { kind: "Any" },
+): Promise<UnlistenFn> {
+  const shell = internals();
+  if (!shell) throw new Error(NOT_IN_SHELL_MESSAGE);
+  const handlerId = shell.transformCallback((payload) => handler(payload as T));
+  let eventId: number;
+  try {
+    eventId = await invoke<number>("plugin:event|listen", { event, target, handler: handlerId });
+  } catch (error) {
+    shell.unregisterCallback(handlerId);
+    throw error;
+  }
+  let done = false;
+  return async () => {
+    if (done) return;
+    done = true;
+    shell.unregisterCallback(handlerId);
+    await unlisten(event, eventId);
+  };
+}
+
+/** Unregisters a listener on the native side by the id that "plugin:event|listen" returned. */
+export function unlisten(event: string, eventId: number): Promise<void> {
+  return invoke<void>("plugin:event|unlisten", { event, eventId });
+}
