@@ -1,0 +1,61 @@
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "zuvo/crash/reporter.hpp"
+
+namespace zuvo::crash {
+namespace {
+
+struct CurlDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct SlistDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+std::optional<std::string> fromEnvironment(const char* upper, const char* lower) {
+  for (const char* name : {upper, lower})
+    if (const char* value = std::getenv(name); value && *value) return std::string(value);
+  return std::nullopt;
+}
+
+std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+
+}  // namespace
+
+Transport makeHttpTransport(const CrashReporterSettings& settings) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  const auto httpProxy = settings.httpProxy ? settings.httpProxy : fromEnvironment("HTTP_PROXY", "http_proxy");
+  const auto httpsProxy = settings.httpsProxy ? settings.httpsProxy : fromEnvironment("HTTPS_PROXY", "https_proxy");
+  const auto caFile = settings.caFile;
+  return [httpProxy, httpsProxy, caFile](const Outgoing& out) {
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) return;
+    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    curl_slist* list = curl_slist_append(nullptr, out.authHeader.c_str());
+    if (list) list = curl_slist_append(list, "Content-Type: application/x-sentry-envelope");
+    headers.reset(list);
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_URL, out.url.c_str());
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, out.body.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(out.body.size()));
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, 15000L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discard);
+    // TLS is always verified; the local configuration trusts exactly its own CA.
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (caFile) curl_easy_setopt(h, CURLOPT_CAINFO, caFile->c_str());
+    const bool https = out.url.starts_with("https:");
+    const auto& proxy = https ? httpsProxy : httpProxy;
+    // An empty proxy text switches off curl's own environment look-up, so only these two apply.
+    curl_easy_setopt(h, CURLOPT_PROXY, proxy ? proxy->c_str() : "");
+    curl_easy_perform(h);
+  };
+}
+
+}  // namespace zuvo::crash

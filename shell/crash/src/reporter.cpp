@@ -1,0 +1,115 @@
+#include "zuvo/crash/reporter.hpp"
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "zuvo/crash/dsn.hpp"
+#include "zuvo/crash/event.hpp"
+#include "zuvo/crash/queue.hpp"
+
+namespace zuvo::crash {
+namespace {
+
+struct Client {
+  Dsn dsn;
+  CrashReporterSettings settings;
+  std::map<std::string, std::string> tags;
+  std::unique_ptr<SenderQueue> queue;
+};
+
+std::mutex clientMutex;
+std::shared_ptr<Client> client;
+
+std::shared_ptr<Client> current() {
+  std::lock_guard lock(clientMutex);
+  return client;
+}
+
+double now() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void Scope::setTag(std::string key, std::string value) {
+  std::lock_guard lock(clientMutex);
+  if (client) client->tags[std::move(key)] = std::move(value);
+}
+
+CrashGuard::~CrashGuard() {
+  if (active_) closeCrashReporter(*this);
+}
+
+CrashGuard initCrashReporter(std::string_view dsn, CrashReporterSettings settings) {
+  Transport transport = makeHttpTransport(settings);
+  return initCrashReporter(dsn, std::move(settings), std::move(transport));
+}
+
+CrashGuard initCrashReporter(std::string_view dsnText, CrashReporterSettings settings, Transport transport) {
+  auto dsn = parseDsn(dsnText);
+  if (!dsn) fatal::fatal(dsn.error());
+  auto made = std::make_shared<Client>();
+  made->dsn = std::move(*dsn);
+  made->settings = std::move(settings);
+  const std::string url = made->dsn.envelopeUrl();
+  const std::string auth = authHeader(made->dsn);
+  made->queue = std::make_unique<SenderQueue>(
+      [transport = std::move(transport), url, auth](const std::string& body) { transport({url, auth, body}); });
+  {
+    std::lock_guard lock(clientMutex);
+    client = std::move(made);
+  }
+  fatal::installHook([previous = fatal::takeHook()](const fatal::FatalInfo& info) {
+    captureFatal(info);
+    if (auto active = current()) flushCrashReports(active->settings.shutdownTimeout);
+    if (previous) previous(info);
+  });
+  return CrashGuard(true);
+}
+
+void configureCrashScope(const std::function<void(Scope&)>& configure) {
+  Scope scope;
+  configure(scope);
+}
+
+void captureFatal(const fatal::FatalInfo& info) {
+  auto active = current();
+  if (!active) return;
+  FatalEvent event;
+  event.eventId = newEventId();
+  event.timestamp = now();
+  event.message = std::string(fatal::payloadText(info.payload).value_or("(a payload that is not text)"));
+  event.file = info.location.file;
+  event.line = info.location.line;
+  event.threadName = fatal::currentThreadName();
+  if (active->settings.attachStacktrace) event.frames = captureStack(2);
+  event.release = active->settings.release;
+  event.environment = active->settings.environment;
+  event.serverName = active->settings.serverName;
+  {
+    std::lock_guard lock(clientMutex);
+    event.tags = active->tags;
+  }
+  active->queue->trySend(envelope(active->dsn, event));
+}
+
+bool flushCrashReports(std::chrono::milliseconds timeout) {
+  auto active = current();
+  return !active || active->queue->flush(timeout);
+}
+
+void closeCrashReporter(CrashGuard& guard) {
+  if (!guard.active_) return;
+  guard.active_ = false;
+  std::shared_ptr<Client> closing;
+  {
+    std::lock_guard lock(clientMutex);
+    closing = std::exchange(client, nullptr);
+  }
+  if (closing) closing->queue->close(closing->settings.shutdownTimeout);
+}
+
+}  // namespace zuvo::crash
