@@ -1,0 +1,61 @@
+import type { DictionaryTree, LeafKeys, UiLocale } from "../types";
+import { chat } from "./chat";
+import { foundation } from "./foundation";
+import { session } from "./session";
+import { workspace } from "./workspace";
+
+/*
+ * The dictionaries are kept in areas, one folder per part of the product, each with one file per
+ * language; a language file is typed against its area's English file, so a missing or stray key
+ * is a compile error there. To add texts: add keys to the area's four files (or add an area folder
+ * like ./chat and list it here). Two areas may share a section but never a leaf.
+ */
+const AREAS = [foundation, chat, workspace, session] as const;
+
+type Area = (typeof AREAS)[number];
+type UnionToIntersection<U> = (U extends unknown ? (value: U) => void : never) extends (
+  value: infer I,
+) => void
+  ? I
+  : never;
+
+/** The complete English dictionary: every key of every area. */
+export type EnglishDictionary = UnionToIntersection<Area["en"]>;
+
+/** A dotted key of a text in the English dictionary ("g8.retry"). */
+export type TranslationKey = LeafKeys<EnglishDictionary>;
+
+function mergeInto(target: Record<string, string | DictionaryTree>, source: DictionaryTree): void {
+  for (const [name, value] of Object.entries(source)) {
+    const existing = Object.hasOwn(target, name) ? target[name] : undefined;
+    if (typeof value === "string" || existing === undefined || typeof existing === "string") {
+      Object.defineProperty(target, name, { value: copyTree(value), enumerable: true, writable: true });
+    } else {
+      mergeInto(existing as Record<string, string | DictionaryTree>, value);
+    }
+  }
+}
+
+function copyTree(value: string | DictionaryTree): string | DictionaryTree {
+  if (typeof value === "string") return value;
+  const out: Record<string, string | DictionaryTree> = {};
+  mergeInto(out, value);
+  return out;
+}
+
+function mergeAreas(locale: UiLocale): DictionaryTree {
+  const out: Record<string, string | DictionaryTree> = {};
+  for (const area of AREAS) mergeInto(out, area[locale] as DictionaryTree);
+  return out;
+}
+
+/** The four dictionaries. German and French leave "chat.welcome.tagline" to English. */
+export const TRANSLATIONS: { readonly [L in UiLocale]: DictionaryTree } = {
+  en: mergeAreas("en"),
+  es: mergeAreas("es"),
+  de: mergeAreas("de"),
+  fr: mergeAreas("fr"),
+};
+
+/** The areas as written, for checks that no two areas define the same text. */
+export const DICTIONARY_AREAS: readonly { readonly [L in UiLocale]: DictionaryTree }[] = AREAS;
