@@ -1,0 +1,718 @@
+// useAuthStore: the signed-in session of the page. It restores the session at start-up, signs in
+// and out, keeps windows of the page in step over a broadcast channel, and answers the API
+// client's token hooks.
+import { create } from "zustand";
+import {
+  beginSessionHandover,
+  captureSessionGuard,
+  configureApiAuth,
+  refreshAccessToken,
+  resetApiSession,
+} from "./api";
+import {
+  deleteAccountRequest,
+  forgotPasswordRequest,
+  getMeRequest,
+  loginRequest,
+  logoutRequest,
+  registerRequest,
+} from "./auth/requests";
+import { persistGet, persistRemove, persistSet } from "./persistStore";
+import { type AuthResponse, isUser, type User } from "./types";
+
+export const SESSION_KEYS = {
+  accessToken: "zuvo:accessToken",
+  refreshToken: "zuvo:refreshToken",
+  user: "zuvo:user",
+} as const;
+
+/** Local-storage keys of per-account workspace state, removed at every sign-out in this order. */
+export const ACCOUNT_LOCAL_KEYS: readonly string[] = [
+  "zuvo:dockviewLayout",
+  "zuvo:openTabs",
+  "zuvo:activeTab",
+  "zuvo:chatTabs",
+  "zuvo:chatActiveTab",
+  "zuvo:recently-viewed",
+  "zuvo:watchlist-groups-v1",
+  "zuvo:active-watchlist-id-v1",
+  "zuvo:watchlist",
+  "zuvo:itemIdMap",
+  "zuvo:watchlistId",
+  "zuvo:folders",
+  "zuvo:workspaces-v2",
+  "zuvo:workspaces-active-v2",
+  "zuvo:dashboard-pins-v1",
+  "zuvo:quick-compare-v1",
+  "zuvo:bot-portfolio",
+  "zuvo:dashboard-layout-v14",
+  "zuvo:dashboard-layout-source",
+];
+
+export const AUTH_SUCCEEDED_EVENT = "zuvo:auth-succeeded";
+export const AUTH_LOGOUT_EVENT = "zuvo:auth-logout";
+export const AUTH_SESSION_CHANNEL = "zuvo:auth-session";
+
+export const PEER_SESSION_TIMEOUT_MS = 350;
+export const LOGOUT_REQUEST_WAIT_MS = 1_500;
+
+export type SessionChannelMessage =
+  | { type: "session-request"; requestId: string }
+  | { type: "session-response"; requestId: string; accessToken: string; refreshToken: string; user: User }
+  | { type: "session-updated"; accessToken: string; refreshToken: string; user: User }
+  | { type: "session-token-rotated"; userId: string; accessToken: string; refreshToken: string }
+  | { type: "session-cleared" };
+
+export interface AuthState {
+  user: User | null;
+  accessToken: string | null;
+  refreshToken: string | null;
+  isAuthenticated: boolean;
+  isLoading: boolean;
+  error: string | null;
+  isInitialized: boolean;
+  initialize: () => Promise<void>;
+  retrySessionRestore: () => Promise<void>;
+  login: (email: string, password: string) => Promise<void>;
+  register: (email: string, password: string, name?: string) => Promise<void>;
+  forgotPassword: (email: string) => Promise<void>;
+  setTokens: (accessToken: string, refreshToken: string, user: User) => Promise<void>;
+  refetchMe: () => Promise<void>;
+  logout: () => Promise<void>;
+  deleteAccount: () => Promise<void>;
+  clearError: () => void;
+}
+
+type Guard = () => void;
+
+/** Page reload, replaceable in tests. */
+export const pageReload = { reload: (): void => window.location.reload() };
+
+// ---------------------------------------------------------------------------------------------
+// Errors
+
+function statusOf(error: unknown): number | undefined {
+  if (typeof error === "object" && error !== null) {
+    const status = (error as { status?: unknown }).status;
+    if (typeof status === "number") return status;
+  }
+  return undefined;
+}
+
+function messageOf(error: unknown): string {
+  if (typeof error === "object" && error !== null) {
+    const message = (error as { message?: unknown }).message;
+    if (typeof message === "string") return message;
+  }
+  return "";
+}
+
+function nameOf(error: unknown): string {
+  if (typeof error === "object" && error !== null) {
+    const name = (error as { name?: unknown }).name;
+    if (typeof name === "string") return name;
+  }
+  return "";
+}
+
+function isAbortError(error: unknown): boolean {
+  return nameOf(error) === "AbortError";
+}
+
+function looksLikeNetworkFailure(error: unknown): boolean {
+  if (typeof error !== "object" || error === null) return false;
+  if ((error as { isNetworkError?: unknown }).isNetworkError) return true;
+  const name = nameOf(error);
+  if (name === "TimeoutError" || name === "AbortError") return true;
+  const message = messageOf(error).toLowerCase();
+  if (message.includes("aborted") || message.includes("timeout")) return true;
+  return error instanceof TypeError && (message.includes("fetch") || message.includes("network"));
+}
+
+/** The text a sign-in form shows for a failure (English only). */
+export function authErrorMessage(error: unknown): string {
+  const status = statusOf(error);
+  if (status === 401) return "Invalid email or password";
+  if (status === 409) return "Email already registered";
+  if (status === 429) return "Too many attempts. Please try again later.";
+  const message = messageOf(error);
+  if (looksLikeNetworkFailure(error)) {
+    const lower = message.toLowerCase();
+    const technical = ["aborted", "timeout", "fetch", "network"].some((word) => lower.includes(word));
+    return message !== "" && !technical
+      ? message
+      : "Couldn't reach the server. Please check your connection and try again.";
+  }
+  return message !== "" ? message : "An unexpected error occurred";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Session persistence
+
+let sessionWriteChain: Promise<unknown> = Promise.resolve();
+
+/** All writes and removals of the session keys run one after another. */
+export function runSessionWrite<T>(work: () => Promise<T>, guard?: Guard): Promise<T> {
+  const run = sessionWriteChain.then(async () => {
+    guard?.();
+    const result = await work();
+    guard?.();
+    return result;
+  });
+  sessionWriteChain = run.catch(() => undefined);
+  return run;
+}
+
+function firstFailure(results: PromiseSettledResult<unknown>[]): void {
+  for (const result of results) if (result.status === "rejected") throw result.reason;
+}
+
+export async function saveSession(
+  accessToken: string,
+  refreshToken: string,
+  user: User,
+  guard?: Guard,
+): Promise<void> {
+  await runSessionWrite(async () => {
+    firstFailure(
+      await Promise.allSettled([
+        persistSet(SESSION_KEYS.accessToken, accessToken),
+        persistSet(SESSION_KEYS.refreshToken, refreshToken),
+        persistSet(SESSION_KEYS.user, JSON.stringify(user)),
+      ]),
+    );
+  }, guard);
+  // The sign-up attribution report is handed the session here once telemetry exists.
+}
+
+export async function clearStoredSession(): Promise<void> {
+  await runSessionWrite(async () => {
+    firstFailure(
+      await Promise.allSettled([
+        persistRemove(SESSION_KEYS.accessToken),
+        persistRemove(SESSION_KEYS.refreshToken),
+        persistRemove(SESSION_KEYS.user),
+      ]),
+    );
+  });
+}
+
+async function withSessionHandover(work: (assertSession: Guard) => Promise<void>, then: () => void) {
+  const handover = beginSessionHandover();
+  try {
+    await work(handover.assertSession);
+  } finally {
+    handover.settle();
+  }
+  then();
+}
+
+function isSameSession(accessToken: string, refreshToken: string, user: User): boolean {
+  const state = useAuthStore.getState();
+  return (
+    state.isAuthenticated &&
+    state.accessToken === accessToken &&
+    state.refreshToken === refreshToken &&
+    state.user !== null &&
+    state.user.id === user.id &&
+    state.user.role === user.role
+  );
+}
+
+/** Loads that follow every restored or adopted session. */
+function afterSessionLoads(): void {
+  // The watchlists load and the brokerage-availability check are started here once the asset
+  // and brokerage stores exist.
+}
+
+export interface ApplySessionOptions {
+  assertSession?: Guard;
+  handover?: { settle: () => void };
+  skipIfUnchanged?: boolean;
+  broadcast?: boolean;
+}
+
+export async function applySession(
+  accessToken: string,
+  refreshToken: string,
+  user: User,
+  options: ApplySessionOptions = {},
+): Promise<void> {
+  options.assertSession?.();
+  if (options.skipIfUnchanged && isSameSession(accessToken, refreshToken, user)) return;
+  // A change of user resets the brokerage store here once it exists.
+  await saveSession(accessToken, refreshToken, user, options.assertSession);
+  options.assertSession?.();
+  options.handover?.settle();
+  useAuthStore.setState({
+    user,
+    accessToken,
+    refreshToken,
+    isAuthenticated: true,
+    isLoading: false,
+    error: null,
+    isInitialized: true,
+  });
+  // Product analytics identifies the user (id, role, platform label) here once it exists.
+  afterSessionLoads();
+  if (options.broadcast !== false) broadcast({ type: "session-updated", accessToken, refreshToken, user });
+  // Product analytics reconciles the analytics opt-out here once it exists.
+}
+
+async function adoptPeerSession(accessToken: string, refreshToken: string, user: User): Promise<void> {
+  if (isSameSession(accessToken, refreshToken, user)) return;
+  const handover = beginSessionHandover();
+  try {
+    await applySession(accessToken, refreshToken, user, {
+      broadcast: false,
+      skipIfUnchanged: true,
+      assertSession: handover.assertSession,
+      handover,
+    });
+  } finally {
+    handover.settle();
+  }
+}
+
+/** The sign-out core of every sign-out path; true when something was signed in or stored. */
+export async function clearSession({
+  broadcast: send = true,
+}: {
+  broadcast?: boolean;
+} = {}): Promise<boolean> {
+  const wasAuthenticated = useAuthStore.getState().isAuthenticated;
+  // Product analytics is reset and the crash-reporting user cleared here once telemetry exists.
+  let anyAccountKey = false;
+  for (const key of ACCOUNT_LOCAL_KEYS) {
+    try {
+      if (localStorage.getItem(key) !== null) anyAccountKey = true;
+      localStorage.removeItem(key);
+    } catch {
+      // Storage unavailable: nothing to remove.
+    }
+  }
+  window.dispatchEvent(new Event(AUTH_LOGOUT_EVENT));
+  await withSessionHandover(
+    async () => {
+      try {
+        await clearStoredSession();
+      } catch (error) {
+        // The store retries the removal until the file has it, so a restart cannot bring this
+        // session back; the sign-out itself goes on.
+        console.warn(
+          "[Auth] Removing the stored session failed; retrying in the background:",
+          messageOf(error),
+        );
+      }
+    },
+    () =>
+      useAuthStore.setState({
+        user: null,
+        accessToken: null,
+        refreshToken: null,
+        isAuthenticated: false,
+        isLoading: false,
+        error: null,
+        isInitialized: true,
+      }),
+  );
+  if (send) broadcast({ type: "session-cleared" });
+  // The answer-ratings, brokerage and alert-rules stores reset here once they exist.
+  return wasAuthenticated || anyAccountKey;
+}
+
+async function clearSessionAndReload(): Promise<void> {
+  if (await clearSession({ broadcast: false })) pageReload.reload();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Broadcast channel between windows
+
+let listenerChannel: BroadcastChannel | null = null;
+const ownRequestIds = new Set<string>();
+
+function broadcast(message: SessionChannelMessage): void {
+  if (typeof BroadcastChannel === "undefined") return;
+  try {
+    // Posting on the listening channel keeps this window from receiving its own message.
+    if (listenerChannel) {
+      listenerChannel.postMessage(message);
+      return;
+    }
+    const channel = new BroadcastChannel(AUTH_SESSION_CHANNEL);
+    channel.postMessage(message);
+    setTimeout(() => channel.close(), 0);
+  } catch {
+    // No channel: nothing is sent.
+  }
+}
+
+export interface PeerSession {
+  accessToken: string;
+  refreshToken: string;
+  user: User;
+}
+
+/** Asks the other windows for their session; null when none answers within 350 ms. */
+export function requestPeerSession(): Promise<PeerSession | null> {
+  if (typeof BroadcastChannel === "undefined") return Promise.resolve(null);
+  return new Promise((resolve) => {
+    let channel: BroadcastChannel;
+    const requestId = crypto.randomUUID();
+    try {
+      channel = new BroadcastChannel(AUTH_SESSION_CHANNEL);
+    } catch {
+      resolve(null);
+      return;
+    }
+    let done = false;
+    const finish = (result: PeerSession | null) => {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      ownRequestIds.delete(requestId);
+      channel.close();
+      resolve(result);
+    };
+    const timer = setTimeout(() => finish(null), PEER_SESSION_TIMEOUT_MS);
+    channel.onmessage = (event: MessageEvent<unknown>) => {
+      const data = event.data as Partial<SessionChannelMessage> | null;
+      if (!data || data.type !== "session-response" || data.requestId !== requestId) return;
+      const { accessToken, refreshToken, user } = data;
+      if (typeof accessToken === "string" && typeof refreshToken === "string" && isUser(user)) {
+        finish({ accessToken, refreshToken, user });
+      }
+    };
+    try {
+      ownRequestIds.add(requestId);
+      channel.postMessage({ type: "session-request", requestId } satisfies SessionChannelMessage);
+    } catch {
+      finish(null);
+    }
+  });
+}
+
+async function onChannelMessage(data: unknown): Promise<void> {
+  if (typeof data !== "object" || data === null) return;
+  const message = data as Record<string, unknown>;
+  const state = useAuthStore.getState();
+  switch (message.type) {
+    case "session-request": {
+      const requestId = message.requestId;
+      if (typeof requestId !== "string" || ownRequestIds.has(requestId)) return;
+      if (state.accessToken && state.refreshToken && state.user) {
+        broadcast({
+          type: "session-response",
+          requestId,
+          accessToken: state.accessToken,
+          refreshToken: state.refreshToken,
+          user: state.user,
+        });
+      }
+      return;
+    }
+    case "session-updated": {
+      const { accessToken, refreshToken, user } = message;
+      if (typeof accessToken !== "string" || typeof refreshToken !== "string" || !isUser(user)) return;
+      await adoptPeerSession(accessToken, refreshToken, user).catch((error: unknown) => {
+        if (!isAbortError(error))
+          console.warn("[Auth] Adopting the other window's session failed:", messageOf(error));
+      });
+      return;
+    }
+    case "session-token-rotated": {
+      const guard = captureSessionGuard();
+      try {
+        guard();
+      } catch {
+        return; // a hand-over is pending
+      }
+      const { userId, accessToken, refreshToken } = message;
+      if (typeof accessToken !== "string" || typeof refreshToken !== "string") return;
+      if (!state.isAuthenticated || !state.user || state.user.id !== userId) return;
+      if (!state.refreshToken || state.refreshToken === refreshToken) return;
+      const user = state.user;
+      useAuthStore.setState({ accessToken, refreshToken });
+      await saveSession(accessToken, refreshToken, user, guard).catch((error: unknown) => {
+        if (!isAbortError(error)) console.warn("[Auth] Saving the rotated tokens failed:", messageOf(error));
+      });
+      return;
+    }
+    case "session-cleared":
+      queueMicrotask(() => {
+        void clearSession({ broadcast: false }).then((wasSignedIn) => {
+          if (wasSignedIn) pageReload.reload();
+        });
+      });
+      return;
+    default:
+      return;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The store
+
+let initializeRun: Promise<void> | null = null;
+
+async function runInitialize(): Promise<void> {
+  const guard = resetApiSession();
+  const set = useAuthStore.setState;
+  try {
+    const [accessToken, refreshToken, userJson] = await Promise.all([
+      persistGet(SESSION_KEYS.accessToken),
+      persistGet(SESSION_KEYS.refreshToken),
+      persistGet(SESSION_KEYS.user),
+    ]);
+    guard();
+    console.info("[Auth] initialize:", {
+      hasAccessToken: Boolean(accessToken),
+      hasRefreshToken: Boolean(refreshToken),
+      hasUser: Boolean(userJson),
+    });
+
+    if (!accessToken || !refreshToken || !userJson) {
+      const peer = await requestPeerSession();
+      guard();
+      if (peer) {
+        console.info("[Auth] Session restored from another tab");
+        await adoptPeerSession(peer.accessToken, peer.refreshToken, peer.user);
+        return;
+      }
+      refreshAccessToken().then(
+        (restored) =>
+          console.info(
+            restored
+              ? "[Auth] Session restored from web refresh cookie"
+              : "[Auth] No stored tokens → showing login",
+          ),
+        () => console.info("[Auth] No stored tokens → showing login"),
+      );
+      set({ isInitialized: true });
+      return;
+    }
+
+    let user: User;
+    try {
+      const parsed: unknown = JSON.parse(userJson);
+      if (!isUser(parsed)) throw new Error("not a user");
+      user = parsed;
+    } catch {
+      console.warn("[Auth] Corrupted user cache → clearing session");
+      await clearSessionAndReload();
+      return;
+    }
+
+    // Trust the cache at once; the service validates it below.
+    set({ user, accessToken, refreshToken, isAuthenticated: true, isInitialized: true });
+    afterSessionLoads();
+
+    try {
+      const fresh = await getMeRequest(accessToken);
+      guard();
+      console.info("[Auth] Access token valid — session restored");
+      await runSessionWrite(() => persistSet(SESSION_KEYS.user, JSON.stringify(fresh)), guard);
+      set({ user: fresh });
+      return;
+    } catch (error) {
+      if (isAbortError(error) && messageOf(error) === "Authentication session changed") throw error;
+      guard();
+      const status = statusOf(error);
+      console.warn("[Auth] getMe failed:", { status, message: messageOf(error) });
+      // Anything but 401 means the service could not validate: keep everything that is stored.
+      if (status !== 401) return;
+    }
+
+    console.info("[Auth] Access token expired — refreshing...");
+    let refreshFailure: unknown;
+    try {
+      if (await refreshAccessToken(guard)) {
+        guard();
+        console.info("[Auth] Refresh succeeded — session restored");
+        afterSessionLoads();
+        return;
+      }
+      refreshFailure = new Error("Refresh failed");
+    } catch (error) {
+      if (isAbortError(error) && messageOf(error) === "Authentication session changed") throw error;
+      refreshFailure = error;
+    }
+    guard();
+    const status = statusOf(refreshFailure);
+    console.warn("[Auth] Refresh failed:", { status, message: messageOf(refreshFailure) });
+    if (status === 401) {
+      console.warn("[Auth] Refresh token invalid — must re-login");
+      await clearSessionAndReload();
+    }
+    // Any other failure: the service could not validate; the restored session stays.
+  } catch (error) {
+    if (isAbortError(error)) return; // a newer session took over
+    console.error("[Auth] Session restore failed:", messageOf(error));
+    set({ isInitialized: true });
+  }
+}
+
+async function signIn(request: () => Promise<AuthResponse>): Promise<void> {
+  resetApiSession();
+  useAuthStore.setState({ isLoading: true, error: null });
+  try {
+    const answer = await request();
+    await withSessionHandover(
+      (assertSession) => saveSession(answer.accessToken, answer.refreshToken, answer.user, assertSession),
+      () =>
+        useAuthStore.setState({
+          user: answer.user,
+          accessToken: answer.accessToken,
+          refreshToken: answer.refreshToken,
+          isAuthenticated: true,
+          isLoading: false,
+        }),
+    );
+    window.dispatchEvent(new Event(AUTH_SUCCEEDED_EVENT));
+    // The usage event of the sign-in (and, for a registration, the sign-up conversion) is
+    // reported here once telemetry exists.
+    afterSessionLoads();
+  } catch (error) {
+    // The usage event "auth_failed" is reported here once telemetry exists.
+    useAuthStore.setState({ isLoading: false, error: authErrorMessage(error) });
+  }
+}
+
+export const useAuthStore = create<AuthState>()((set, get) => ({
+  user: null,
+  accessToken: null,
+  refreshToken: null,
+  isAuthenticated: false,
+  isLoading: false,
+  error: null,
+  isInitialized: false,
+
+  initialize: () => {
+    if (!initializeRun) initializeRun = runInitialize();
+    return initializeRun;
+  },
+
+  retrySessionRestore: () => {
+    initializeRun = null;
+    return get().initialize();
+  },
+
+  login: (email, password) => signIn(() => loginRequest(email, password)),
+
+  register: (email, password, name) => signIn(() => registerRequest(email, password, name)),
+
+  forgotPassword: async (email) => {
+    set({ isLoading: true, error: null });
+    try {
+      await forgotPasswordRequest(email);
+      set({ isLoading: false });
+    } catch (error) {
+      set({ isLoading: false, error: authErrorMessage(error) });
+      throw error;
+    }
+  },
+
+  setTokens: async (accessToken, refreshToken, user) => {
+    const handover = beginSessionHandover();
+    try {
+      await applySession(accessToken, refreshToken, user, {
+        assertSession: handover.assertSession,
+        handover,
+      });
+    } finally {
+      handover.settle();
+    }
+    window.dispatchEvent(new Event(AUTH_SUCCEEDED_EVENT));
+  },
+
+  refetchMe: async () => {
+    const { accessToken } = get();
+    if (!accessToken) return;
+    const guard = captureSessionGuard();
+    try {
+      const user = await getMeRequest(accessToken);
+      guard();
+      set({ user });
+      if (get().refreshToken)
+        await runSessionWrite(() => persistSet(SESSION_KEYS.user, JSON.stringify(user)), guard);
+    } catch {
+      // A failed re-read keeps the user the store has.
+    }
+  },
+
+  logout: async () => {
+    const { accessToken, refreshToken } = get();
+    const request =
+      accessToken && refreshToken ? logoutRequest(accessToken, refreshToken).catch(() => undefined) : null;
+    await clearSession();
+    if (request) {
+      let timer: ReturnType<typeof setTimeout> | undefined;
+      const waited = new Promise<void>((resolve) => {
+        timer = setTimeout(resolve, LOGOUT_REQUEST_WAIT_MS);
+      });
+      await Promise.race([request, waited]);
+      clearTimeout(timer);
+    }
+    pageReload.reload();
+  },
+
+  deleteAccount: async () => {
+    resetApiSession();
+    const { accessToken } = get();
+    if (!accessToken) throw new Error("Not authenticated");
+    await deleteAccountRequest(accessToken);
+    await clearSession();
+  },
+
+  clearError: () => set({ error: null }),
+}));
+
+// ---------------------------------------------------------------------------------------------
+// Wiring at module load
+
+configureApiAuth({
+  getAccessToken: () => useAuthStore.getState().accessToken,
+  getRefreshToken: () => useAuthStore.getState().refreshToken,
+  onTokenRefreshed: async (accessToken, refreshToken, user, assertSession) => {
+    assertSession();
+    const current = (isUser(user) ? user : null) ?? useAuthStore.getState().user;
+    if (!current) return;
+    await applySession(accessToken, refreshToken, current, {
+      broadcast: false,
+      skipIfUnchanged: true,
+      assertSession,
+    });
+    assertSession();
+    broadcast({ type: "session-token-rotated", userId: current.id, accessToken, refreshToken });
+  },
+  onAuthFailed: () => {
+    const state = useAuthStore.getState();
+    if (state.isAuthenticated || state.accessToken) void state.logout();
+  },
+});
+
+if (typeof BroadcastChannel !== "undefined") {
+  try {
+    listenerChannel = new BroadcastChannel(AUTH_SESSION_CHANNEL);
+    listenerChannel.onmessage = (event: MessageEvent<unknown>) => void onChannelMessage(event.data);
+  } catch {
+    listenerChannel = null;
+  }
+}
+
+const sessionKeyNames: readonly string[] = Object.values(SESSION_KEYS);
+if (typeof window !== "undefined") {
+  window.addEventListener("storage", (event) => {
+    if (event.key !== null && sessionKeyNames.includes(event.key)) {
+      queueMicrotask(() => void useAuthStore.getState().initialize());
+    }
+  });
+}
+
+// Selectors for components.
+export const selectUser = (s: AuthState) => s.user;
+export const selectIsAuthenticated = (s: AuthState) => s.isAuthenticated;
+export const selectIsInitialized = (s: AuthState) => s.isInitialized;
+export const selectIsLoading = (s: AuthState) => s.isLoading;
+export const selectAuthError = (s: AuthState) => s.error;
+export const selectIsAdmin = (s: AuthState) => s.user?.role === "ADMIN";

@@ -1,0 +1,88 @@
+// Page side of the native key-value store plugin: one function per store command, over `invoke`.
+// A store is addressed by the resource id that `load` (or `getStore`) returns; values are JSON.
+import { invoke } from "./invoke";
+
+export type StoreRid = number;
+
+/** Options of "plugin:store|load". */
+export interface StoreLoadOptions {
+  /** Save the file after every change (debounced on the native side). */
+  autoSave?: boolean;
+  /** Values a fresh or reset store starts with. */
+  defaults?: Record<string, unknown>;
+  /**
+   * Keys whose (text) values the native store keeps protected at rest in this file; the page
+   * always reads and writes them in the clear. See "Protected values" in README.md.
+   */
+  protectedKeys?: readonly string[];
+}
+
+const cmd = (name: string) => `plugin:store|${name}`;
+
+export function load(path: string, options: StoreLoadOptions = {}): Promise<StoreRid> {
+  return invoke<StoreRid>(cmd("load"), { path, options });
+}
+
+/** The resource id of a store already loaded for `path`, or null. */
+export function getStore(path: string): Promise<StoreRid | null> {
+  return invoke<StoreRid | null>(cmd("get_store"), { path });
+}
+
+/** [value, exists]; an absent key gives [null, false]. */
+export function get(rid: StoreRid, key: string): Promise<[unknown, boolean]> {
+  return invoke<[unknown, boolean]>(cmd("get"), { rid, key });
+}
+
+export function set(rid: StoreRid, key: string, value: unknown): Promise<void> {
+  return invoke<void>(cmd("set"), { rid, key, value });
+}
+
+export function has(rid: StoreRid, key: string): Promise<boolean> {
+  return invoke<boolean>(cmd("has"), { rid, key });
+}
+
+/** Removes `key`; true when it existed. */
+export function remove(rid: StoreRid, key: string): Promise<boolean> {
+  return invoke<boolean>(cmd("delete"), { rid, key });
+}
+
+/** Removes every key. */
+export function clear(rid: StoreRid): Promise<void> {
+  return invoke<void>(cmd("clear"), { rid });
+}
+
+/** Back to the load defaults. */
+export function reset(rid: StoreRid): Promise<void> {
+  return invoke<void>(cmd("reset"), { rid });
+}
+
+export function keys(rid: StoreRid): Promise<string[]> {
+  return invoke<string[]>(cmd("keys"), { rid });
+}
+
+export function values(rid: StoreRid): Promise<unknown[]> {
+  return invoke<unknown[]>(cmd("values"), { rid });
+}
+
+export function entries(rid: StoreRid): Promise<[string, unknown][]> {
+  return invoke<[string, unknown][]>(cmd("entries"), { rid });
+}
+
+export function length(rid: StoreRid): Promise<number> {
+  return invoke<number>(cmd("length"), { rid });
+}
+
+/** Re-reads the file, dropping changes not yet saved. */
+export function reload(rid: StoreRid): Promise<void> {
+  return invoke<void>(cmd("reload"), { rid });
+}
+
+/** Resolves when the file is written. */
+export function save(rid: StoreRid): Promise<void> {
+  return invoke<void>(cmd("save"), { rid });
+}
+
+/** Drops the page's handle ("plugin:resources|close"). */
+export function close(rid: StoreRid): Promise<void> {
+  return invoke<void>("plugin:resources|close", { rid });
+}
