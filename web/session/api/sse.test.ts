@@ -1,0 +1,164 @@
+import { describe, expect, it, vi } from "vitest";
+import { frameEvents, framePayload, SSEFrameSplitter, type StreamEvent } from "./sse";
+
+const enc = new TextEncoder();
+
+/** Feeds the bytes in the given cut points through a streaming decoder and the splitter. */
+function eventsOf(bytes: Uint8Array, cuts: number[]): StreamEvent[] {
+  const decoder = new TextDecoder();
+  const splitter = new SSEFrameSplitter();
+  const events: StreamEvent[] = [];
+  let from = 0;
+  for (const to of [...cuts, bytes.byteLength]) {
+    for (const frame of splitter.push(decoder.decode(bytes.slice(from, to), { stream: true }))) {
+      events.push(...frameEvents(frame));
+    }
+    from = to;
+  }
+  return events;
+}
+
+describe("frame splitting", () => {
+  const body = 'data: {"content":"Hél"}\n\ndata: {"content":"lo €"}\n\ndata: [DONE]\n\n';
+  const bytes = enc.encode(body);
+  const expected = [
+    { type: "text", data: "Hél" },
+    { type: "text", data: "lo €" },
+    { type: "done", data: "{}" },
+  ];
+
+  it("yields the same events wherever the chunks split, even inside a character", () => {
+    for (let cut = 1; cut < bytes.byteLength; cut += 1) {
+      expect(eventsOf(bytes, [cut])).toEqual(expected);
+    }
+    for (let a = 1; a < bytes.byteLength; a += 3) {
+      for (let b = a + 1; b < bytes.byteLength; b += 5) {
+        expect(eventsOf(bytes, [a, b])).toEqual(expected);
+      }
+    }
+    expect(
+      eventsOf(
+        bytes,
+        Array.from({ length: bytes.byteLength - 1 }, (_, i) => i + 1),
+      ),
+    ).toEqual(expected);
+  });
+
+  it("frames lines ended by CR LF like LF lines, wherever the CR and LF fall", () => {
+    const crlf = enc.encode(body.replaceAll("\n", "\r\n"));
+    for (let cut = 1; cut < crlf.byteLength; cut += 1) {
+      expect(eventsOf(crlf, [cut])).toEqual(expected);
+    }
+  });
+
+  it("keeps an unfinished last frame back", () => {
+    const splitter = new SSEFrameSplitter();
+    expect(splitter.push('data: {"content":"a"}\n\ndata: {"content"')).toEqual(['data: {"content":"a"}']);
+    expect(splitter.push(':"b"}\n')).toEqual([]);
+    expect(splitter.push("\n")).toEqual(['data: {"content":"b"}']);
+  });
+});
+
+describe("frame payload", () => {
+  it.each([
+    ['data: {"a":1}', '{"a":1}'],
+    ['data: {"a":1}\ndata: {"a":2}', '{"a":2}'],
+    [': keep-alive\ndata: {"a":1}', '{"a":1}'],
+    ['event: message\nid: 4\nretry: 10\ndata: {"a":1}', '{"a":1}'],
+    [": comment only", null],
+    ['data:{"a":1}', null],
+  ])("%j gives %j", (frame, payload) => {
+    expect(framePayload(frame)).toBe(payload);
+  });
+});
+
+describe("frame to events", () => {
+  const frame = (value: unknown) => `data: ${JSON.stringify(value)}`;
+  const step = { name: "quote", status: "done" };
+  const chart = { kind: "line", points: [1, 2] };
+
+  it.each<[string, string, StreamEvent[]]>([
+    ["[DONE]", "data: [DONE]", [{ type: "done", data: "{}" }]],
+    ["not JSON", "data: {oops", []],
+    [
+      "two data lines",
+      'data: {"content":"first"}\ndata: {"content":"second"}',
+      [{ type: "text", data: "second" }],
+    ],
+    [
+      "tool step, content and done in order",
+      frame({ toolStep: step, content: "x", done: true }),
+      [
+        { type: "tool_step", data: JSON.stringify(step) },
+        { type: "text", data: "x" },
+        { type: "done", data: JSON.stringify({ toolStep: step, content: "x", done: true }) },
+      ],
+    ],
+    [
+      "structured metadata and chart data",
+      frame({ structuredMetadata: { a: 1 }, chartData: chart }),
+      [
+        { type: "metadata", data: '{"a":1}' },
+        { type: "chart_data", data: JSON.stringify(chart) },
+      ],
+    ],
+    [
+      "suggestions go on to content",
+      frame({ type: "suggestions", items: ["a"], content: "t" }),
+      [
+        { type: "suggestions", data: JSON.stringify({ type: "suggestions", items: ["a"], content: "t" }) },
+        { type: "text", data: "t" },
+      ],
+    ],
+    [
+      "cta stops",
+      frame({ type: "cta", content: "t" }),
+      [{ type: "cta", data: '{"type":"cta","content":"t"}' }],
+    ],
+    [
+      "sources go on",
+      frame({ type: "sources", done: true }),
+      [
+        { type: "sources", data: '{"type":"sources","done":true}' },
+        { type: "done", data: '{"type":"sources","done":true}' },
+      ],
+    ],
+    [
+      "disclaimer stops",
+      frame({ type: "disclaimer", done: true }),
+      [{ type: "disclaimer", data: '{"type":"disclaimer","done":true}' }],
+    ],
+    ["processing", frame({ type: "processing", stage: 2 }), [{ type: "processing", data: "{}" }]],
+    [
+      "metadata type",
+      frame({ type: "metadata", x: 1 }),
+      [{ type: "metadata", data: '{"type":"metadata","x":1}' }],
+    ],
+    [
+      "metadata type with structured metadata",
+      frame({ type: "metadata", structuredMetadata: { s: 1 }, content: "c" }),
+      [
+        { type: "metadata", data: '{"s":1}' },
+        { type: "text", data: "c" },
+      ],
+    ],
+    ["empty content", frame({ content: "", error: "x" }), []],
+    ["only an error", frame({ error: "rate limited" }), []],
+    ["done must be exactly true", frame({ done: "yes", error: 1 }), []],
+    ["empty frame", "   \n ", []],
+  ])("%s", (_label, raw, events) => {
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+    expect(frameEvents(raw)).toEqual(events);
+    expect(warn).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    [frame({ type: "heartbeat" }), "heartbeat"],
+    [frame({ foo: 1 }), "(none)"],
+    [frame({ content: "" }), "(none)"],
+  ])("warns about a frame that yields nothing: %s", (raw, type) => {
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+    expect(frameEvents(raw)).toEqual([]);
+    expect(warn).toHaveBeenCalledWith("[chat-sse] unhandled frame dropped — type:", type);
+  });
+});
