@@ -1,0 +1,1 @@
+export function a(m){console.log(m)}

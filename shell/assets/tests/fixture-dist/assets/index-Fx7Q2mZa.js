@@ -1,0 +1,1 @@
+import{a as o}from"./chunk-Bq8Z1xYw.js";o("boot");
