@@ -1,4 +1,5 @@
 // Panel ids, their descriptors and the persisted tab record. Pure: no dock, no storage.
+import type { TranslationKey } from "../../foundation/i18n";
 
 export type AssetType = "STOCK" | "CRYPTO" | "FOREX" | "COMMODITY";
 
@@ -67,7 +68,7 @@ export const TAB_COMPONENT_NAMES: readonly TabComponentName[] = [
 ];
 
 /** Translation keys of the tab titles by component (the asset tab shows its symbol). */
-export const TITLE_KEYS: Readonly<Partial<Record<PanelComponentName, string>>> = {
+export const TITLE_KEYS: Readonly<Partial<Record<PanelComponentName, TranslationKey>>> = {
   dashboard: "tabs.dashboard",
   settings: "tabs.settings",
   status: "tabs.status",
