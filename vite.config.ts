@@ -13,8 +13,9 @@ export default defineConfig(({ mode }) => {
   const buildConfig = {
     API_URL: settings.API_URL,
     APP_VERSION: "1.1.23",
-    DISTRIBUTION: web ? "web" : "win_exe",
-    DISTRIBUTION_CHANNEL: web ? "web" : undefined,
+    // The desktop build names no distribution of its own here: the page derives it from the platform
+    // it runs on ("unknown" on Linux, where no installer kind of the list applies).
+    DISTRIBUTION: web ? "web" : "unknown",
     FIREBASE_API_KEY: settings.FIREBASE_API_KEY,
     FIREBASE_APP_ID: settings.FIREBASE_APP_ID,
     FIREBASE_AUTH_DOMAIN: settings.FIREBASE_AUTH_DOMAIN,
@@ -28,6 +29,8 @@ export default defineConfig(({ mode }) => {
     SENTRY_DSN: settings.SENTRY_DSN,
     SENTRY_ENV: "production",
     SENTRY_RELEASE: "zuvo-terminal@1.1.23",
+    // Only the web build is built for a channel.
+    ...(web ? { DISTRIBUTION_CHANNEL: "web" } : {}),
   };
   return {
     root: resolve(__dirname, "web"),

@@ -1,0 +1,65 @@
+// The build configuration, fixed when the front end is built. The build tool's own flags come
+// first, then the deployment values injected by the build as one object.
+
+export interface BuildEnvironment {
+  readonly BASE_URL: string;
+  readonly DEV: boolean;
+  readonly MODE: string;
+  readonly PROD: boolean;
+  readonly SSR: boolean;
+  readonly API_URL: string;
+  readonly APP_VERSION: string;
+  readonly DISTRIBUTION: string;
+  readonly FIREBASE_API_KEY: string;
+  readonly FIREBASE_APP_ID: string;
+  readonly FIREBASE_AUTH_DOMAIN: string;
+  readonly FIREBASE_MEASUREMENT_ID: string;
+  readonly FIREBASE_MESSAGING_SENDER_ID: string;
+  readonly FIREBASE_PROJECT_ID: string;
+  readonly FIREBASE_STORAGE_BUCKET: string;
+  readonly FIREBASE_VAPID_KEY: string;
+  readonly GIT_COMMIT_SHA: string;
+  readonly ONBOARDING_FIRST: string;
+  readonly SENTRY_DSN: string;
+  readonly SENTRY_ENV: string;
+  readonly SENTRY_RELEASE: string;
+  /** Read by the platform flags; set only by builds for a channel (the web build: "web"). */
+  readonly DISTRIBUTION_CHANNEL?: string;
+  readonly ZUVO_SW_DISABLED?: string;
+  readonly QA_ISOLATED?: string;
+  readonly POSTHOG_KEY?: string;
+}
+
+const injected: Readonly<Record<string, string | undefined>> =
+  typeof __ZUVO_BUILD_CONFIG__ === "undefined" ? {} : __ZUVO_BUILD_CONFIG__;
+
+const text = (key: string): string => injected[key] ?? "";
+const optional = (key: string): string | undefined => injected[key];
+
+export const BuildEnv: BuildEnvironment = Object.freeze({
+  BASE_URL: import.meta.env.BASE_URL,
+  DEV: import.meta.env.DEV,
+  MODE: import.meta.env.MODE,
+  PROD: import.meta.env.PROD,
+  SSR: import.meta.env.SSR,
+  API_URL: text("API_URL").replace(/\/+$/, ""),
+  APP_VERSION: text("APP_VERSION"),
+  DISTRIBUTION: text("DISTRIBUTION"),
+  FIREBASE_API_KEY: text("FIREBASE_API_KEY"),
+  FIREBASE_APP_ID: text("FIREBASE_APP_ID"),
+  FIREBASE_AUTH_DOMAIN: text("FIREBASE_AUTH_DOMAIN"),
+  FIREBASE_MEASUREMENT_ID: text("FIREBASE_MEASUREMENT_ID"),
+  FIREBASE_MESSAGING_SENDER_ID: text("FIREBASE_MESSAGING_SENDER_ID"),
+  FIREBASE_PROJECT_ID: text("FIREBASE_PROJECT_ID"),
+  FIREBASE_STORAGE_BUCKET: text("FIREBASE_STORAGE_BUCKET"),
+  FIREBASE_VAPID_KEY: text("FIREBASE_VAPID_KEY"),
+  GIT_COMMIT_SHA: text("GIT_COMMIT_SHA"),
+  ONBOARDING_FIRST: text("ONBOARDING_FIRST"),
+  SENTRY_DSN: text("SENTRY_DSN"),
+  SENTRY_ENV: text("SENTRY_ENV"),
+  SENTRY_RELEASE: text("SENTRY_RELEASE"),
+  DISTRIBUTION_CHANNEL: optional("DISTRIBUTION_CHANNEL"),
+  ZUVO_SW_DISABLED: optional("ZUVO_SW_DISABLED"),
+  QA_ISOLATED: optional("QA_ISOLATED"),
+  POSTHOG_KEY: optional("POSTHOG_KEY"),
+});
