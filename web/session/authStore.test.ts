@@ -425,6 +425,79 @@ describe("sign-out", () => {
   });
 });
 
+describe("windows in step", () => {
+  async function signedInWith(peer: FakeChannel) {
+    requests.loginRequest.mockResolvedValue({ accessToken: "a-1", refreshToken: "r-1", user: alice });
+    const loaded = await loadStore();
+    await loaded.useAuthStore.getState().login("alice@example.com", "pw");
+    const heard: unknown[] = [];
+    peer.onmessage = (event) => heard.push(event.data);
+    return { ...loaded, heard };
+  }
+
+  it("signs out and reloads when another window signed out", async () => {
+    const peer = new FakeChannel(AUTH_SESSION_CHANNEL_NAME);
+    const { useAuthStore, reload, heard } = await signedInWith(peer);
+    peer.postMessage({ type: "session-cleared" });
+    await vi.waitFor(() => expect(reload).toHaveBeenCalledTimes(1));
+    expect(useAuthStore.getState().isAuthenticated).toBe(false);
+    expect(heard).not.toContainEqual({ type: "session-cleared" }); // told by a peer: no echo
+  });
+
+  it("tells the other windows about its own sign-out", async () => {
+    const peer = new FakeChannel(AUTH_SESSION_CHANNEL_NAME);
+    const { useAuthStore, heard } = await signedInWith(peer);
+    requests.logoutRequest.mockResolvedValue();
+    await useAuthStore.getState().logout();
+    await vi.waitFor(() => expect(heard).toContainEqual({ type: "session-cleared" }));
+  });
+
+  it("takes rotated tokens from a peer, and ignores the refresh token it already holds", async () => {
+    const peer = new FakeChannel(AUTH_SESSION_CHANNEL_NAME);
+    const { useAuthStore } = await signedInWith(peer);
+    const writes = vi.spyOn(Storage.prototype, "setItem");
+    peer.postMessage({
+      type: "session-token-rotated",
+      userId: alice.id,
+      accessToken: "a-9",
+      refreshToken: "r-1",
+    });
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(useAuthStore.getState().accessToken).toBe("a-1");
+    expect(writes).not.toHaveBeenCalled();
+
+    peer.postMessage({
+      type: "session-token-rotated",
+      userId: "someone-else",
+      accessToken: "a-8",
+      refreshToken: "r-8",
+    });
+    peer.postMessage({
+      type: "session-token-rotated",
+      userId: alice.id,
+      accessToken: "a-2",
+      refreshToken: "r-2",
+    });
+    await vi.waitFor(() => expect(sessionStorage.getItem(REFRESH)).toBe("r-2"));
+    expect(useAuthStore.getState()).toMatchObject({ accessToken: "a-2", refreshToken: "r-2" });
+  });
+
+  it("answers a peer's request with its session", async () => {
+    const peer = new FakeChannel(AUTH_SESSION_CHANNEL_NAME);
+    const { heard } = await signedInWith(peer);
+    peer.postMessage({ type: "session-request", requestId: "req-1" });
+    await vi.waitFor(() =>
+      expect(heard).toContainEqual({
+        type: "session-response",
+        requestId: "req-1",
+        accessToken: "a-1",
+        refreshToken: "r-1",
+        user: alice,
+      }),
+    );
+  });
+});
+
 describe("API client hooks", () => {
   it("adopts refreshed tokens and persists them", async () => {
     requests.loginRequest.mockResolvedValue({ accessToken: "a-1", refreshToken: "r-1", user: alice });
