@@ -1,0 +1,101 @@
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+import { useLocaleStore } from "../i18n";
+import { ErrorBoundary } from "./ErrorBoundary";
+
+const control = { fail: true };
+
+function Fragile() {
+  if (control.fail) throw new Error("boom");
+  return <p>all good</p>;
+}
+
+function quietConsole() {
+  return vi.spyOn(console, "error").mockImplementation(() => {});
+}
+
+describe("ErrorBoundary", () => {
+  it("catches a throwing child, logs it, and renders the children again on retry", () => {
+    const logged = quietConsole();
+    control.fail = true;
+    render(
+      <div>
+        <ErrorBoundary scope="dashboard">
+          <Fragile />
+        </ErrorBoundary>
+        <p>sibling</p>
+      </div>,
+    );
+    expect(screen.getByRole("alert")).toHaveTextContent("Widget error");
+    expect(screen.getByText("sibling")).toBeInTheDocument();
+    const ours = logged.mock.calls.find((call) => call[0] === "[ErrorBoundary]");
+    expect(ours?.[1]).toBeInstanceOf(Error);
+    expect(typeof ours?.[2]).toBe("string");
+
+    control.fail = false;
+    fireEvent.click(screen.getByRole("button", { name: "Retry" }));
+    expect(screen.getByText("all good")).toBeInTheDocument();
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("a retry that fails again shows the box again", () => {
+    quietConsole();
+    control.fail = true;
+    render(
+      <ErrorBoundary>
+        <Fragile />
+      </ErrorBoundary>,
+    );
+    fireEvent.click(screen.getByRole("button", { name: "Retry" }));
+    expect(screen.getByRole("alert")).toBeInTheDocument();
+  });
+
+  it("renders the given fallback instead, and translates the default box at render time", () => {
+    quietConsole();
+    control.fail = true;
+    const { unmount } = render(
+      <ErrorBoundary fallback={<p>custom fallback</p>}>
+        <Fragile />
+      </ErrorBoundary>,
+    );
+    expect(screen.getByText("custom fallback")).toBeInTheDocument();
+    unmount();
+
+    render(
+      <ErrorBoundary>
+        <Fragile />
+      </ErrorBoundary>,
+    );
+    act(() => useLocaleStore.getState().setLocale("fr"));
+    expect(screen.getByRole("alert")).toHaveTextContent("Erreur du widget");
+    expect(screen.getByRole("button", { name: "Réessayer" })).toBeInTheDocument();
+    act(() => useLocaleStore.getState().setLocale("en"));
+  });
+
+  it("does not catch failures in event handlers", () => {
+    const onError = vi.fn((event: ErrorEvent) => event.preventDefault());
+    window.addEventListener("error", onError);
+    function Clicker() {
+      return (
+        <button
+          type="button"
+          onClick={() => {
+            throw new Error("handler");
+          }}
+        >
+          click
+        </button>
+      );
+    }
+    render(
+      <ErrorBoundary>
+        <Clicker />
+      </ErrorBoundary>,
+    );
+    quietConsole();
+    fireEvent.click(screen.getByText("click"));
+    window.removeEventListener("error", onError);
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByText("click")).toBeInTheDocument();
+  });
+});
