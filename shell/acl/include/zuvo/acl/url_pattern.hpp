@@ -10,10 +10,12 @@
 namespace zuvo::acl {
 
 // URL pattern with per-component matching, after the URL Pattern standard's constructor-string
-// form: in every component "*" matches any run of characters and ":name" one segment (up to
-// the next "." in the host, "/" in the path); "\" escapes. When compiled, an empty query or
-// fragment and an empty or "/" path become wildcards; username, password and port must match
-// what the pattern says (empty = none / the default port).
+// form "scheme://[user[:pass]@]host[:port]/path[?query][#fragment]". In every component "*"
+// matches any run of characters (empty included); in the path ":name" matches one non-empty
+// segment; "\" escapes the next character; groups "(…)" and "{…}" are not supported. When
+// compiled, an empty query or fragment and an empty or "/" path become wildcards; username,
+// password and port must be what the pattern says (empty = none / the scheme's default port).
+// A URL that does not parse (see Url) matches nothing.
 class UrlPattern {
  public:
   [[nodiscard]] static std::expected<UrlPattern, std::string> compile(std::string_view pattern);
@@ -26,13 +28,11 @@ class UrlPattern {
 
  private:
   struct Component {
-    // Alternating literal / wildcard tokens; see url_pattern.cpp.
     struct Token {
-      enum class Kind { literal, any, segment } kind;
+      enum class Kind : unsigned char { literal, any, segment } kind;
       std::string literal;
     };
     std::vector<Token> tokens;
-    char segmentStop = '\0';
     [[nodiscard]] bool matches(std::string_view text) const;
   };
 
