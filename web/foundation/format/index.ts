@@ -1,0 +1,32 @@
+export { CHART_COLORS, CHART_THEME, MISSING_VALUE_TEXT, ZERO_DECIMAL_CURRENCIES } from "./constants";
+export {
+  type Change,
+  type ClassDictionary,
+  type ClassValue,
+  changeColorClass,
+  classNames,
+  computeChange,
+  currencySymbol,
+  formatCompact,
+  formatCompactLarge,
+  formatCurrency,
+  formatDecimal,
+  formatNumber,
+  formatPercent,
+  formatPercentValue,
+  formatSignedNumber,
+  intlLocaleTag,
+  isShowable,
+  pricePrecision,
+} from "./numbers";
+export {
+  formatClockTime,
+  formatDateTimeFull,
+  formatRelativeTime,
+  formatTime,
+  formatTimeAgo,
+  formatTimeOfDay,
+  formatTimeWithZone,
+  type TimeValue,
+  toEpochMs,
+} from "./time";
