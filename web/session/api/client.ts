@@ -425,7 +425,8 @@ export class ApiClient {
         withCredentials({ method: "POST", headers: standardHeaders(), body: text, signal }),
       );
     const state: StreamState = { contentSeen: false };
-    const read = (response: Response) => this.readStream(response, path, onEvent, onDone, guard, state);
+    const read = (response: Response) =>
+      this.readStream(response, path, onEvent, onDone, guard, state, signal);
     const retryLater = async (ms: number) => {
       await abortableSleep(ms, signal);
       return !signal.aborted;
@@ -511,6 +512,7 @@ export class ApiClient {
     onDone: (() => void) | undefined,
     guard: SessionGuard,
     state: StreamState,
+    signal?: AbortSignal,
   ): Promise<void> {
     if (!response.ok || !response.body) {
       discardBody(response);
@@ -519,10 +521,16 @@ export class ApiClient {
     const reader = response.body.getReader();
     const decoder = new TextDecoder();
     const splitter = new SSEFrameSplitter();
+    // The caller's abort lets go of the body even when the transport keeps it open.
+    const onAbort = () => {
+      reader.cancel().catch(() => {});
+    };
+    signal?.addEventListener("abort", onAbort);
     let finished = false;
     try {
       for (;;) {
         const { done, value } = await reader.read();
+        if (signal?.aborted) throw new DOMException("The stream was aborted.", "AbortError");
         if (done) break;
         for (const frame of splitter.push(decoder.decode(value, { stream: true }))) {
           for (const event of frameEvents(frame)) {
@@ -535,6 +543,7 @@ export class ApiClient {
       finished = true;
     } finally {
       // Whatever ended the read early, the body is released: no reader is left hanging.
+      signal?.removeEventListener("abort", onAbort);
       if (!finished) reader.cancel().catch(() => {});
     }
     // A last frame without its blank line is incomplete and is dropped.
