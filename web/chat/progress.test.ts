@@ -19,10 +19,12 @@ describe("stall of a running answer", () => {
     vi.advanceTimersByTime(1);
     expect(stall()).toBe("stalled");
     t.streams[0]!.event("processing", "{}");
+    await Promise.resolve();
     expect(stall()).toBeNull();
     vi.advanceTimersByTime(PROGRESS_STUCK_MS);
     expect(stall()).toBe("stuck");
     t.streams[0]!.event("text", "finally");
+    await Promise.resolve();
     expect(stall()).toBeNull();
     s().stopStreaming();
     vi.advanceTimersByTime(PROGRESS_STUCK_MS);

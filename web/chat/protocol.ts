@@ -216,28 +216,65 @@ function mergeToolStep(steps: readonly ToolStep[], step: ToolStep): ToolStep[] {
  * nothing, so the store can skip the update.
  */
 export function foldChatEvent(tab: ChatTab, event: ChatStreamEvent, ctx: FoldContext): ChatTab {
+  return foldChatEvents(tab, [event], ctx);
+}
+
+/**
+ * Events of one answer in arrival order, folded at once: the tab and its last message are copied
+ * once per batch rather than once per frame. The same object comes back when nothing changed.
+ */
+export function foldChatEvents(tab: ChatTab, events: readonly ChatStreamEvent[], ctx: FoldContext): ChatTab {
   const msg = lastAssistant(tab);
-  if (!msg) return tab;
+  if (!msg || events.length === 0) return tab;
+  const draft: Draft = { tab: { ...tab }, msg: { ...msg }, changed: false };
+  for (const event of events) applyEvent(draft, event, ctx);
+  if (!draft.changed) return tab;
+  const messages = tab.messages.slice();
+  messages[messages.length - 1] = draft.msg;
+  draft.tab.messages = messages;
+  return draft.tab;
+}
+
+/** Working copies of a tab and its last (assistant) message while a batch is folded. */
+interface Draft {
+  tab: ChatTab;
+  msg: ChatMessage;
+  changed: boolean;
+}
+
+function touch(d: Draft, now: number): void {
+  d.tab.lastEventAt = now;
+  d.changed = true;
+}
+
+function applyEvent(d: Draft, event: ChatStreamEvent, ctx: FoldContext): void {
+  const msg = d.msg;
   const now = ctx.now;
   switch (event.type) {
     case "text": {
       const delta = event.data;
-      if (msg.content !== "" && hasMarker(delta, DELTA_MARKERS)) return tab;
-      return withLastMessage(tab, { ...msg, content: msg.content + delta }, { lastEventAt: now });
+      if (msg.content !== "" && hasMarker(delta, DELTA_MARKERS)) return;
+      msg.content += delta;
+      touch(d, now);
+      return;
     }
     case "tool_step": {
       const step = parseObject(event.data);
-      if (!step) return tab;
+      if (!step) return;
       // The live activity feed also receives non-synthetic steps; it is wired here once it exists.
-      const toolSteps = mergeToolStep(msg.toolSteps ?? [], step as unknown as ToolStep);
-      return withLastMessage(tab, { ...msg, toolSteps }, { lastEventAt: now });
+      msg.toolSteps = mergeToolStep(msg.toolSteps ?? [], step as unknown as ToolStep);
+      touch(d, now);
+      return;
     }
     case "processing":
-      return tab.isStreaming ? { ...tab, lastEventAt: now } : tab;
+      if (d.tab.isStreaming) touch(d, now);
+      return;
     case "metadata": {
       const metadata = parseObject(event.data);
-      if (!metadata) return tab;
-      return withLastMessage(tab, { ...msg, metadata }, { lastEventAt: now });
+      if (!metadata) return;
+      msg.metadata = metadata;
+      touch(d, now);
+      return;
     }
     case "sources": {
       const frame = parseObject(event.data);
@@ -246,7 +283,7 @@ export function foldChatEvent(tab: ChatTab, event: ChatStreamEvent, ctx: FoldCon
         (it): it is ChatSource =>
           it !== null && typeof it === "object" && isText((it as { url?: unknown }).url),
       );
-      if (valid.length === 0) return tab;
+      if (valid.length === 0) return;
       const sources = (msg.sources ?? []).slice();
       const seen = new Set(sources.map((s) => s.url));
       for (const s of valid) {
@@ -254,38 +291,47 @@ export function foldChatEvent(tab: ChatTab, event: ChatStreamEvent, ctx: FoldCon
         seen.add(s.url);
         sources.push(s);
       }
-      return withLastMessage(tab, { ...msg, sources }, { lastEventAt: now });
+      msg.sources = sources;
+      touch(d, now);
+      return;
     }
     case "disclaimer": {
       const parsed = parseDisclaimer(event.data);
-      if (!parsed) return tab;
-      return withLastMessage(
-        tab,
-        { ...msg, content: stripTrailingDisclaimer(msg.content), disclaimer: parsed.text },
-        { lastEventAt: now },
-      );
+      if (!parsed) return;
+      msg.content = stripTrailingDisclaimer(msg.content);
+      msg.disclaimer = parsed.text;
+      touch(d, now);
+      return;
     }
     case "cta": {
       const cta = parseCta(event.data);
-      if (!cta) return tab;
-      return withLastMessage(tab, { ...msg, cta }, { lastEventAt: now });
+      if (!cta) return;
+      msg.cta = cta;
+      touch(d, now);
+      return;
     }
     case "chart_data": {
       const chartData = parseObject(event.data);
-      if (!chartData) return tab;
-      return withLastMessage(tab, { ...msg, chartData }, { lastEventAt: now });
+      if (!chartData) return;
+      msg.chartData = chartData;
+      touch(d, now);
+      return;
     }
     case "suggestions": {
       const frame = parseObject(event.data);
-      if (!frame) return { ...tab, lastEventAt: now };
-      const list = Array.isArray(frame.items) ? frame.items.filter(isText) : [];
-      const next = list.length > 0 ? { ...msg, suggestions: list } : msg;
-      return withLastMessage(tab, next, { suggestions: list, lastEventAt: now });
+      if (frame) {
+        const list = Array.isArray(frame.items) ? frame.items.filter(isText) : [];
+        if (list.length > 0) msg.suggestions = list;
+        d.tab.suggestions = list;
+      }
+      touch(d, now);
+      return;
     }
     case "done":
-      return foldDone(tab, msg, event.data, ctx);
+      applyDone(d, event.data, ctx);
+      return;
     default:
-      return tab;
+      return;
   }
 }
 
@@ -315,7 +361,13 @@ function finalText(text: string): string {
   return out;
 }
 
-function foldDone(tab: ChatTab, msg: ChatMessage, data: string, ctx: FoldContext): ChatTab {
+function applyDone(d: Draft, data: string, ctx: FoldContext): void {
+  const msg = d.msg;
+  // The tab as it stands, with the message folded so far, for the default follow-ups.
+  const messages = d.tab.messages.slice();
+  messages[messages.length - 1] = msg;
+  const tab = { ...d.tab, messages };
+
   const frame = parseObject(data) ?? {};
   const frameSuggestions = Array.isArray(frame.suggestions) ? frame.suggestions.filter(isText) : null;
   const serverId = isText(frame.messageId) && frame.messageId !== "" ? frame.messageId : null;
@@ -327,19 +379,19 @@ function foldDone(tab: ChatTab, msg: ChatMessage, data: string, ctx: FoldContext
   const defaults = frameSuggestions && frameSuggestions.length > 0 ? null : defaultFollowUps(tab, ctx);
   const found = defaults ?? frameSuggestions;
 
-  const next: ChatMessage = { ...msg, isStreaming: false, content: text };
+  msg.isStreaming = false;
+  msg.content = text;
   if (serverId) {
-    next.clientId = msg.clientId ?? msg.id;
-    next.id = serverId;
+    msg.clientId = msg.clientId ?? msg.id;
+    msg.id = serverId;
   }
-  if (found) next.suggestions = found;
+  if (found) msg.suggestions = found;
   // The usage event of a received answer (and the iOS store-review request) are sent here once
   // the usage tracker exists.
-  return withLastMessage(tab, next, {
-    isStreaming: false,
-    abortController: null,
-    suggestions: found ?? tab.suggestions,
-  });
+  d.tab.isStreaming = false;
+  d.tab.abortController = null;
+  d.tab.suggestions = found ?? d.tab.suggestions;
+  d.changed = true;
 }
 
 /** The stream failed: keep what arrived, or show the failure text in an empty answer. */

@@ -232,6 +232,7 @@ describe("streams address their own tab", () => {
     b!.event("text", "answer B");
     state().switchTab(second);
     a2!.event("text", " more A");
+    await settle();
     const tabs = state().tabs;
     expect(lastMessage(tabs.find((t) => t.id === first)!).content).toBe("answer A more A");
     expect(lastMessage(tabs.find((t) => t.id === second)!).content).toBe("answer B");
@@ -474,6 +475,7 @@ describe("persistence", () => {
     streams[0]!.event("cta", { type: "cta", action: "open_markets", label: "Markets" });
     streams[0]!.event("suggestions", { type: "suggestions", items: ["S"] });
     streams[0]!.event("done", { done: true, messageId: "srv-1" });
+    await settle();
     state().setDraft(id, "unsent draft");
     vi.advanceTimersByTime(SAVE_DELAY_MS);
     const [tab] = JSON.parse(storage.data.get(CHAT_STORAGE_KEYS.tabs)!);

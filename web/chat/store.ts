@@ -16,7 +16,7 @@ import {
   type ChatTextLookup,
   foldChatEnd,
   foldChatError,
-  foldChatEvent,
+  foldChatEvents,
   foldChatStop,
   type UiLanguage,
 } from "./protocol";
@@ -117,6 +117,14 @@ declare global {
   }
 }
 
+interface StreamToken {
+  controller: AbortController | null;
+  /** Events that arrived and are not folded yet. */
+  pending: ChatStreamEvent[];
+  flushQueued: boolean;
+  flush: () => void;
+}
+
 const PERSONAS = new Set<ChatPersona>(["analyst", "trader", "pm"]);
 
 export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
@@ -131,7 +139,7 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
   let ownerId: string | null = null;
   let ownerRestored = false;
   // The running stream of each tab; a handler whose stream is no longer registered changes nothing.
-  const streams = new Map<string, { controller: AbortController | null }>();
+  const streams = new Map<string, StreamToken>();
   // Tabs between the start of a send and the opening of its stream.
   const sending = new Set<string>();
   let saveTimer: ReturnType<typeof setTimeout> | null = null;
@@ -185,14 +193,19 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         return restoredState(r.tabs, r.activeTabId);
       })();
 
-  const abortStream = (id: string) => {
+  /** Ends a tab's stream at once; `keepArrived` first folds the events that already arrived. */
+  const abortStream = (id: string, keepArrived: boolean) => {
     const s = streams.get(id);
+    if (!s) return;
+    if (keepArrived) s.flush();
+    else s.pending = [];
     streams.delete(id);
-    s?.controller?.abort();
+    s.controller?.abort();
   };
 
+  /** Owner change and sign-out: nothing of the running answers is kept. */
   const abortAll = () => {
-    for (const id of [...streams.keys()]) abortStream(id);
+    for (const id of [...streams.keys()]) abortStream(id, false);
     sending.clear();
   };
 
@@ -217,7 +230,7 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
 
     /** Stops a tab's stream at once; the text received so far stays. */
     const stopTab = (id: string) => {
-      abortStream(id);
+      abortStream(id, true);
       updateTab(id, foldChatStop);
     };
 
@@ -332,27 +345,47 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
     }
 
     function openStream(id: string, request: ChatRequest, generation: number) {
-      const token: { controller: AbortController | null } = { controller: null };
+      const token: StreamToken = { controller: null, pending: [], flushQueued: false, flush: () => {} };
       streams.set(id, token);
       const live = () => generation === ownerGeneration && streams.get(id) === token;
       const finish = () => {
         if (streams.get(id) === token) streams.delete(id);
       };
       const withSearch = request.useSearch === true;
-      const onEvent = (event: ChatStreamEvent) => {
+      const foldContext = () => ({ now: now(), uiLocale: deps.uiLocale(), t: deps.t });
+
+      // Events are folded in batches: the transport delivers the frames of one network chunk in a
+      // row, and they reach the tab together before anything else runs.
+      token.flush = () => {
+        token.flushQueued = false;
+        if (token.pending.length === 0) return;
+        const batch = token.pending;
+        token.pending = [];
         if (!live()) return;
+        const doneAt = batch.findIndex((e) => e.type === "done");
+        const events = doneAt < 0 ? batch : batch.slice(0, doneAt + 1);
         let ended = false;
         updateTab(id, (tab) => {
-          const next = foldChatEvent(tab, event, { now: now(), uiLocale: deps.uiLocale(), t: deps.t });
-          ended = event.type === "done" && next !== tab;
+          const next = foldChatEvents(tab, events, foldContext());
+          ended = doneAt >= 0 && next !== tab && !next.isStreaming;
           return next;
         });
         if (ended) {
+          // Frames after the done frame would repeat the answer; the stream is over.
           finish();
           void get().loadConversations();
         }
       };
+      const onEvent = (event: ChatStreamEvent) => {
+        if (!live()) return;
+        token.pending.push(event);
+        if (!token.flushQueued) {
+          token.flushQueued = true;
+          queueMicrotask(token.flush);
+        }
+      };
       const onError = (error: unknown) => {
+        token.flush();
         if (!live()) return;
         finish();
         updateTab(id, (tab) =>
@@ -360,6 +393,7 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         );
       };
       const onEnd = () => {
+        token.flush();
         if (!live()) return;
         finish();
         updateTab(id, foldChatEnd);
@@ -435,7 +469,7 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         const { tabs, activeTabId } = get();
         const index = tabs.findIndex((t) => t.id === id);
         if (index < 0) return;
-        abortStream(id);
+        abortStream(id, false);
         sending.delete(id);
         const rest = tabs.filter((t) => t.id !== id);
         if (rest.length === 0) {

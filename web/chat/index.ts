@@ -1,0 +1,83 @@
+// The chat: its one store and what other modules use of it.
+import { onAppEvent } from "../foundation/events";
+import { getLocale, lookupTranslation, TRANSLATIONS } from "../foundation/i18n";
+import { IS_WEB_BUILD } from "../foundation/platform";
+import {
+  createConversation,
+  deleteConversation,
+  getConversation,
+  listConversations,
+} from "./conversationsApi";
+import { safeStorage } from "./persistence";
+import { type ChatTextLookup, deepResearchErrorText as deepResearchText, type UiLanguage } from "./protocol";
+import { createChatStore } from "./store";
+import { openChatStream } from "./stream";
+
+const chatText: ChatTextLookup = (locale, key, params) =>
+  lookupTranslation(TRANSLATIONS, locale, key, params);
+
+const chat = createChatStore({
+  openChatStream,
+  conversations: {
+    list: listConversations,
+    get: (id) => getConversation(id),
+    create: () => createConversation(),
+    remove: deleteConversation,
+  },
+  storage: safeStorage(() => (typeof window === "undefined" ? null : window.localStorage)),
+  ownerBound: IS_WEB_BUILD,
+  uiLocale: getLocale,
+  t: chatText,
+  onAppEvent: (name, handler) => onAppEvent(name, handler),
+});
+
+/** The chat store of the page. */
+export const useChatStore = chat.useChatStore;
+
+/** The deep-research text for a failed request in that language, or null for the generic text. */
+export function deepResearchErrorText(error: unknown, locale: UiLanguage): string | null {
+  return deepResearchText(error, locale, chatText);
+}
+
+export {
+  createConversation,
+  deleteConversation,
+  getConversation,
+  listConversations,
+} from "./conversationsApi";
+export { buildLlmContent, MAX_CHAT_MESSAGE_CHARS, PERSONA_TAGS, stripOnScreenState } from "./llmContent";
+export { CHAT_STORAGE_KEYS } from "./persistence";
+export {
+  PROGRESS_STALL_MS,
+  PROGRESS_STUCK_MS,
+  STALL_TEXT_KEYS,
+  type StreamStall,
+  streamStall,
+} from "./progress";
+export {
+  CHAT_STREAM_PATH,
+  DEEP_RESEARCH_PATH,
+  DISCLAIMER_TEXTS,
+  parseCta,
+  parseDisclaimer,
+  stripTrailingDisclaimer,
+  TECHNICAL_PROBLEM_TEXT,
+} from "./protocol";
+export {
+  type ChatState,
+  NEW_CHAT_TITLE,
+  type SubmitResult,
+  selectActiveTab,
+  selectActiveTabId,
+  selectChatMode,
+  selectConversations,
+  selectConversationsLoading,
+  selectHistoryOpen,
+  selectIsAnyStreaming,
+  selectPersona,
+  selectTabs,
+  selectUseSearch,
+} from "./store";
+export { openChatStream } from "./stream";
+export { extractMentionedTickers, relatesToContext } from "./tickers";
+export type * from "./types";
