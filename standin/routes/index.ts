@@ -1,0 +1,8 @@
+// Every route module of the stand-in. Each exports `register(router)`; add yours to the list.
+import type { Router } from "../router";
+
+export interface RouteModule {
+  register(router: Router): void;
+}
+
+export const ROUTE_MODULES: readonly RouteModule[] = [];

@@ -1,0 +1,311 @@
+// The service stand-in: HTTPS on loopback with a certificate of the build's test CA, the routes of
+// routes/, a request log and scripted answers and faults, steerable in-process or over
+// "/__standin/" control endpoints.
+import { mkdirSync, readFileSync } from "node:fs";
+import type { IncomingMessage, OutgoingHttpHeaders, ServerResponse } from "node:http";
+import { createServer, type Server } from "node:https";
+import type { AddressInfo } from "node:net";
+import { dirname, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { Control, isScriptedAnswer, type LoggedRequest, type ScriptedAnswer } from "./control";
+import { createContext, Router, SseWriter, sseFrame } from "./router";
+import { ROUTE_MODULES, type RouteModule } from "./routes/index";
+
+export const STANDIN_PORT = 47443;
+/** The origin the web build is served from by the e2e harness and `make run`. */
+export const WEB_ORIGIN = "http://localhost:47480";
+/** The origin of the page inside the desktop shell. */
+export const SHELL_ORIGIN = "zuvo://localhost";
+export const CONTROL_PREFIX = "/__standin/";
+
+const REPO_ROOT = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+export const DEFAULT_CA_DIR = resolve(REPO_ROOT, "build/standin-ca");
+export const DEFAULT_DATA_DIR = resolve(REPO_ROOT, ".standin-data");
+
+const ALLOWED_HEADERS = "Authorization, Content-Type, X-Client, Idempotency-Key, X-Device-Id";
+const ALLOWED_METHODS = "GET, POST, PUT, PATCH, DELETE, OPTIONS";
+const MAX_BODY_BYTES = 16 * 1024 * 1024;
+
+export interface StandinOptions {
+  port?: number;
+  /** Folder with server.pem and server-key.pem from make-ca.sh. */
+  caDir?: string;
+  dataDir?: string;
+  /** Route modules to mount; the registered list by default. */
+  routes?: readonly RouteModule[];
+}
+
+export interface Standin {
+  /** "https://localhost:<port>" */
+  url: string;
+  port: number;
+  router: Router;
+  close(): Promise<void>;
+  script(answer: ScriptedAnswer | ScriptedAnswer[]): void;
+  log(): LoggedRequest[];
+  reset(): void;
+}
+
+/** CORS headers for a request from `origin`: only the web build (with credentials) and the shell. */
+export function corsHeaders(origin: string | undefined): OutgoingHttpHeaders {
+  if (origin !== WEB_ORIGIN && origin !== SHELL_ORIGIN) return { vary: "Origin" };
+  return {
+    "access-control-allow-origin": origin,
+    ...(origin === WEB_ORIGIN ? { "access-control-allow-credentials": "true" } : {}),
+    vary: "Origin",
+  };
+}
+
+function readBody(req: IncomingMessage): Promise<Buffer | null> {
+  return new Promise((resolveBody, reject) => {
+    const chunks: Buffer[] = [];
+    let size = 0;
+    req.on("data", (chunk: Buffer) => {
+      size += chunk.length;
+      if (size > MAX_BODY_BYTES) {
+        resolveBody(null);
+        req.destroy();
+        return;
+      }
+      chunks.push(chunk);
+    });
+    req.on("end", () => resolveBody(Buffer.concat(chunks)));
+    req.on("error", reject);
+  });
+}
+
+const sleep = (ms: number) => new Promise<void>((r) => setTimeout(r, ms));
+
+async function answerScripted(
+  answer: ScriptedAnswer,
+  res: ServerResponse,
+  cors: OutgoingHttpHeaders,
+): Promise<void> {
+  if (answer.delayMs) await sleep(answer.delayMs);
+  if (answer.fault === "reset") {
+    res.socket?.destroy();
+    return;
+  }
+  if (answer.fault === "stall") {
+    await new Promise<void>((r) => res.once("close", () => r()));
+    return;
+  }
+  const status = answer.status ?? 200;
+  if (answer.stream) {
+    res.writeHead(status, {
+      ...cors,
+      "content-type": "text/event-stream; charset=utf-8",
+      "cache-control": "no-cache",
+      ...answer.headers,
+    });
+    res.flushHeaders();
+    const writer = new SseWriter(res);
+    const frames = answer.stream.frames.map((f) => (typeof f === "string" ? f : sseFrame(f)));
+    if (answer.stream.splitAt?.length) {
+      await writer.write(frames.join(""), {
+        splitAt: answer.stream.splitAt,
+        gapMs: answer.stream.gapMs ?? 0,
+      });
+    } else {
+      for (const [index, frame] of frames.entries()) {
+        if (index > 0 && answer.stream.gapMs) await sleep(answer.stream.gapMs);
+        await writer.write(frame);
+      }
+    }
+    const after = answer.stream.after ?? "end";
+    if (after === "break") writer.break();
+    else if (after === "stall") await writer.stall();
+    else writer.end();
+    return;
+  }
+  const isText = typeof answer.body === "string";
+  const payload =
+    answer.body === undefined ? undefined : isText ? (answer.body as string) : JSON.stringify(answer.body);
+  res.writeHead(status, {
+    ...cors,
+    ...(payload !== undefined && !isText ? { "content-type": "application/json; charset=utf-8" } : {}),
+    ...answer.headers,
+  });
+  res.end(payload);
+}
+
+export async function startStandin(options: StandinOptions = {}): Promise<Standin> {
+  const caDir = options.caDir ?? DEFAULT_CA_DIR;
+  const dataDir = options.dataDir ?? DEFAULT_DATA_DIR;
+  mkdirSync(dataDir, { recursive: true });
+  let tls: { cert: Buffer; key: Buffer };
+  try {
+    tls = {
+      cert: readFileSync(resolve(caDir, "server.pem")),
+      key: readFileSync(resolve(caDir, "server-key.pem")),
+    };
+  } catch {
+    throw new Error(`stand-in certificate missing in ${caDir}: run bash standin/make-ca.sh ${caDir}`);
+  }
+
+  const router = new Router(dataDir);
+  for (const module of options.routes ?? ROUTE_MODULES) module.register(router);
+  const control = new Control();
+  let inFlight = 0;
+
+  const reset = () => {
+    control.reset();
+    router.runResetHooks();
+  };
+  const script = (answer: ScriptedAnswer | ScriptedAnswer[]) => {
+    for (const one of Array.isArray(answer) ? answer : [answer]) control.script(one);
+  };
+
+  async function handleControl(
+    method: string,
+    path: string,
+    body: Buffer,
+    res: ServerResponse,
+  ): Promise<void> {
+    const reply = (status: number, value?: unknown) => {
+      res.writeHead(status, value === undefined ? {} : { "content-type": "application/json; charset=utf-8" });
+      res.end(value === undefined ? undefined : JSON.stringify(value));
+    };
+    const action = `${method} ${path.slice(CONTROL_PREFIX.length)}`;
+    switch (action) {
+      case "GET health":
+        return reply(200, { ok: true });
+      case "GET log":
+        return reply(200, { requests: control.log() });
+      case "DELETE log":
+        control.clearLog();
+        return reply(204);
+      case "POST reset":
+        reset();
+        return reply(204);
+      case "POST script": {
+        let parsed: unknown;
+        try {
+          parsed = JSON.parse(body.toString("utf8"));
+        } catch {
+          return reply(400, { message: "body is not JSON" });
+        }
+        const answers = Array.isArray(parsed) ? parsed : [parsed];
+        if (!answers.every(isScriptedAnswer)) return reply(400, { message: "not a scripted answer" });
+        script(answers);
+        return reply(204);
+      }
+      default:
+        return reply(404, { message: "unknown control request" });
+    }
+  }
+
+  async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> {
+    const arrivedWith = inFlight++;
+    res.once("close", () => {
+      inFlight--;
+    });
+    const method = (req.method ?? "GET").toUpperCase();
+    const url = new URL(req.url ?? "/", "https://localhost");
+    const origin = typeof req.headers.origin === "string" ? req.headers.origin : undefined;
+    const cors = corsHeaders(origin);
+    const body = await readBody(req);
+    if (body === null) {
+      res.writeHead(413, cors).end();
+      return;
+    }
+    if (url.pathname.startsWith(CONTROL_PREFIX)) {
+      await handleControl(method, url.pathname, body, res);
+      return;
+    }
+    control.record({
+      method,
+      path: url.pathname,
+      query: url.search,
+      headers: req.headers,
+      body: body.toString("utf8"),
+      time: Date.now(),
+      inFlight: arrivedWith,
+    });
+    if (method === "OPTIONS") {
+      const preflight =
+        "access-control-allow-origin" in cors
+          ? {
+              "access-control-allow-methods": ALLOWED_METHODS,
+              "access-control-allow-headers": ALLOWED_HEADERS,
+              "access-control-max-age": "600",
+            }
+          : {};
+      res.writeHead(204, { ...cors, ...preflight }).end();
+      return;
+    }
+    const scripted = control.take(method, url.pathname);
+    if (scripted) {
+      await answerScripted(scripted, res, cors);
+      return;
+    }
+    const found = router.find(method, url.pathname);
+    const context = createContext(req, res, url, "params" in found ? found.params : {}, body, () => cors);
+    if (!("handler" in found)) {
+      if (found.allowed.length > 0) {
+        context.sendJson(
+          405,
+          { message: "Method Not Allowed", statusCode: 405 },
+          { allow: found.allowed.join(", ") },
+        );
+      } else {
+        context.sendJson(404, { message: "Not Found", statusCode: 404 });
+      }
+      return;
+    }
+    await found.handler(context);
+  }
+
+  const listener = (req: IncomingMessage, res: ServerResponse) => {
+    handle(req, res).catch((error: unknown) => {
+      console.error("[standin] handler failed:", error instanceof Error ? error.message : error);
+      if (!res.headersSent) {
+        res.writeHead(500, {
+          "content-type": "application/json; charset=utf-8",
+          ...corsHeaders(req.headers.origin),
+        });
+        res.end(JSON.stringify({ message: "Internal Server Error", statusCode: 500 }));
+      } else res.destroy();
+    });
+  };
+
+  const servers: Server[] = [];
+  const listen = (host: string, port: number) =>
+    new Promise<Server>((resolveListen, reject) => {
+      const server = createServer({ ...tls }, listener);
+      server.once("error", reject);
+      server.listen({ host, port }, () => {
+        server.off("error", reject);
+        resolveListen(server);
+      });
+    });
+
+  const first = await listen("127.0.0.1", options.port ?? STANDIN_PORT);
+  servers.push(first);
+  const port = (first.address() as AddressInfo).port;
+  try {
+    // "localhost" may resolve to ::1 first; answer there too when the machine has IPv6 loopback.
+    servers.push(await listen("::1", port));
+  } catch {
+    // No IPv6 loopback here: 127.0.0.1 alone serves "localhost".
+  }
+
+  return {
+    url: `https://localhost:${port}`,
+    port,
+    router,
+    script,
+    log: () => control.log(),
+    reset,
+    close: () =>
+      Promise.all(
+        servers.map(
+          (server) =>
+            new Promise<void>((r) => {
+              server.close(() => r());
+              server.closeAllConnections();
+            }),
+        ),
+      ).then(() => undefined),
+  };
+}
