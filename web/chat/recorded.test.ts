@@ -234,15 +234,17 @@ describe("request bodies on the wire", () => {
     ]);
   });
 
-  it("a stop aborts the request at once, keeps the partial text and takes nothing more", async () => {
+  it("a stop aborts the request at once, closes the body and keeps the partial text", async () => {
     let signal: AbortSignal | undefined;
-    let body: ReadableStreamDefaultController<Uint8Array> | null = null;
+    let cancelled = false;
     const fetchFn: FetchFn = async (_input, init) => {
       signal = init?.signal ?? undefined;
       const stream = new ReadableStream<Uint8Array>({
         start(c) {
-          body = c;
           c.enqueue(encoder.encode(frame({ content: "Partial answer" })));
+        },
+        cancel() {
+          cancelled = true;
         },
       });
       return new Response(stream, { status: 200 });
@@ -271,11 +273,9 @@ describe("request bodies on the wire", () => {
     await Promise.resolve();
     expect(s().activeTab().messages[1]!.content).toBe("Partial answer");
     s().stopStreaming();
-    // The page's fetch closes the connection when its signal aborts.
     expect(signal?.aborted).toBe(true);
-    body!.enqueue(encoder.encode(frame({ content: " and more" })));
-    body!.enqueue(encoder.encode(frame({ done: true, fullContent: "Replaced" })));
-    for (let i = 0; i < 10; i++) await new Promise((r) => setTimeout(r, 0));
+    for (let i = 0; i < 10 && !cancelled; i++) await new Promise((r) => setTimeout(r, 0));
+    expect(cancelled).toBe(true);
     expect(s().activeTab()).toMatchObject({ isStreaming: false, abortController: null });
     expect(s().activeTab().messages[1]).toMatchObject({ content: "Partial answer", isStreaming: false });
   });
