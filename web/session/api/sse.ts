@@ -27,7 +27,7 @@ export class SSEFrameSplitter {
       chunk = chunk.slice(0, -1);
       this.heldCR = true;
     }
-    this.buffer += chunk.replaceAll("\r\n", "\n");
+    this.buffer += chunk.includes("\r") ? chunk.replaceAll("\r\n", "\n") : chunk;
     const pieces = this.buffer.split("\n\n");
     this.buffer = pieces.pop() ?? "";
     return pieces;

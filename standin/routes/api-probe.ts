@@ -1,0 +1,90 @@
+// Probe routes for the API client's tests: slow reads that count how many are on the wire at once,
+// an echo of the headers a request carried, and a sample event stream cut at awkward bytes.
+// Statuses, 401/429 sequences and broken streams per path come from the scripted answers of the
+// control endpoints, which take precedence over these routes.
+import type { Router } from "../router";
+
+const DEFAULT_DELAY_MS = 150;
+const MAX_DELAY_MS = 10_000;
+
+/** The sample stream: two text deltas (one with a multi-byte character) and the end marker. */
+export const SAMPLE_STREAM =
+  'data: {"content":"Hél"}\n\n: keep-alive\n\ndata: {"content":"lo €"}\n\ndata: [DONE]\n\n';
+
+export interface ProbeStats {
+  /** Slow reads being answered right now. */
+  inFlight: number;
+  /** The most slow reads that were ever on the wire at once since the last reset. */
+  peak: number;
+  /** Slow reads answered or being answered since the last reset. */
+  count: number;
+}
+
+const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+function delayFrom(query: URLSearchParams): number {
+  const raw = query.get("ms");
+  if (raw === null || !/^\d+$/.test(raw)) return DEFAULT_DELAY_MS;
+  return Math.min(Number(raw), MAX_DELAY_MS);
+}
+
+function echoedHeaders(
+  headers: Record<string, string | string[] | undefined>,
+): Record<string, string | null> {
+  const pick = (name: string) => {
+    const value = headers[name];
+    return typeof value === "string" ? value : null;
+  };
+  return {
+    authorization: pick("authorization"),
+    contentType: pick("content-type"),
+    xClient: pick("x-client"),
+    idempotencyKey: pick("idempotency-key"),
+  };
+}
+
+export function register(router: Router): void {
+  const stats: ProbeStats = { inFlight: 0, peak: 0, count: 0 };
+  router.onReset(() => {
+    stats.inFlight = 0;
+    stats.peak = 0;
+    stats.count = 0;
+  });
+
+  router.get("/api-probe/slow/:id", async (context) => {
+    stats.inFlight += 1;
+    stats.count += 1;
+    stats.peak = Math.max(stats.peak, stats.inFlight);
+    try {
+      await pause(delayFrom(context.query));
+    } finally {
+      stats.inFlight -= 1;
+    }
+    context.sendJson(200, { id: context.params.id });
+  });
+
+  router.get("/api-probe/stats", (context) => {
+    context.sendJson(200, { ...stats });
+  });
+
+  const echo = (context: Parameters<Parameters<Router["get"]>[1]>[0]) => {
+    context.sendJson(200, {
+      method: context.method,
+      headers: echoedHeaders(context.headers),
+      body: context.json() ?? null,
+    });
+  };
+  router.get("/api-probe/echo", echo);
+  router.post("/api-probe/echo", echo);
+
+  router.post("/api-probe/stream", async (context) => {
+    const writer = context.sse();
+    const bytes = Buffer.from(SAMPLE_STREAM, "utf8");
+    // Cut inside a line, inside the two-byte "é", inside the three-byte "€" and inside "[DONE]".
+    const eAcute = bytes.indexOf(Buffer.from("é")) + 1;
+    const euro = bytes.indexOf(Buffer.from("€")) + 2;
+    const done = bytes.indexOf(Buffer.from("[DONE]")) + 3;
+    await writer.write(bytes, { splitAt: [7, eAcute, euro, done], gapMs: 20 });
+    writer.end();
+  });
+}
