@@ -1,0 +1,207 @@
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { API_BASE_URL } from "../session/api";
+import { useAuthStore } from "../session/authStore";
+import type { User } from "../session/types";
+import { invoke } from "../shell/invoke";
+import { AppShell, bootStage, fetchAppVersion, SESSION_INIT_GUARD_MS } from "./AppShell";
+import { installResizeObserver } from "./layout/testDock";
+import { resetLayoutStoreForTests, useLayoutStore } from "./layout/useLayoutStore";
+
+vi.mock("../shell/invoke", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../shell/invoke")>()),
+  invoke: vi.fn(),
+}));
+
+vi.mock("../foundation/platform", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../foundation/platform")>()),
+  IS_NATIVE_SHELL: true,
+}));
+
+const invokeMock = vi.mocked(invoke);
+
+const user: User = {
+  id: "u-1",
+  email: "ada@example.com",
+  name: "Ada",
+  role: "USER",
+  createdAt: "2026-01-01T00:00:00.000Z",
+} as User;
+
+const pristine = useAuthStore.getState();
+
+function setSession(patch: Partial<ReturnType<typeof useAuthStore.getState>>): void {
+  useAuthStore.setState({ ...pristine, ...patch }, true);
+}
+
+beforeAll(() => {
+  installResizeObserver();
+});
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  invokeMock.mockReset();
+  invokeMock.mockImplementation(async (cmd: string) => (cmd === "plugin:app|version" ? "1.1.23" : null));
+  resetLayoutStoreForTests();
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+  useAuthStore.setState(pristine, true);
+});
+
+describe("screen choice", () => {
+  it("shows the start-up spinner, then the sign-in screen once the 4 s guard gives up on the restore", () => {
+    const initialize = vi.fn(() => new Promise<void>(() => {}));
+    setSession({ isInitialized: false, initialize });
+    render(<AppShell />);
+    expect(initialize).toHaveBeenCalledTimes(1);
+    expect(screen.queryByTestId("sign-in-screen")).toBeNull();
+
+    act(() => vi.advanceTimersByTime(SESSION_INIT_GUARD_MS - 1));
+    expect(screen.queryByTestId("sign-in-screen")).toBeNull();
+    act(() => vi.advanceTimersByTime(1));
+    expect(screen.getByTestId("sign-in-screen")).toBeInTheDocument();
+    expect(useAuthStore.getState().isInitialized).toBe(true);
+  });
+
+  it("shows the sign-in form to a signed-out user and switches to registration and back", () => {
+    setSession({ isInitialized: true, isAuthenticated: false, initialize: vi.fn(async () => {}) });
+    render(<AppShell />);
+    expect(screen.getByText("Sign in to Zuvo Terminal")).toBeInTheDocument();
+    fireEvent.click(screen.getByTestId("login-to-register"));
+    expect(screen.queryByText("Sign in to Zuvo Terminal")).toBeNull();
+    expect(screen.getByText("Create your account")).toBeInTheDocument();
+  });
+
+  it("shows the workspace frame with its dock to a signed-in user", () => {
+    setSession({ isInitialized: true, isAuthenticated: true, user, initialize: vi.fn(async () => {}) });
+    render(<AppShell />);
+    expect(screen.getByTestId("workspace-frame")).toBeInTheDocument();
+    expect(screen.getByTestId("title-strip")).toBeInTheDocument();
+    expect(useLayoutStore.getState().dockviewApi).not.toBeNull();
+  });
+
+  it.each([
+    [
+      { isInitialized: false, isAuthenticated: false, signInRequested: false, templateStepDone: true },
+      "spinner:session-restore",
+    ],
+    [
+      { isInitialized: true, isAuthenticated: false, signInRequested: false, templateStepDone: true },
+      "welcome",
+    ],
+    [{ isInitialized: true, isAuthenticated: false, signInRequested: true, templateStepDone: true }, "auth"],
+    [
+      { isInitialized: true, isAuthenticated: true, signInRequested: false, templateStepDone: false },
+      "template-pick",
+    ],
+    [
+      { isInitialized: true, isAuthenticated: true, signInRequested: true, templateStepDone: true },
+      "main-shell",
+    ],
+  ])("stage of %j is %s", (flags, stage) => {
+    expect(bootStage(flags)).toBe(stage);
+  });
+
+  it("logs one line per boot stage with the service origin", () => {
+    const info = vi.spyOn(console, "info").mockImplementation(() => {});
+    let finish: () => void = () => {};
+    const initialize = vi.fn(
+      () =>
+        new Promise<void>((resolve) => {
+          finish = () => {
+            useAuthStore.setState({ isInitialized: true, isAuthenticated: true, user });
+            resolve();
+          };
+        }),
+    );
+    setSession({ isInitialized: false, initialize });
+    render(<AppShell />);
+    act(() => finish());
+    const lines = info.mock.calls
+      .map(([line]) => line)
+      .filter((line) => String(line).startsWith("[Zuvo:boot]"));
+    expect(lines).toEqual([
+      `[Zuvo:boot] spinner:session-restore (api=${API_BASE_URL})`,
+      `[Zuvo:boot] main-shell (api=${API_BASE_URL})`,
+    ]);
+  });
+});
+
+describe("title strip", () => {
+  beforeEach(() => {
+    setSession({ isInitialized: true, isAuthenticated: true, user, initialize: vi.fn(async () => {}) });
+  });
+
+  it("starts a window drag when the bare strip is pressed with the primary button", () => {
+    render(<AppShell />);
+    const strip = screen.getByTestId("title-strip");
+    fireEvent.mouseDown(strip, { button: 2 });
+    expect(invokeMock).not.toHaveBeenCalledWith("plugin:window|start_dragging", expect.anything());
+    fireEvent.mouseDown(strip, { button: 0, detail: 1 });
+    expect(invokeMock).toHaveBeenCalledWith("plugin:window|start_dragging", { label: "main" });
+  });
+
+  it.each([
+    [true, "plugin:window|unmaximize"],
+    [false, "plugin:window|maximize"],
+  ])("double-click with the window maximised = %s asks %s", async (maximized, command) => {
+    invokeMock.mockImplementation(async (cmd: string) =>
+      cmd === "plugin:window|is_maximized" ? maximized : null,
+    );
+    render(<AppShell />);
+    await act(async () => {
+      fireEvent.doubleClick(screen.getByTestId("title-strip"));
+    });
+    expect(invokeMock).toHaveBeenCalledWith("plugin:window|is_maximized", { label: "main" });
+    expect(invokeMock).toHaveBeenCalledWith(command, { label: "main" });
+  });
+});
+
+describe("fetchAppVersion", () => {
+  it("asks the app plugin", async () => {
+    await expect(fetchAppVersion()).resolves.toBe("1.1.23");
+    expect(invokeMock).toHaveBeenCalledWith("plugin:app|version");
+  });
+
+  it("answers 0.0.0 when the plugin refuses", async () => {
+    invokeMock.mockRejectedValue("not allowed");
+    await expect(fetchAppVersion()).resolves.toBe("0.0.0");
+  });
+});
+
+describe("note hand-off", () => {
+  it("opens the asset tab and delivers queued notes in order once the view is ready", () => {
+    setSession({ isInitialized: true, isAuthenticated: true, user, initialize: vi.fn(async () => {}) });
+    render(<AppShell />);
+    const received: [string, unknown][] = [];
+    const keep = (event: Event) => received.push([event.type, (event as CustomEvent).detail]);
+    window.addEventListener("zuvo:prefill-asset-note", keep);
+    window.addEventListener("zuvo:asset-notes-readiness", keep);
+
+    act(() => {
+      window.dispatchEvent(
+        new CustomEvent("zuvo:open-asset-notes", { detail: { symbol: " aapl ", content: "one" } }),
+      );
+      window.dispatchEvent(
+        new CustomEvent("zuvo:open-asset-notes", { detail: { symbol: "AAPL", content: "two" } }),
+      );
+      window.dispatchEvent(new CustomEvent("zuvo:open-asset-notes", { detail: { symbol: "  " } }));
+    });
+    const api = useLayoutStore.getState().dockviewApi;
+    expect(api?.getPanel("STOCK-AAPL")).toBeDefined();
+
+    act(() => {
+      window.dispatchEvent(
+        new CustomEvent("zuvo:asset-notes-readiness", { detail: { symbol: "AAPL", phase: "ready" } }),
+      );
+      vi.advanceTimersByTime(50);
+    });
+    expect(received.filter(([type]) => type === "zuvo:prefill-asset-note")).toEqual([
+      ["zuvo:prefill-asset-note", { symbol: "AAPL", content: "one" }],
+      ["zuvo:prefill-asset-note", { symbol: "AAPL", content: "two" }],
+    ]);
+    window.removeEventListener("zuvo:prefill-asset-note", keep);
+    window.removeEventListener("zuvo:asset-notes-readiness", keep);
+  });
+});

@@ -1,0 +1,226 @@
+// The application root: which full-window screen shows, the workspace frame, the application-wide
+// listeners, and the start of the other subsystems' background work.
+import { useEffect, useRef, useState } from "react";
+import { useConnectivityListener } from "../foundation/connectivity";
+import { isDualScreen, isPhoneOverlay } from "../foundation/device";
+import { IS_MOBILE, IS_NATIVE_SHELL, IS_WEB_BUILD } from "../foundation/platform";
+import { BootScreen } from "../foundation/ui";
+import { API_BASE_URL } from "../session/api";
+import { AddEmailBanner } from "../session/auth/AddEmailBanner";
+import { SignInScreen } from "../session/auth/SignInScreen";
+import { selectIsAuthenticated, selectIsInitialized, useAuthStore } from "../session/authStore";
+import { invoke } from "../shell/invoke";
+import { clearAssetDragState } from "./layout/assetDrag";
+import { LayoutSaveNotices } from "./layout/LayoutSaveNotices";
+import { useLayoutStore } from "./layout/useLayoutStore";
+import { WorkspaceDock } from "./layout/WorkspaceDock";
+import { useNoteHandoff } from "./noteHandoff";
+import { TitleStrip } from "./TitleStrip";
+import { ToastHost } from "./toasts/ToastHost";
+
+/** After this long without a decision of the session restore, the sign-in screens show anyway. */
+export const SESSION_INIT_GUARD_MS = 4_000;
+export const RESIZE_DEBOUNCE_MS = 150;
+export const UNKNOWN_APP_VERSION = "0.0.0";
+
+export type SignInMode = "login" | "register";
+
+export type BootStage = "spinner:session-restore" | "welcome" | "auth" | "template-pick" | "main-shell";
+
+export function bootStage(flags: {
+  isInitialized: boolean;
+  isAuthenticated: boolean;
+  signInRequested: boolean;
+  templateStepDone: boolean;
+}): BootStage {
+  if (!flags.isInitialized) return "spinner:session-restore";
+  if (!flags.isAuthenticated) return flags.signInRequested ? "auth" : "welcome";
+  return flags.templateStepDone ? "main-shell" : "template-pick";
+}
+
+/** The application's version from the shell's app plugin; "0.0.0" outside the shell or on failure. */
+export async function fetchAppVersion(): Promise<string> {
+  if (!IS_NATIVE_SHELL) return UNKNOWN_APP_VERSION;
+  try {
+    const version = await invoke<unknown>("plugin:app|version");
+    return typeof version === "string" && version !== "" ? version : UNKNOWN_APP_VERSION;
+  } catch {
+    return UNKNOWN_APP_VERSION;
+  }
+}
+
+function debugEnabled(): boolean {
+  try {
+    return window.localStorage.getItem("zuvo.debug") === "1";
+  } catch {
+    return false;
+  }
+}
+
+export function AppShell() {
+  const isInitialized = useAuthStore(selectIsInitialized);
+  const isAuthenticated = useAuthStore(selectIsAuthenticated);
+  const userId = useAuthStore((state) => state.user?.id ?? null);
+  // Until the welcome and tour screens exist, a signed-out user lands on the sign-in screen.
+  const [signInScreen] = useState<SignInMode | null>("login");
+  // The first-run desk picker decides this once it exists; until then the step counts as done.
+  const templateStepDone = true;
+  const stage = bootStage({
+    isInitialized,
+    isAuthenticated,
+    signInRequested: signInScreen !== null,
+    templateStepDone,
+  });
+
+  // 1–2. Price-alert notifier, push registration and the alert hand-off start here once alerts exist.
+
+  // 3. Web build only: a new owner closes the compact drawers; every resize re-runs automatic collapsing.
+  // biome-ignore lint/correctness/useExhaustiveDependencies: the signed-in user's id is the trigger.
+  useEffect(() => {
+    if (!IS_WEB_BUILD) return;
+    useLayoutStore.getState().closeCompactDrawers();
+    // The chat store takes the new owner here once the chat rail is mounted.
+  }, [userId]);
+  useEffect(() => {
+    if (!IS_WEB_BUILD) return;
+    const onResize = () => useLayoutStore.getState().autoCollapse(window.innerWidth);
+    window.addEventListener("resize", onResize);
+    return () => window.removeEventListener("resize", onResize);
+  }, []);
+
+  // 4–6. Posture rules of the rails, column repainting and the frame watchdog join here with the rails.
+
+  // 7. Boot-stage log.
+  const apiOrigin = API_BASE_URL;
+  // biome-ignore lint/correctness/useExhaustiveDependencies: one line per stage change, not per flag change.
+  useEffect(() => {
+    console.info(`[Zuvo:boot] ${stage} (api=${apiOrigin})`);
+    if (debugEnabled()) {
+      console.debug("[Zuvo:boot] shell detail", { api: apiOrigin, isInitialized, isAuthenticated });
+    }
+  }, [stage]);
+
+  // 8–12. Alert polling, the activity feed, analytics identity, today's workspace and the global
+  // shortcuts start here once their subsystems exist.
+
+  // 13. Desktop build: resize handling debounced, and once at mount.
+  useEffect(() => {
+    if (IS_WEB_BUILD) return;
+    const apply = () => {
+      const layout = useLayoutStore.getState();
+      if (isDualScreen()) layout.setSidebarStates(layout.getSidebarStates());
+      else layout.autoCollapse(window.innerWidth);
+    };
+    let timer: ReturnType<typeof setTimeout> | null = null;
+    const onResize = () => {
+      if (timer !== null) clearTimeout(timer);
+      timer = setTimeout(() => {
+        timer = null;
+        apply();
+      }, RESIZE_DEBOUNCE_MS);
+    };
+    apply();
+    window.addEventListener("resize", onResize);
+    return () => {
+      window.removeEventListener("resize", onResize);
+      if (timer !== null) clearTimeout(timer);
+    };
+  }, []);
+
+  // 14. Online state.
+  useConnectivityListener();
+
+  // 15–17. Usage tracking and session ping, market configuration, brokerage return join here.
+
+  // 18. Session start, with a guard so a restore that never decides cannot keep the spinner up.
+  useEffect(() => {
+    // The web build first applies tokens of an "auth-callback" address fragment here once that
+    // sign-in path exists.
+    useAuthStore
+      .getState()
+      .initialize()
+      .catch(() => {
+        // The session store reports its own failures.
+      });
+    const guard = setTimeout(() => {
+      if (!useAuthStore.getState().isInitialized) useAuthStore.setState({ isInitialized: true });
+    }, SESSION_INIT_GUARD_MS);
+    return () => clearTimeout(guard);
+  }, []);
+
+  // 19. Drag clean-up anywhere in the document.
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === "Escape") clearAssetDragState();
+    };
+    document.addEventListener("dragend", clearAssetDragState, true);
+    document.addEventListener("drop", clearAssetDragState, true);
+    window.addEventListener("keydown", onKey);
+    return () => {
+      document.removeEventListener("dragend", clearAssetDragState, true);
+      document.removeEventListener("drop", clearAssetDragState, true);
+      window.removeEventListener("keydown", onKey);
+    };
+  }, []);
+
+  // 20. The update check runs here once the updater flow exists.
+
+  // 21. Remote app configuration: the version is asked once the session store has decided.
+  const mounted = useRef(true);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+  useEffect(() => {
+    if (!isInitialized) return;
+    fetchAppVersion().then((version) => {
+      if (!mounted.current) return;
+      // fetchConfig of the remote app configuration store receives {app: "zuvo_terminal", platform,
+      // version, locale, deviceId} here once that store exists.
+      void version;
+    });
+  }, [isInitialized]);
+
+  // 22. Bus listeners: the alert composer and alerts drawer requests join here with the alerts
+  // subsystem; the note hand-off opens the asset tab now.
+  useNoteHandoff(userId);
+
+  if (!isInitialized) {
+    return (
+      <BootScreen context="session-restore" onRetry={() => useAuthStore.getState().retrySessionRestore()} />
+    );
+  }
+  if (!isAuthenticated) {
+    // The tour and the welcome screen take their places before this one once onboarding exists.
+    return <SignInScreen key={signInScreen ?? "login"} initialMode={signInScreen ?? "login"} />;
+  }
+  // The first-run desk picker shows here while the template step is not done, once it exists.
+  return <WorkspaceFrame />;
+}
+
+function WorkspaceFrame() {
+  const showTitleStrip = !IS_MOBILE && !IS_WEB_BUILD;
+  const safeAreaSpacer = IS_MOBILE && !isPhoneOverlay();
+  return (
+    <div data-testid="workspace-frame" className="flex h-dvh w-full flex-col bg-[#09090b] text-stone-100">
+      <AddEmailBanner />
+      {showTitleStrip ? <TitleStrip /> : null}
+      {safeAreaSpacer ? <div aria-hidden="true" style={{ height: "env(safe-area-inset-top)" }} /> : null}
+      <div className="flex min-h-0 flex-1">
+        {/* Explorer column (left rail) and its resize handle mount here with the explorer. */}
+        <div className="relative min-w-0 flex-1" data-testid="workspace-dock">
+          <WorkspaceDock />
+        </div>
+        {/* Chat column and the AI-activity rail, with their resize handles, mount here with the chat. */}
+      </div>
+      {/* Overlays, in stacking order: command palette, tour runner, template picker, shortcut sheet and
+          hint, tab overflow menu and the web install prompt come first once they exist. */}
+      <ToastHost />
+      <LayoutSaveNotices />
+      {/* Then the activity detail dialog, triggered-alert toasts, push dock, alerts drawer, alert
+          composer, watchlist quick add, update banner and remote notice host. */}
+    </div>
+  );
+}

@@ -1,0 +1,24 @@
+// The workspace shell's public names.
+export { AppShell } from "./AppShell";
+export { inferAssetType, normalizeSymbol } from "./command/symbols";
+export {
+  ASSET_DRAG_TYPE,
+  type AssetDragPayload,
+  clearDraggedAsset,
+  getDraggedAsset,
+  isAssetDragActive,
+  setAssetDragActive,
+  setDraggedAsset,
+} from "./layout/assetDrag";
+export { lazyPanel, PanelLoading } from "./layout/lazyPanel";
+export {
+  type AssetRef,
+  type AssetType,
+  type OpenTabRecord,
+  type PanelId,
+  panelDescriptor,
+} from "./layout/panelIds";
+export { PANEL_COMPONENTS } from "./layout/panelRegistry";
+export { TAB_COMPONENTS } from "./layout/tabs";
+export { type LayoutSaveIssue, type SidebarStates, useLayoutStore } from "./layout/useLayoutStore";
+export { type ToastEvent, ToastHost, type ToastKind } from "./toasts/ToastHost";
