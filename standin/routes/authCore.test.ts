@@ -104,16 +104,6 @@ describe("stand-in auth", () => {
     );
   });
 
-  it("answers scripted refusals first, as many times as asked", () => {
-    const service = open();
-    registered(service);
-    service.script({ path: "/auth/login", status: 429, count: 2 });
-    const body = { email: "ann@example.com", password: "long-password" };
-    expect(service.handle("/auth/login", { body }).status).toBe(429);
-    expect(service.handle("/auth/login", { body }).status).toBe(429);
-    expect(service.handle("/auth/login", { body }).status).toBe(200);
-  });
-
   it("keeps accounts and sessions across a restart, and no secret in the clear", () => {
     const session = registered(open());
     const again = open();

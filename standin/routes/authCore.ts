@@ -1,5 +1,6 @@
 // The stand-in's authentication endpoints as plain functions of (request) → answer, over AuthData,
-// so they can be tested without a server. `auth.ts` mounts them on the router.
+// so they can be tested without a server. `auth.ts` mounts them on the router; scripted refusals
+// (429, 500, stalls) come from the stand-in's control endpoints, which answer before any route.
 import { type AuthData, publicUser, verifyPassword } from "./authData";
 
 export interface AuthRequest {
@@ -10,14 +11,6 @@ export interface AuthRequest {
 
 export interface AuthAnswer {
   status: number;
-  body?: unknown;
-}
-
-/** A scripted refusal: the next `count` requests to `path` get `status` (and `body`). */
-export interface Refusal {
-  path: string;
-  status: number;
-  count: number;
   body?: unknown;
 }
 
@@ -40,35 +33,9 @@ function bearer(authorization: string | undefined): string | undefined {
 }
 
 export class AuthService {
-  private refusals: Refusal[] = [];
-
   constructor(readonly data: AuthData) {}
 
-  /** Queues refusals; a later entry for the same path waits behind the earlier ones. */
-  script(refusal: Refusal): void {
-    if (refusal.count > 0) this.refusals.push({ ...refusal });
-  }
-
-  clearScript(): void {
-    this.refusals = [];
-  }
-
-  /** The scripted answer for this request, if one is queued. */
-  private scripted(path: string): AuthAnswer | undefined {
-    const index = this.refusals.findIndex((r) => r.path === path);
-    if (index < 0) return undefined;
-    const refusal = this.refusals[index]!;
-    refusal.count -= 1;
-    if (refusal.count <= 0) this.refusals.splice(index, 1);
-    return {
-      status: refusal.status,
-      body: refusal.body ?? { message: `Scripted ${refusal.status}`, statusCode: refusal.status },
-    };
-  }
-
   handle(path: string, request: AuthRequest): AuthAnswer {
-    const scripted = this.scripted(path);
-    if (scripted) return scripted;
     switch (path) {
       case "/auth/login":
         return this.login(request);

@@ -1,8 +1,9 @@
 // Every route module of the stand-in. Each exports `register(router)`; add yours to the list.
 import type { Router } from "../router";
+import * as auth from "./auth";
 
 export interface RouteModule {
   register(router: Router): void;
 }
 
-export const ROUTE_MODULES: readonly RouteModule[] = [];
+export const ROUTE_MODULES: readonly RouteModule[] = [auth];
