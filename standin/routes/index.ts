@@ -1,9 +1,10 @@
 // Every route module of the stand-in. Each exports `register(router)`; add yours to the list.
 import type { Router } from "../router";
 import * as auth from "./auth";
+import * as chat from "./chat";
 
 export interface RouteModule {
   register(router: Router): void;
 }
 
-export const ROUTE_MODULES: readonly RouteModule[] = [auth];
+export const ROUTE_MODULES: readonly RouteModule[] = [auth, chat];

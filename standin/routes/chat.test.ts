@@ -1,0 +1,171 @@
+// The chat routes of the stand-in, served over TLS, read with the page's own event-stream framing.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { request as httpsRequest } from "node:https";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { frameEvents, SSEFrameSplitter, type StreamEvent } from "../../web/session/api/sse";
+import { type Standin, startStandin } from "../server";
+import { chatRoutes } from "./chat";
+import { answerFrames, ConversationStore, plainQuestion } from "./chatData";
+
+let dir: string;
+let ca: Buffer;
+let standin: Standin;
+
+function call(path: string, method = "GET", body?: unknown): Promise<{ status: number; body: string }> {
+  return new Promise((resolve, reject) => {
+    const req = httpsRequest(
+      `${standin.url}${path}`,
+      { method, ca, headers: body === undefined ? {} : { "content-type": "application/json" } },
+      (res) => {
+        const chunks: Buffer[] = [];
+        res.on("data", (c: Buffer) => chunks.push(c));
+        res.on("end", () =>
+          resolve({ status: res.statusCode ?? 0, body: Buffer.concat(chunks).toString("utf8") }),
+        );
+        res.on("error", reject);
+      },
+    );
+    req.on("error", reject);
+    req.end(body === undefined ? undefined : JSON.stringify(body));
+  });
+}
+
+function eventsOf(body: string): StreamEvent[] {
+  const splitter = new SSEFrameSplitter();
+  return splitter.push(body).flatMap((frame) => frameEvents(frame));
+}
+
+beforeAll(async () => {
+  dir = mkdtempSync(join(tmpdir(), "standin-chat-"));
+  execFileSync("bash", [join(import.meta.dirname, "..", "make-ca.sh"), join(dir, "ca")], { stdio: "ignore" });
+  ca = readFileSync(join(dir, "ca", "ca.pem"));
+  standin = await startStandin({
+    port: 0,
+    caDir: join(dir, "ca"),
+    dataDir: join(dir, "data"),
+    routes: [chatRoutes({ frameGapMs: 0 })],
+  });
+});
+
+afterAll(async () => {
+  await standin.close();
+  rmSync(dir, { recursive: true, force: true });
+});
+
+beforeEach(() => standin.reset());
+
+describe("chat stand-in", () => {
+  it("answers any question with a streamed answer: tool step, text with a table, two sources, suggestions, done", async () => {
+    const created = await call("/conversations", "POST", {});
+    expect(created.status).toBe(201);
+    const { id } = JSON.parse(created.body);
+    const reply = await call("/chat/stream", "POST", {
+      messages: [{ role: "user", content: "[Context: NVDA (STOCK)]\n\nHow is NVDA doing?" }],
+      conversationId: id,
+      useTools: true,
+      useRAG: true,
+      mode: "fast",
+      platform: "zuvo",
+      locale: "en",
+    });
+    expect(reply.status).toBe(200);
+    const events = eventsOf(reply.body);
+    const types = events.map((e) => e.type);
+    expect(types.filter((t) => t === "tool_step")).toHaveLength(2);
+    expect(types.filter((t) => t === "sources")).toHaveLength(1);
+    expect(types).toContain("suggestions");
+    expect(types.slice(-2)).toEqual(["done", "done"]);
+    const text = events
+      .filter((e) => e.type === "text")
+      .map((e) => e.data)
+      .join("");
+    expect(text).toContain("NVDA");
+    expect(text).toContain("| Metric | Value |");
+    expect(JSON.parse(events.find((e) => e.type === "sources")!.data).items).toHaveLength(2);
+
+    const list = JSON.parse((await call("/conversations?page=1&limit=30")).body);
+    expect(list.conversations).toHaveLength(1);
+    expect(list.conversations[0]).toMatchObject({ id, title: "How is NVDA doing?" });
+    const full = JSON.parse((await call(`/conversations/${encodeURIComponent(id)}`)).body);
+    expect(full.messages.map((m: { role: string }) => m.role)).toEqual(["USER", "ASSISTANT"]);
+    expect(full.messages[1].content).toBe(text);
+    expect(full.messages[1].id).toBe(JSON.parse(events.at(-2)!.data).messageId);
+  });
+
+  it("the same question gets the same answer", async () => {
+    const ask = () =>
+      call("/chat/stream", "POST", { messages: [{ role: "user", content: "Outlook for rates?" }] });
+    const strip = (b: string) => b.replace(/msg-[a-z0-9]+-\d+/g, "ID");
+    expect(strip((await ask()).body)).toBe(strip((await ask()).body));
+  });
+
+  it("deep research answers a query and refuses one that is too long or too short", async () => {
+    const ok = await call("/chat/deep-research", "POST", {
+      query: "Latest on chip export rules",
+      locale: "en",
+    });
+    expect(eventsOf(ok.body).some((e) => e.type === "tool_step" && e.data.includes("web_search"))).toBe(true);
+    const long = await call("/chat/deep-research", "POST", { query: "x".repeat(2001), locale: "en" });
+    expect(long.status).toBe(400);
+    expect(JSON.parse(long.body).message).toContain("shorter than or equal to 2000 characters");
+    expect((await call("/chat/deep-research", "POST", { query: "hi", locale: "en" })).status).toBe(400);
+  });
+
+  it("refuses a chat body without a user message", async () => {
+    expect((await call("/chat/stream", "POST", { messages: [] })).status).toBe(400);
+  });
+
+  it("deletes conversations and answers 404 for unknown ones", async () => {
+    const { id } = JSON.parse((await call("/conversations", "POST", {})).body);
+    expect((await call(`/conversations/${id}`, "DELETE")).status).toBe(204);
+    expect((await call(`/conversations/${id}`, "DELETE")).status).toBe(404);
+    expect((await call(`/conversations/${id}`)).status).toBe(404);
+  });
+
+  it("scripted streams take precedence and the request bodies are logged", async () => {
+    standin.script({
+      method: "POST",
+      path: "/chat/stream",
+      stream: { frames: ['data: {"content":"Scripted"}\n\n', "data: [DONE]\n\n"] },
+    });
+    const body = { messages: [{ role: "user", content: "Q" }], useTools: true };
+    const reply = await call("/chat/stream", "POST", body);
+    expect(eventsOf(reply.body)).toEqual([
+      { type: "text", data: "Scripted" },
+      { type: "done", data: "{}" },
+    ]);
+    const logged = standin.log().filter((r) => r.path === "/chat/stream");
+    expect(JSON.parse(logged[0]!.body)).toEqual(body);
+  });
+});
+
+describe("chat data", () => {
+  it("takes the question out of the model text", () => {
+    expect(
+      plainQuestion(
+        "[Compare assets: AAPL (STOCK) and BTC-USD (CRYPTO)]\n\nWhich?\n\n[Persona: trader — entry/exit/stop levels, momentum, no thesis essays]",
+      ),
+    ).toEqual({ question: "Which?", symbols: ["AAPL", "BTC-USD"] });
+    expect(plainQuestion("Plain")).toEqual({ question: "Plain", symbols: [] });
+  });
+
+  it("frames end with a done frame that carries the message id", () => {
+    const { frames } = answerFrames({ modelText: "Q", deep: false, messageId: "m1" });
+    expect(frames.at(-2)!.data).toEqual({ done: true, messageId: "m1" });
+    expect(frames.at(-1)!.data).toBe("[DONE]");
+  });
+
+  it("lists conversations by latest activity and pages them", () => {
+    let t = 0;
+    const store = new ConversationStore(() => ++t * 1000);
+    const a = store.create(undefined);
+    const b = store.create("B");
+    store.addExchange(a.id, "first question", { id: "x", content: "answer" });
+    expect(store.list(1, 30).conversations.map((c) => (c as { id: string }).id)).toEqual([a.id, b.id]);
+    expect(store.list(2, 1).conversations).toHaveLength(1);
+    expect(store.get(a.id)!.title).toBe("first question");
+  });
+});

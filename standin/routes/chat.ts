@@ -1,0 +1,115 @@
+// The AI chat routes of the stand-in: the two answer streams and the conversations. Unscripted, any
+// question gets a deterministic streamed answer; tests script frames, splits, delays, errors and
+// silent connections through the control endpoints, which take precedence over these routes.
+import type { RequestContext, Router } from "../router";
+import { answerFrames, ConversationStore, plainQuestion, wireFrame } from "./chatData";
+
+/** Pause between frames, so an answer visibly streams in. */
+export const FRAME_GAP_MS = 35;
+const DEEP_QUERY_MIN = 5;
+const DEEP_QUERY_MAX = 2000;
+
+const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+const refuse = (context: RequestContext, status: number, message: string) =>
+  context.sendJson(status, { message, statusCode: status });
+
+function lastUserText(body: unknown): string | null {
+  if (typeof body !== "object" || body === null) return null;
+  const messages = (body as { messages?: unknown }).messages;
+  if (!Array.isArray(messages)) return null;
+  for (let i = messages.length - 1; i >= 0; i--) {
+    const m = messages[i] as { role?: unknown; content?: unknown } | null;
+    if (m && m.role === "user" && typeof m.content === "string" && m.content.trim() !== "") return m.content;
+  }
+  return null;
+}
+
+export interface ChatRouteOptions {
+  /** Pause between the frames of an unscripted answer. */
+  frameGapMs?: number;
+}
+
+/** The chat routes with their own conversations; tests choose a shorter frame gap. */
+export function chatRoutes(options: ChatRouteOptions = {}): { register(router: Router): void } {
+  const gap = options.frameGapMs ?? FRAME_GAP_MS;
+  return { register: (router) => registerChat(router, gap) };
+}
+
+export function register(router: Router): void {
+  registerChat(router, FRAME_GAP_MS);
+}
+
+function registerChat(router: Router, gap: number): void {
+  const store = new ConversationStore();
+  router.onReset(() => store.clear());
+
+  async function streamAnswer(
+    context: RequestContext,
+    modelText: string,
+    deep: boolean,
+    conversationId?: string,
+  ) {
+    const messageId = store.nextId("msg");
+    const { frames, text } = answerFrames({ modelText, deep, messageId });
+    const writer = context.sse();
+    for (const frame of frames) {
+      if (writer.isClosed) return;
+      await writer.write(wireFrame(frame));
+      if (gap > 0) await pause(gap);
+    }
+    if (writer.isClosed) return;
+    writer.end();
+    if (conversationId)
+      store.addExchange(conversationId, plainQuestion(modelText).question, { id: messageId, content: text });
+  }
+
+  router.post("/chat/stream", async (context) => {
+    const body = context.json();
+    const question = lastUserText(body);
+    if (question === null) return refuse(context, 400, "messages must end with a user message");
+    const conversationId = (body as { conversationId?: unknown }).conversationId;
+    await streamAnswer(
+      context,
+      question,
+      false,
+      typeof conversationId === "string" ? conversationId : undefined,
+    );
+  });
+
+  router.post("/chat/deep-research", async (context) => {
+    const query = (context.json() as { query?: unknown } | undefined)?.query;
+    if (typeof query !== "string") return refuse(context, 400, "query must be a string");
+    if (query.length > DEEP_QUERY_MAX) {
+      return refuse(context, 400, `query must be shorter than or equal to ${DEEP_QUERY_MAX} characters`);
+    }
+    if (query.trim().length < DEEP_QUERY_MIN) {
+      return refuse(context, 400, `query must be longer than or equal to ${DEEP_QUERY_MIN} characters`);
+    }
+    await streamAnswer(context, query, true);
+  });
+
+  router.get("/conversations", (context) => {
+    const page = Math.max(1, Number.parseInt(context.query.get("page") ?? "1", 10) || 1);
+    const limit = Math.min(100, Math.max(1, Number.parseInt(context.query.get("limit") ?? "30", 10) || 30));
+    context.sendJson(200, store.list(page, limit));
+  });
+
+  router.post("/conversations", (context) => {
+    const title = (context.json() as { title?: unknown } | undefined)?.title;
+    const conversation = store.create(typeof title === "string" ? title : undefined);
+    const { messages: _messages, ...summary } = conversation;
+    context.sendJson(201, summary);
+  });
+
+  router.get("/conversations/:id", (context) => {
+    const conversation = store.get(context.params.id!);
+    if (!conversation) return refuse(context, 404, "Conversation not found");
+    context.sendJson(200, conversation);
+  });
+
+  router.delete("/conversations/:id", (context) => {
+    if (!store.remove(context.params.id!)) return refuse(context, 404, "Conversation not found");
+    context.send(204);
+  });
+}

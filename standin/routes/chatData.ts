@@ -1,0 +1,208 @@
+// The stand-in's AI chat as plain functions: a deterministic answer for any question, as the frames
+// of an event stream, and the conversations the chat store lists, opens, creates and deletes.
+
+export interface ChatFrame {
+  /** The JSON object of one data line, or the text "[DONE]". */
+  data: object | "[DONE]";
+}
+
+export interface StoredMessage {
+  id: string;
+  role: "USER" | "ASSISTANT";
+  content: string;
+  createdAt: string;
+  chartData: object | null;
+}
+
+export interface StoredConversation {
+  id: string;
+  title: string;
+  createdAt: string;
+  updatedAt: string;
+  messages: StoredMessage[];
+}
+
+/** Small stable hash of a text, so every question gets its own but repeatable numbers. */
+function hash(text: string): number {
+  let h = 2166136261;
+  for (let i = 0; i < text.length; i++) {
+    h ^= text.charCodeAt(i);
+    h = Math.imul(h, 16777619);
+  }
+  return h >>> 0;
+}
+
+const CONTEXT_PREFIX = /^\[(?:Context|Compare assets): ([^\]]*)\]\n\n/;
+const PERSONA_TAG = /\n\n\[Persona: [^\]]*\]$/;
+
+/** The question as typed: without the chip prefix and the persona tag the page adds. */
+export function plainQuestion(modelText: string): { question: string; symbols: string[] } {
+  const prefix = CONTEXT_PREFIX.exec(modelText);
+  const symbols = prefix ? [...prefix[1]!.matchAll(/([A-Z0-9^=.-]+) \(/g)].map((m) => m[1]!) : [];
+  const question = modelText.replace(CONTEXT_PREFIX, "").replace(PERSONA_TAG, "").trim();
+  return { question, symbols };
+}
+
+function subjectOf(question: string, symbols: string[]): string {
+  if (symbols[0]) return symbols[0];
+  const ticker = /\b([A-Z]{2,5})\b/.exec(question);
+  return ticker ? ticker[1]! : "the market";
+}
+
+/** Cuts a text into deltas of a few words, as a model streams them. */
+export function deltas(text: string, wordsPerDelta = 4): string[] {
+  const parts = text.split(/(?<=\s)/);
+  const out: string[] = [];
+  for (let i = 0; i < parts.length; i += wordsPerDelta) out.push(parts.slice(i, i + wordsPerDelta).join(""));
+  return out;
+}
+
+/** The text of the default answer: a few paragraphs and a small table. */
+export function answerText(question: string, symbols: string[], deep: boolean): string {
+  const subject = subjectOf(question, symbols);
+  const h = hash(question);
+  const price = 50 + (h % 45000) / 100;
+  const change = ((h >> 8) % 600) / 100 - 3;
+  const pe = 12 + ((h >> 4) % 300) / 10;
+  const sign = change >= 0 ? "+" : "";
+  const lead = deep
+    ? `Here is what current web sources say about ${subject}.`
+    : `Here is a quick read on ${subject}.`;
+  return [
+    `${lead} The last trade was ${price.toFixed(2)}, ${sign}${change.toFixed(2)}% on the day, with volume close to its 30-day average.`,
+    "",
+    `Momentum is ${change >= 0 ? "constructive" : "soft"}: the price sits ${change >= 0 ? "above" : "below"} its 50-day average, and breadth in the sector has been ${change >= 0 ? "improving" : "narrowing"} over the past two weeks.`,
+    "",
+    "| Metric | Value |",
+    "|---|---|",
+    `| Price | ${price.toFixed(2)} |`,
+    `| Change | ${sign}${change.toFixed(2)}% |`,
+    `| P/E (ttm) | ${pe.toFixed(1)} |`,
+    "",
+    "Watch the next earnings date and the rate path: both have moved this name more than the broad index this year.",
+  ].join("\n");
+}
+
+/** The frames of the default answer, in the order the service sends them. */
+export function answerFrames(options: { modelText: string; deep: boolean; messageId: string }): {
+  frames: ChatFrame[];
+  text: string;
+} {
+  const { question, symbols } = plainQuestion(options.modelText);
+  const subject = subjectOf(question, symbols);
+  const text = answerText(question, symbols, options.deep);
+  const tool = options.deep ? "web_search" : "get_realtime_quote";
+  const displayName = options.deep ? "Searching the web" : `Live quote ${subject}`;
+  const args = options.deep ? { query: question.slice(0, 80) } : { symbol: subject };
+  const slug = encodeURIComponent(subject.toLowerCase().replace(/\s+/g, "-"));
+  const frames: ChatFrame[] = [
+    { data: { type: "processing" } },
+    {
+      data: {
+        toolStep: { tool, displayName, status: "running", args, toolCallId: `call-${options.messageId}` },
+      },
+    },
+    {
+      data: {
+        toolStep: {
+          tool,
+          displayName,
+          status: "completed",
+          output_preview: JSON.stringify({ symbol: subject, source: "stand-in" }),
+          toolCallId: `call-${options.messageId}`,
+        },
+      },
+    },
+    ...deltas(text).map((content) => ({ data: { content } })),
+    {
+      data: {
+        type: "sources",
+        items: [
+          { url: `https://markets.example.test/quote/${slug}`, title: `${subject} quote and history` },
+          { url: `https://news.example.test/markets/${slug}`, title: `${subject}: what moved this week` },
+        ],
+      },
+    },
+    {
+      data: {
+        type: "suggestions",
+        items: [`What are the risks for ${subject}?`, `Compare ${subject} with its peers`],
+      },
+    },
+    { data: { done: true, messageId: options.messageId } },
+    { data: "[DONE]" },
+  ];
+  return { frames, text };
+}
+
+/** A frame as it goes on the wire. */
+export function wireFrame(frame: ChatFrame): string {
+  return `data: ${typeof frame.data === "string" ? frame.data : JSON.stringify(frame.data)}\n\n`;
+}
+
+/** The conversations of the stand-in, in memory, newest activity first when listed. */
+export class ConversationStore {
+  private conversations = new Map<string, StoredConversation>();
+  private counter = 0;
+
+  constructor(private readonly now: () => number = Date.now) {}
+
+  clear(): void {
+    this.conversations.clear();
+  }
+
+  nextId(kind: string): string {
+    this.counter += 1;
+    return `${kind}-${this.now().toString(36)}-${this.counter}`;
+  }
+
+  create(title: string | undefined): StoredConversation {
+    const at = new Date(this.now()).toISOString();
+    const conversation: StoredConversation = {
+      id: this.nextId("conv"),
+      title: title?.trim() ?? "",
+      createdAt: at,
+      updatedAt: at,
+      messages: [],
+    };
+    this.conversations.set(conversation.id, conversation);
+    return conversation;
+  }
+
+  get(id: string): StoredConversation | undefined {
+    return this.conversations.get(id);
+  }
+
+  remove(id: string): boolean {
+    return this.conversations.delete(id);
+  }
+
+  /** Records one exchange; a conversation without a title takes the question's first words. */
+  addExchange(id: string, question: string, answer: { id: string; content: string }): void {
+    const conversation = this.conversations.get(id);
+    if (!conversation) return;
+    const at = new Date(this.now()).toISOString();
+    if (conversation.title === "") conversation.title = question.slice(0, 60);
+    conversation.messages.push(
+      { id: this.nextId("msg"), role: "USER", content: question, createdAt: at, chartData: null },
+      { id: answer.id, role: "ASSISTANT", content: answer.content, createdAt: at, chartData: null },
+    );
+    conversation.updatedAt = at;
+  }
+
+  list(page: number, limit: number): { conversations: object[]; total: number; page: number } {
+    const all = [...this.conversations.values()].sort((a, b) => b.updatedAt.localeCompare(a.updatedAt));
+    const start = (page - 1) * limit;
+    return {
+      conversations: all.slice(start, start + limit).map((c) => ({
+        id: c.id,
+        title: c.title,
+        createdAt: c.createdAt,
+        updatedAt: c.updatedAt,
+        lastMessage: c.messages.length > 0 ? { content: c.messages[c.messages.length - 1]!.content } : null,
+      })),
+      total: all.length,
+      page,
+    };
+  }
+}
