@@ -1,0 +1,181 @@
+#include "zuvo/app/app.hpp"
+
+#include <optional>
+#include <thread>
+
+#include "zuvo/assets/server.hpp"
+#include "zuvo/bridge/bridge.hpp"
+#include "zuvo/core/core.hpp"
+#include "zuvo/fatal/hook.hpp"
+#include "zuvo/gtk/runtime.hpp"
+
+namespace zuvo::app {
+
+struct App::State {
+  std::shared_ptr<AppHandle> handle;
+  std::vector<std::unique_ptr<Plugin>> plugins;
+  bridge::CommandTable commands;
+  std::optional<bridge::Bridge> bridge;
+  SetupHook setup;
+  std::string invokeKey;
+  bool started = false;
+};
+
+namespace {
+
+std::size_t poolWorkers() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 2 : std::min<std::size_t>(n, 4);
+}
+
+SchemeResponse serve(const assets::AssetProvider& provider, const std::string& policy, std::string_view path) {
+  auto served = assets::serveAsset(provider, path, policy);
+  SchemeResponse response;
+  if (!served) {
+    const bool missing = served.error() == assets::AssetError::notFound;
+    response.status = missing ? 404 : 500;
+    response.mimeType = "text/plain";
+    const std::string text = missing ? "not found" : "asset could not be read";
+    response.body.assign(text.begin(), text.end());
+    return response;
+  }
+  response.mimeType = served->mimeType;
+  response.body = std::move(served->body);
+  if (served->contentSecurityPolicy) response.headers["Content-Security-Policy"] = *served->contentSecurityPolicy;
+  return response;
+}
+
+}  // namespace
+
+AppBuilder::AppBuilder() = default;
+
+AppBuilder& AppBuilder::registerPlugin(std::unique_ptr<Plugin> plugin) {
+  plugins_.push_back(std::move(plugin));
+  return *this;
+}
+
+AppBuilder& AppBuilder::setSetupHook(SetupHook hook) {
+  setup_ = std::move(hook);
+  return *this;
+}
+
+AppBuilder& AppBuilder::setOptions(BuildOptions options) {
+  options_ = std::move(options);
+  return *this;
+}
+
+std::expected<App, std::string> AppBuilder::build(context::ApplicationContext context) {
+  gtk::RuntimeOptions options;
+  options.automation = options_.automation;
+  options.applicationName = context.config.productName;
+  options.applicationVersion = context.config.version;
+  options.applicationId = context.config.identifier;
+  auto runtime = gtk::createRuntime(options);
+  if (!runtime) return std::unexpected(runtime.error());
+  return build(std::move(context), std::move(*runtime));
+}
+
+std::expected<App, std::string> AppBuilder::build(context::ApplicationContext context,
+                                                  std::unique_ptr<Runtime> runtime) {
+  // The web-view runtime folder is fixed only when the bundle settings name one; this back end
+  // has no such folder, so nothing to set.
+  auto state = std::make_unique<App::State>();
+  state->setup = std::move(setup_);
+  state->invokeKey = bridge::newInvokeKey();
+  state->handle = std::make_shared<AppHandle>(std::move(context), std::move(runtime), poolWorkers());
+  state->handle->setArguments(options_.arguments);
+  AppHandle& handle = *state->handle;
+  handle.context().assets->setup();
+
+  for (auto& family : core::coreFamilies())
+    for (auto& command : family.commands)
+      if (!state->commands.add(family.name, std::move(command)))
+        return std::unexpected("duplicate command in core family " + family.name);
+  // The channel plugin (streamed command results) will be registered here when a command
+  // needs it; byte results travel as ArrayBuffer replies.
+
+  state->plugins = std::move(plugins_);
+  handle.setPlugins(&state->plugins);
+  for (auto& plugin : state->plugins) {
+    const auto& settings = handle.config().plugins;
+    const auto entry = settings.find(plugin->name());
+    static const Json none;
+    auto initialised = plugin->initialize(handle, entry == settings.end() ? none : entry->second);
+    if (!initialised)
+      return std::unexpected("plugin " + std::string(plugin->name()) + " failed to initialize: " + initialised.error());
+    for (auto& command : plugin->commands())
+      if (!state->commands.add(plugin->name(), std::move(command)))
+        return std::unexpected("plugin " + std::string(plugin->name()) + " registers a command twice");
+  }
+
+  std::weak_ptr<AppHandle> weak = state->handle;
+  state->bridge.emplace(bridge::BridgeDeps{
+      &handle.context().authority,
+      &state->commands,
+      [weak](std::function<void()> task) {
+        if (auto app = weak.lock()) app->pool().submit(std::move(task));
+      },
+      [weak](std::function<void()> task) {
+        if (auto app = weak.lock()) app->runtime().post(std::move(task));
+      },
+      [weak] { return weak.lock(); },
+      state->invokeKey,
+      std::string(kAppOrigin),
+  });
+
+  const auto* provider = handle.context().assets.get();
+  std::string policy = handle.config().app.security.contentSecurityPolicy;
+  handle.runtime().registerScheme(
+      [provider, policy](std::string_view path) { return serve(*provider, policy, path); });
+  return App(std::move(state));
+}
+
+App::App(std::unique_ptr<State> state) : state_(std::move(state)) {}
+App::App(App&&) noexcept = default;
+App& App::operator=(App&&) noexcept = default;
+App::~App() = default;
+
+std::shared_ptr<AppHandle> App::handle() const { return state_->handle; }
+
+Status App::start() {
+  if (state_->started) return {};
+  state_->started = true;
+  AppHandle& handle = *state_->handle;
+  for (const auto& settings : handle.config().app.windows) {
+    if (!settings.create) continue;
+    WindowSpec spec;
+    spec.settings = &settings;
+    spec.icon = handle.context().defaultWindowIcon;
+    spec.startUrl = settings.url.kind == context::WindowUrl::Kind::app
+                        ? std::string(kAppOrigin) + "/" + settings.url.value
+                        : settings.url.value;
+    spec.initScript = bridge::internalsScript(state_->invokeKey, settings.label, settings.label);
+    const bridge::Bridge* bridgePtr = &*state_->bridge;
+    spec.onIpc = [bridgePtr](IpcCall call, IpcReply reply) { bridgePtr->handle(std::move(call), std::move(reply)); };
+    std::weak_ptr<AppHandle> weak = state_->handle;
+    spec.onClosed = [weak, label = settings.label] {
+      auto app = weak.lock();
+      if (!app) return;
+      app->removeWindow(label);
+      if (app->windowLabels().empty()) app->exit(0);
+    };
+    auto window = handle.runtime().createWindow(std::move(spec));
+    if (!window) return std::unexpected("window " + settings.label + ": " + window.error());
+    // A window of the configuration has no menu of its own: it shows the application-wide one.
+    handle.addWindow(std::move(*window), true);
+  }
+  if (state_->setup) {
+    auto done = state_->setup(handle);
+    if (!done) fatal::fatal("Failed to setup app: " + done.error());
+  }
+  return {};
+}
+
+int App::run() {
+  if (auto started = start(); !started) fatal::fatal("error while running zuvo-shell application: " + started.error());
+  const int code = state_->handle->runtime().run();
+  state_->handle->cleanupBeforeExit();
+  return code;
+}
+
+}  // namespace zuvo::app

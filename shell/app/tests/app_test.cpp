@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "fake_runtime.hpp"
+#include "test_context.hpp"
+#include "zuvo/app/app.hpp"
+#include "zuvo/fatal/hook.hpp"
+
+namespace zuvo::app {
+namespace {
+
+using testing::FakeRuntime;
+
+struct RecordingPlugin final : Plugin {
+  std::string id;
+  std::vector<std::string>* log;
+  std::shared_ptr<FakeRuntime::Shared> shared;
+  bool fail = false;
+  RecordingPlugin(std::string n, std::vector<std::string>* l, std::shared_ptr<FakeRuntime::Shared> s, bool f = false)
+      : id(std::move(n)), log(l), shared(std::move(s)), fail(f) {}
+  std::string_view name() const override { return id; }
+  Status initialize(AppHandle&, const Json& settings) override {
+    log->push_back(id + (settings.is_null() ? " null" : " settings") + " windows=" + std::to_string(shared->windows.size()));
+    if (fail) return std::unexpected(std::string("broken"));
+    return {};
+  }
+  std::vector<Command> commands() override {
+    return {Command{"ping", bridge::Execution::mainThread, [](bridge::Invocation&) -> bridge::CommandResult { return Json("pong"); }}};
+  }
+};
+
+struct AppFixture : ::testing::Test {
+  std::shared_ptr<FakeRuntime::Shared> shared = std::make_shared<FakeRuntime::Shared>();
+  testing::MemoryAssets* assets = nullptr;
+  std::vector<std::string> log;
+
+  std::expected<App, std::string> build(AppBuilder builder) {
+    return builder.build(testing::testContext(&assets), std::make_unique<FakeRuntime>(shared));
+  }
+
+  std::optional<bridge::CommandResult> invoke(std::string cmd, Json args = Json::object(), std::string key = {}) {
+    auto& window = *shared->windows.at("main");
+    if (key.empty()) {
+      const auto& script = window.spec.initScript;
+      const auto at = script.find("const key = \"") + 13;
+      key = script.substr(at, script.find('"', at) - at);
+    }
+    std::optional<bridge::CommandResult> got;
+    window.spec.onIpc(IpcCall{"main", "main", "zuvo://localhost/index.html",
+                              Json{{"id", 1}, {"cmd", cmd}, {"key", key}, {"args", args}, {"origin", "zuvo://localhost"}}},
+                      [&](bridge::CommandResult r) { got = std::move(r); });
+    return got;
+  }
+};
+
+TEST_F(AppFixture, PluginsInitialiseInRegistrationOrderBeforeAnyWindowWithTheirSettings) {
+  AppBuilder builder;
+  builder.registerPlugin(std::make_unique<RecordingPlugin>("single-instance", &log, shared));
+  builder.registerPlugin(std::make_unique<RecordingPlugin>("updater", &log, shared));
+  builder.registerPlugin(std::make_unique<RecordingPlugin>("process", &log, shared));
+  auto app = build(std::move(builder));
+  ASSERT_TRUE(app.has_value()) << app.error();
+  EXPECT_EQ(log, (std::vector<std::string>{"single-instance null windows=0", "updater settings windows=0",
+                                           "process null windows=0"}));
+  EXPECT_EQ(assets->setups, 1);
+}
+
+TEST_F(AppFixture, AFailingPluginFailsTheBuild) {
+  AppBuilder builder;
+  builder.registerPlugin(std::make_unique<RecordingPlugin>("store", &log, shared, true));
+  auto app = build(std::move(builder));
+  ASSERT_FALSE(app.has_value());
+  EXPECT_EQ(app.error(), "plugin store failed to initialize: broken");
+}
+
+TEST_F(AppFixture, StartCreatesMainFromItsSettingsThenRunsTheSetupHook) {
+  AppBuilder builder;
+  builder.setSetupHook([&](AppHandle& handle) -> Status {
+    log.push_back("setup sees " + std::to_string(handle.windowLabels().size()) + " window");
+    return {};
+  });
+  auto app = build(std::move(builder));
+  ASSERT_TRUE(app.has_value());
+  ASSERT_TRUE(app->start().has_value());
+  ASSERT_EQ(shared->windows.count("main"), 1u);
+  const auto& spec = shared->windows.at("main")->spec;
+  EXPECT_EQ(spec.startUrl, "zuvo://localhost/index.html");
+  EXPECT_EQ(spec.settings->title, "Zuvo Terminal");
+  EXPECT_EQ(spec.settings->width, 1440);
+  EXPECT_NE(spec.initScript.find("__ZUVO_INTERNALS__"), std::string::npos);
+  EXPECT_EQ(log, std::vector<std::string>{"setup sees 1 window"});
+}
+
+TEST_F(AppFixture, AFailingSetupHookIsFatal) {
+  AppBuilder builder;
+  builder.setSetupHook([](AppHandle&) -> Status { return std::unexpected(std::string("no menu today")); });
+  auto app = build(std::move(builder));
+  ASSERT_TRUE(app.has_value());
+  fatal::Hook saved = fatal::takeHook();
+  std::string message;
+  fatal::installHook([&](const fatal::FatalInfo& info) { message = std::string(*fatal::payloadText(info.payload)); });
+  EXPECT_THROW((void)app->start(), fatal::Unwind);
+  fatal::installHook(std::move(saved));
+  EXPECT_EQ(message, "Failed to setup app: no menu today");
+}
+
+TEST_F(AppFixture, TheSchemeServesPagesWithTheExtendedPolicyAndFallsBackToIndex) {
+  auto app = build(AppBuilder{});
+  ASSERT_TRUE(app.has_value());
+  auto page = shared->scheme("/index.html");
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.mimeType, "text/html");
+  ASSERT_EQ(page.headers.count("Content-Security-Policy"), 1u);
+  EXPECT_NE(page.headers["Content-Security-Policy"].find("'nonce-"), std::string::npos);
+  const std::string body(page.body.begin(), page.body.end());
+  EXPECT_EQ(body.find("__ZUVO_SCRIPT_NONCE__"), std::string::npos);
+  auto script = shared->scheme("/assets/app.js");
+  EXPECT_EQ(script.headers.count("Content-Security-Policy"), 0u);
+  EXPECT_EQ(std::string(script.body.begin(), script.body.end()), "console.log(1)");
+  auto route = shared->scheme("/portfolio");
+  EXPECT_EQ(route.status, 200);
+  EXPECT_EQ(route.mimeType, "text/html");
+}
+
+TEST_F(AppFixture, TheBridgeAnswersCoreAndPluginCommandsAndRefusesTheRest) {
+  AppBuilder builder;
+  builder.registerPlugin(std::make_unique<RecordingPlugin>("process", &log, shared));
+  auto app = build(std::move(builder));
+  ASSERT_TRUE(app.has_value());
+  ASSERT_TRUE(app->start().has_value());
+  auto version = invoke("plugin:app|version");
+  ASSERT_TRUE(version && version->has_value());
+  EXPECT_EQ(std::get<Json>(**version), "1.1.23");
+  EXPECT_EQ(std::get<Json>(**invoke("plugin:app|identifier")), "com.zuvo.terminal");
+  EXPECT_EQ(invoke("plugin:process|ping")->error(), "Command plugin:process|ping not allowed by ACL");
+  EXPECT_EQ(invoke("plugin:process|exit")->error(), "Command plugin:process|exit not allowed by ACL");
+  EXPECT_EQ(invoke("plugin:store|load")->error(), "Command plugin:store|load not found");
+  EXPECT_EQ(invoke("plugin:app|version", Json::object(), "forged")->error(), "Invalid invoke key");
+}
+
+TEST_F(AppFixture, WindowCommandsActOnTheCallingWindow) {
+  auto app = build(AppBuilder{});
+  ASSERT_TRUE(app && app->start());
+  auto& window = *shared->windows.at("main");
+  EXPECT_EQ(std::get<Json>(**invoke("plugin:window|title")), "Zuvo Terminal");
+  EXPECT_EQ(std::get<Json>(**invoke("plugin:window|inner_size")), (Json{{"width", 1440}, {"height", 900}}));
+  EXPECT_TRUE(invoke("plugin:window|maximize")->has_value());
+  EXPECT_EQ(std::get<Json>(**invoke("plugin:window|is_maximized")), true);
+  EXPECT_TRUE(invoke("plugin:window|internal_toggle_maximize")->has_value());
+  EXPECT_FALSE(window.maximized);
+  EXPECT_TRUE(invoke("plugin:window|set_focus")->has_value());
+  EXPECT_EQ(window.operations, (std::vector<std::string>{"maximize", "unmaximize", "set_focus"}));
+}
+
+TEST_F(AppFixture, EventsReachListenersThroughTheirCallbacksUntilUnlistened) {
+  auto app = build(AppBuilder{});
+  ASSERT_TRUE(app && app->start());
+  auto& window = *shared->windows.at("main");
+  auto id = invoke("plugin:event|listen", {{"event", "deep-link"}, {"target", {{"kind", "Any"}}}, {"handler", 9}});
+  ASSERT_TRUE(id && id->has_value());
+  const auto eventId = std::get<Json>(**id).get<std::uint64_t>();
+  EXPECT_TRUE(invoke("plugin:event|emit", {{"event", "deep-link"}, {"payload", "zuvo://x"}})->has_value());
+  EXPECT_TRUE(invoke("plugin:event|emit", {{"event", "other"}, {"payload", 1}})->has_value());
+  ASSERT_EQ(window.scripts.size(), 1u);
+  EXPECT_NE(window.scripts[0].find("runCallback(9, {\"event\":\"deep-link\",\"id\":" + std::to_string(eventId) +
+                                   ",\"payload\":\"zuvo://x\"})"),
+            std::string::npos);
+  EXPECT_TRUE(invoke("plugin:event|unlisten", {{"event", "deep-link"}, {"eventId", eventId}})->has_value());
+  EXPECT_TRUE(invoke("plugin:event|emit", {{"event", "deep-link"}, {"payload", 2}})->has_value());
+  EXPECT_EQ(window.scripts.size(), 1u);
+  EXPECT_EQ(invoke("plugin:event|listen", {{"event", "x"}})->error(), "invalid args `handler`: expected an unsigned integer");
+}
+
+TEST_F(AppFixture, MenusAreResourcesAndTheAppMenuIsReplaced) {
+  auto app = build(AppBuilder{});
+  ASSERT_TRUE(app && app->start());
+  auto created = invoke("plugin:menu|new");
+  ASSERT_TRUE(created && created->has_value());
+  const auto rid = std::get<Json>(**created)[0].get<std::uint64_t>();
+  EXPECT_TRUE(invoke("plugin:menu|set_as_app_menu", {{"rid", rid}})->has_value());
+  EXPECT_TRUE(app->handle()->appMenu().has_value());
+  EXPECT_EQ(invoke("plugin:menu|new", {{"options", {{"items", {1}}}}})->error(), "menu items are not supported");
+  EXPECT_TRUE(invoke("plugin:resources|close", {{"rid", rid}})->has_value());
+  EXPECT_EQ(invoke("plugin:resources|close", {{"rid", rid}})->error(), "resource id " + std::to_string(rid) + " is invalid");
+  EXPECT_EQ(invoke("plugin:menu|set_as_app_menu", {{"rid", rid}})->error(), "resource id " + std::to_string(rid) + " is invalid");
+}
+
+TEST_F(AppFixture, PathCommands) {
+  auto app = build(AppBuilder{});
+  ASSERT_TRUE(app && app->start());
+  EXPECT_EQ(std::get<Json>(**invoke("plugin:path|join", {{"paths", {"a", "b/../c", "/d"}}})), "a/c/d");
+  EXPECT_EQ(std::get<Json>(**invoke("plugin:path|basename", {{"path", "/x/session.json"}, {"ext", ".json"}})), "session");
+  ::setenv("XDG_DATA_HOME", "/data", 1);
+  EXPECT_EQ(std::get<Json>(**invoke("plugin:path|resolve_directory", {{"directory", "appData"}, {"path", "session.json"}})),
+            "/data/com.zuvo.terminal/session.json");
+  EXPECT_EQ(invoke("plugin:path|resolve_directory", {{"directory", "appData"}, {"path", "/etc/passwd"}})->error(),
+            "the path must be relative to the directory");
+}
+
+TEST_F(AppFixture, WindowHandleRunsOperationsOnTheMainThreadOnly) {
+  auto app = build(AppBuilder{});
+  ASSERT_TRUE(app && app->start());
+  auto handle = app->handle();
+  auto window = handle->getWebviewWindow("main");
+  ASSERT_TRUE(window.has_value());
+  EXPECT_FALSE(handle->getWebviewWindow("other").has_value());
+  std::thread([&] { EXPECT_TRUE(window->show().has_value()); }).join();
+  EXPECT_TRUE(shared->windows.at("main")->operations.empty());  // posted, not yet run
+  static_cast<FakeRuntime&>(handle->runtime()).drain();
+  EXPECT_EQ(shared->windows.at("main")->operations, std::vector<std::string>{"show"});
+}
+
+}  // namespace
+}  // namespace zuvo::app

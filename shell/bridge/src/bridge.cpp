@@ -1,0 +1,151 @@
+#include "zuvo/bridge/bridge.hpp"
+
+#include <sodium.h>
+
+#include <utility>
+
+#include "zuvo/fatal/hook.hpp"
+
+namespace zuvo::bridge {
+namespace {
+
+CommandResult runGuarded(const Command& command, Invocation& invocation) {
+  try {
+    return command.run(invocation);
+  } catch (...) {
+    // A throwing handler is a fault: report it like any fatal error, but still answer the page.
+    fatal::chainCurrentException();
+    return std::unexpected("command " + invocation.key + " failed unexpectedly");
+  }
+}
+
+std::string jsonForScript(const Json& value) {
+  return value.dump(-1, ' ', true, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+Bridge::Bridge(BridgeDeps deps) : deps_(std::move(deps)) {}
+
+acl::Origin Bridge::originOf(const IpcCall& call) const {
+  const std::string& url = call.pageUrl;
+  const bool servedByUs = url == deps_.appOrigin || url.starts_with(deps_.appOrigin + "/");
+  const auto claimed = call.message.find("origin");
+  const bool claimsUs = claimed != call.message.end() && claimed->is_string() && *claimed == deps_.appOrigin;
+  if (servedByUs && claimsUs) return acl::Origin::local();
+  if (!servedByUs) return acl::Origin::remote(url);
+  return acl::Origin::remote(claimed != call.message.end() && claimed->is_string() ? claimed->get<std::string>() : url);
+}
+
+void Bridge::handle(IpcCall call, IpcReply reply) const {
+  const Json& message = call.message;
+  if (!message.is_object()) return reply(std::unexpected(std::string("invalid invoke message")));
+  const auto key = message.find("key");
+  if (key == message.end() || !key->is_string() || *key != deps_.invokeKey)
+    return reply(std::unexpected(std::string(kInvalidKeyText)));
+  const auto cmd = message.find("cmd");
+  if (cmd == message.end() || !cmd->is_string() || cmd->get_ref<const std::string&>().empty())
+    return reply(std::unexpected(std::string("invalid invoke message: missing `cmd`")));
+  const std::string commandKey = cmd->get<std::string>();
+
+  auto grants = deps_.authority->authorize(commandKey, call.windowLabel, call.webviewLabel, originOf(call));
+  if (!grants) return reply(std::unexpected(grants.error()));
+  const Command* command = deps_.commands->find(commandKey);
+  if (command == nullptr) return reply(std::unexpected(acl::commandNotFoundText(commandKey)));
+
+  Invocation invocation;
+  invocation.key = commandKey;
+  invocation.plugin = std::string(acl::pluginOfCommandKey(commandKey));
+  invocation.command = commandKey.substr(commandKey.find('|') + 1);
+  const auto args = message.find("args");
+  invocation.args = args != message.end() && args->is_object() ? *args : Json::object();
+  invocation.windowLabel = std::move(call.windowLabel);
+  invocation.webviewLabel = std::move(call.webviewLabel);
+  invocation.grants = std::move(*grants);
+  invocation.scopes = deps_.authority->scopesFor(invocation.plugin, invocation.grants);
+  if (deps_.app) invocation.app = deps_.app();
+
+  if (command->execution == Execution::mainThread) return reply(runGuarded(*command, invocation));
+  deps_.runOnPool([command = *command, invocation = std::move(invocation), reply = std::move(reply),
+                   post = deps_.postToMain]() mutable {
+    auto result = runGuarded(command, invocation);
+    post([reply = std::move(reply), result = std::move(result)]() mutable { reply(std::move(result)); });
+  });
+}
+
+std::string internalsScript(std::string_view invokeKey, std::string_view windowLabel, std::string_view webviewLabel) {
+  std::string script = R"JS((() => {
+  if (window.__ZUVO_INTERNALS__) return;
+  const key = @KEY@;
+  const windowLabel = @WINDOW@;
+  const webviewLabel = @WEBVIEW@;
+  const channel = window.webkit.messageHandlers.zuvo;
+  const callbacks = new Map();
+  let nextCallback = 1;
+  let nextCall = 1;
+  const settle = (reply) => {
+    if (reply !== null && typeof reply === "object" && "err" in reply) throw reply.err;
+    return reply === null || reply === undefined ? null : reply.ok === undefined ? null : reply.ok;
+  };
+  const failure = (error) => {
+    throw typeof error === "string" ? error : String(error && error.message ? error.message : error);
+  };
+  const internals = Object.freeze({
+    invoke(cmd, args) {
+      const message = { id: nextCall++, cmd, key, args: args === undefined ? {} : args, origin: window.location.origin };
+      try {
+        return channel.postMessage(message).then(settle, failure);
+      } catch (error) {
+        return Promise.reject(typeof error === "string" ? error : String(error));
+      }
+    },
+    invokeKey: key,
+    transformCallback(callback, once) {
+      const id = nextCallback++;
+      callbacks.set(id, { callback, once: once === true });
+      return id;
+    },
+    unregisterCallback(id) {
+      callbacks.delete(id);
+    },
+    runCallback(id, payload) {
+      const entry = callbacks.get(id);
+      if (!entry) return;
+      if (entry.once) callbacks.delete(id);
+      entry.callback(payload);
+    },
+    metadata: Object.freeze({
+      currentWindow: Object.freeze({ label: windowLabel }),
+      currentWebview: Object.freeze({ label: webviewLabel }),
+    }),
+  });
+  for (const name of ["__ZUVO_INTERNALS__", "__ZUVO_IPC__"]) {
+    Object.defineProperty(window, name, { value: internals, writable: false, configurable: false, enumerable: false });
+  }
+})();
+)JS";
+  const auto put = [&](std::string_view marker, std::string_view value) {
+    const auto at = script.find(marker);
+    script.replace(at, marker.size(), jsonForScript(Json(std::string(value))));
+  };
+  put("@KEY@", invokeKey);
+  put("@WINDOW@", windowLabel);
+  put("@WEBVIEW@", webviewLabel);
+  return script;
+}
+
+std::string runCallbackScript(std::uint64_t callbackId, const Json& payload) {
+  return "window.__ZUVO_INTERNALS__ && window.__ZUVO_INTERNALS__.runCallback(" + std::to_string(callbackId) + ", " +
+         jsonForScript(payload) + ");";
+}
+
+std::string newInvokeKey() {
+  unsigned char bytes[32];
+  randombytes_buf(bytes, sizeof bytes);
+  std::string hex(sizeof bytes * 2 + 1, '\0');
+  sodium_bin2hex(hex.data(), hex.size(), bytes, sizeof bytes);
+  hex.pop_back();
+  return hex;
+}
+
+}  // namespace zuvo::bridge

@@ -1,0 +1,29 @@
+#include "zuvo/bridge/command.hpp"
+
+namespace zuvo::bridge {
+
+bool CommandTable::add(std::string_view plugin, Command command) {
+  std::string key = acl::commandKey(plugin, command.name);
+  return commands_.emplace(std::move(key), std::move(command)).second;
+}
+
+const Command* CommandTable::find(std::string_view key) const {
+  const auto it = commands_.find(key);
+  return it == commands_.end() ? nullptr : &it->second;
+}
+
+std::expected<std::string, std::string> stringArg(const Json& args, std::string_view name) {
+  const auto it = args.find(name);
+  if (it == args.end() || !it->is_string())
+    return std::unexpected("invalid args `" + std::string(name) + "`: expected a string");
+  return it->get<std::string>();
+}
+
+std::expected<std::uint64_t, std::string> unsignedArg(const Json& args, std::string_view name) {
+  const auto it = args.find(name);
+  const bool nonNegative = it != args.end() && (it->is_number_unsigned() || (it->is_number_integer() && it->get<std::int64_t>() >= 0));
+  if (!nonNegative) return std::unexpected("invalid args `" + std::string(name) + "`: expected an unsigned integer");
+  return it->get<std::uint64_t>();
+}
+
+}  // namespace zuvo::bridge

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+
+#include "zuvo/bridge/bridge.hpp"
+#include "zuvo/fatal/hook.hpp"
+
+namespace zuvo::bridge {
+namespace {
+
+acl::CommandGrant localGrant(std::string_view window) {
+  acl::CommandGrant grant;
+  grant.windows.push_back(*acl::GlobPattern::compile(window));
+  grant.origin.kind = acl::GrantOrigin::Kind::local;
+  return grant;
+}
+
+acl::PermissionAuthority authority() {
+  acl::ResolvedPermissions resolved;
+  for (const char* key : {"plugin:app|version", "plugin:process|restart", "plugin:store|load", "plugin:test|slow",
+                          "plugin:test|throws"})
+    resolved.allowed[key].push_back(localGrant("main"));
+  return acl::createPermissionAuthority({}, std::move(resolved));
+}
+
+struct Fixture : testing::Test {
+  acl::PermissionAuthority auth = authority();
+  CommandTable table;
+  std::deque<std::function<void()>> pool;
+  std::deque<std::function<void()>> mainQueue;
+  std::optional<Bridge> bridge;
+
+  void SetUp() override {
+    table.add("app", {"version", Execution::mainThread, [](Invocation&) -> CommandResult { return Json("1.1.23"); }});
+    table.add("process", {"exit", Execution::mainThread, [](Invocation&) -> CommandResult { return Json(nullptr); }});
+    table.add("process",
+              {"restart", Execution::mainThread, [](Invocation& inv) -> CommandResult { return Json(inv.windowLabel); }});
+    table.add("test", {"slow", Execution::taskPool,
+                       [](Invocation& inv) -> CommandResult { return Bytes{{1, 2, static_cast<std::uint8_t>(inv.args.size())}}; }});
+    table.add("test", {"throws", Execution::mainThread, [](Invocation&) -> CommandResult { throw std::runtime_error("x"); }});
+    bridge.emplace(BridgeDeps{&auth, &table, [this](auto task) { pool.push_back(std::move(task)); },
+                              [this](auto task) { mainQueue.push_back(std::move(task)); }, nullptr, "secret-key",
+                              "zuvo://localhost"});
+  }
+
+  std::optional<CommandResult> call(Json message, std::string window = "main",
+                                    std::string url = "zuvo://localhost/index.html") {
+    std::optional<CommandResult> got;
+    bridge->handle(IpcCall{window, window, std::move(url), std::move(message)},
+                   [&got](CommandResult result) { got = std::move(result); });
+    return got;
+  }
+
+  static Json message(std::string cmd, std::string key = "secret-key", std::string origin = "zuvo://localhost") {
+    return Json{{"id", 1}, {"cmd", cmd}, {"key", key}, {"args", Json::object()}, {"origin", origin}};
+  }
+};
+
+TEST_F(Fixture, AnswersAllowedCommandsAtOnce) {
+  auto got = call(message("plugin:app|version"));
+  ASSERT_TRUE(got && got->has_value());
+  EXPECT_EQ(std::get<Json>(**got), "1.1.23");
+}
+
+TEST_F(Fixture, RefusalsCarryTheirTexts) {
+  struct Case {
+    Json message;
+    std::string window;
+    std::string url;
+    std::string text;
+  };
+  const Case cases[] = {
+      {message("plugin:app|version", "wrong"), "main", "zuvo://localhost/index.html", "Invalid invoke key"},
+      {message("plugin:app|version", ""), "main", "zuvo://localhost/", "Invalid invoke key"},
+      {Json{{"cmd", "plugin:app|version"}}, "main", "zuvo://localhost/", "Invalid invoke key"},
+      {message("plugin:process|exit"), "main", "zuvo://localhost/index.html", "Command plugin:process|exit not allowed by ACL"},
+      {message("plugin:log|log"), "main", "zuvo://localhost/index.html", "Command plugin:log|log not allowed by ACL"},
+      {message("plugin:app|version"), "other", "zuvo://localhost/index.html", "Command plugin:app|version not allowed by ACL"},
+      {message("plugin:app|version"), "main", "https://evil.example/", "Command plugin:app|version not allowed by ACL"},
+      {message("plugin:app|version", "secret-key", "https://widget.example"), "main", "zuvo://localhost/index.html",
+       "Command plugin:app|version not allowed by ACL"},
+      {message("plugin:store|load"), "main", "zuvo://localhost/index.html", "Command plugin:store|load not found"},
+      {Json("not an object"), "main", "zuvo://localhost/", "invalid invoke message"},
+  };
+  for (const auto& c : cases) {
+    auto got = call(c.message, c.window, c.url);
+    ASSERT_TRUE(got.has_value()) << c.text;
+    ASSERT_FALSE(got->has_value()) << c.text;
+    EXPECT_EQ(got->error(), c.text);
+  }
+}
+
+TEST_F(Fixture, PassesTheCallerToTheHandler) {
+  auto got = call(message("plugin:process|restart"));
+  ASSERT_TRUE(got && got->has_value());
+  EXPECT_EQ(std::get<Json>(**got), "main");
+}
+
+TEST_F(Fixture, PoolCommandsRunOffTheMainThreadAndReplyThroughIt) {
+  auto m = message("plugin:test|slow");
+  m["args"] = {{"a", 1}, {"b", 2}};
+  std::optional<CommandResult> got;
+  bridge->handle(IpcCall{"main", "main", "zuvo://localhost/", m}, [&](CommandResult r) { got = std::move(r); });
+  EXPECT_FALSE(got.has_value());  // queued on the pool, not answered on the spot
+  ASSERT_EQ(pool.size(), 1u);
+  EXPECT_TRUE(mainQueue.empty());
+  pool.front()();
+  EXPECT_FALSE(got.has_value());  // the reply waits for the main thread
+  ASSERT_EQ(mainQueue.size(), 1u);
+  mainQueue.front()();
+  ASSERT_TRUE(got && got->has_value());
+  EXPECT_EQ(std::get<Bytes>(**got).data, (std::vector<std::uint8_t>{1, 2, 2}));
+}
+
+TEST_F(Fixture, AThrowingHandlerIsReportedAndStillAnswered) {
+  fatal::Hook saved = fatal::takeHook();
+  int reports = 0;
+  fatal::installHook([&](const fatal::FatalInfo&) { ++reports; });
+  auto got = call(message("plugin:test|throws"));
+  fatal::installHook(std::move(saved));
+  ASSERT_TRUE(got && !got->has_value());
+  EXPECT_EQ(got->error(), "command plugin:test|throws failed unexpectedly");
+  EXPECT_EQ(reports, 1);
+}
+
+TEST(InternalsScript, EmbedsKeyAndLabelsAsJsonTexts) {
+  const auto script = internalsScript("k\"ey", "ma</script>in", "main");
+  EXPECT_NE(script.find(R"(const key = "k\"ey";)"), std::string::npos);
+  EXPECT_NE(script.find(R"(const windowLabel = "ma</script>in";)"), std::string::npos);
+  EXPECT_EQ(script.find('@'), std::string::npos);
+  EXPECT_NE(script.find("__ZUVO_IPC__"), std::string::npos);
+}
+
+TEST(RunCallbackScript, PassesThePayloadAsJson) {
+  EXPECT_EQ(runCallbackScript(7, Json{{"event", "deep-link"}, {"payload", "zuvo://x"}}),
+            R"(window.__ZUVO_INTERNALS__ && window.__ZUVO_INTERNALS__.runCallback(7, {"event":"deep-link","payload":"zuvo://x"});)");
+}
+
+TEST(InvokeKey, IsFreshEachTime) {
+  const auto a = newInvokeKey();
+  EXPECT_EQ(a.size(), 64u);
+  EXPECT_NE(a, newInvokeKey());
+}
+
+}  // namespace
+}  // namespace zuvo::bridge

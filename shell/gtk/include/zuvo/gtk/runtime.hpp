@@ -1,0 +1,22 @@
+#pragma once
+// The GTK 3 / WebKitGTK 4.1 back end of the framework's runtime.
+
+#include <expected>
+#include <memory>
+#include <string>
+
+#include "zuvo/app/runtime.hpp"
+
+namespace zuvo::gtk {
+
+struct RuntimeOptions {
+  bool automation = false;  // WebDriver may drive the web views
+  std::string applicationName;
+  std::string applicationVersion;
+  std::string applicationId;
+};
+
+// Fails when no display can be opened.
+std::expected<std::unique_ptr<app::Runtime>, std::string> createRuntime(const RuntimeOptions& options);
+
+}  // namespace zuvo::gtk

@@ -1,0 +1,496 @@
+#include "zuvo/gtk/runtime.hpp"
+
+#include <gtk/gtk.h>
+#include <jsc/jsc.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "glib_ptr.hpp"
+#include "zuvo/fatal/hook.hpp"
+
+namespace zuvo::gtk {
+namespace {
+
+using app::CommandResult;
+using app::Monitor;
+using app::PhysicalPosition;
+using app::PhysicalSize;
+using app::ResizeDirection;
+using app::Status;
+
+// A fatal error inside a callback of the event loop must not unwind through GTK's C frames.
+template <typename F>
+void guarded(F&& body) noexcept {
+  try {
+    body();
+  } catch (...) {
+    fatal::chainCurrentException();
+    std::_Exit(101);
+  }
+}
+
+struct ReplyUnref {
+  void operator()(WebKitScriptMessageReply* reply) const {
+    if (reply) webkit_script_message_reply_unref(reply);
+  }
+};
+using ReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>;
+
+struct PendingReply {
+  ReplyPtr reply;
+  GObjectPtr<JSCContext> context;
+};
+
+// What outlives a window's C++ object for as long as GTK may still call back into it.
+struct ViewState {
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  std::string label;
+  app::IpcHandler onIpc;
+  std::function<void()> onClosed;
+  std::map<std::uint64_t, PendingReply> pending;
+  std::uint64_t nextReply = 1;
+  GdkWindowState state{};
+  bool maximizable = true;
+  bool minimizable = true;
+  bool destroyed = false;
+};
+
+PhysicalSize scaled(int width, int height, int scale) {
+  return PhysicalSize{static_cast<std::uint32_t>(std::max(0, width * scale)),
+                      static_cast<std::uint32_t>(std::max(0, height * scale))};
+}
+
+Monitor describe(GdkMonitor* monitor) {
+  Monitor out;
+  const int scale = gdk_monitor_get_scale_factor(monitor);
+  GdkRectangle geometry;
+  GdkRectangle work;
+  gdk_monitor_get_geometry(monitor, &geometry);
+  gdk_monitor_get_workarea(monitor, &work);
+  if (const char* model = gdk_monitor_get_model(monitor)) out.name = model;
+  out.size = scaled(geometry.width, geometry.height, scale);
+  out.position = PhysicalPosition{geometry.x * scale, geometry.y * scale};
+  out.scaleFactor = scale;
+  out.workAreaSize = scaled(work.width, work.height, scale);
+  out.workAreaPosition = PhysicalPosition{work.x * scale, work.y * scale};
+  return out;
+}
+
+void replyTo(const std::shared_ptr<ViewState>& state, std::uint64_t serial, CommandResult result) {
+  const auto it = state->pending.find(serial);
+  if (it == state->pending.end()) return;
+  PendingReply pending = std::move(it->second);
+  state->pending.erase(it);
+  JSCContext* ctx = pending.context.get();
+  GObjectPtr<JSCValue> value;
+  if (!result) {
+    const std::string json = nlohmann::json{{"err", result.error()}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    value.reset(jsc_value_new_from_json(ctx, json.c_str()));
+  } else if (const auto* bytes = std::get_if<bridge::Bytes>(&*result)) {
+    value.reset(jsc_value_new_object(ctx, nullptr, nullptr));
+    void* copy = g_memdup2(bytes->data.data(), bytes->data.size());
+    GObjectPtr<JSCValue> buffer(jsc_value_new_array_buffer(ctx, copy, bytes->data.size(), g_free, copy));
+    jsc_value_object_set_property(value.get(), "ok", buffer.get());
+  } else {
+    const std::string json = nlohmann::json{{"ok", std::get<nlohmann::json>(*result)}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    value.reset(jsc_value_new_from_json(ctx, json.c_str()));
+  }
+  if (!value) value.reset(jsc_value_new_from_json(ctx, R"({"err":"the reply could not be encoded"})"));
+  webkit_script_message_reply_return_value(pending.reply.get(), value.get());
+}
+
+gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
+  auto& weak = *static_cast<std::weak_ptr<ViewState>*>(data);
+  auto state = weak.lock();
+  if (!state || state->destroyed) return FALSE;
+  guarded([&] {
+    const std::uint64_t serial = state->nextReply++;
+    state->pending.emplace(serial, PendingReply{ReplyPtr(webkit_script_message_reply_ref(reply)),
+                                                retain(jsc_value_get_context(value))});
+    GCharPtr json(jsc_value_to_json(value, 0));
+    nlohmann::json message = json ? nlohmann::json::parse(json.get(), nullptr, false) : nlohmann::json();
+    if (message.is_discarded()) message = nullptr;
+    const char* uri = webkit_web_view_get_uri(state->view);
+    app::IpcCall call{state->label, state->label, uri ? uri : "", std::move(message)};
+    std::weak_ptr<ViewState> target = state;
+    state->onIpc(std::move(call), [target, serial](CommandResult result) {
+      // A reply for a view that has closed is dropped.
+      if (auto alive = target.lock(); alive && !alive->destroyed) replyTo(alive, serial, std::move(result));
+    });
+  });
+  return TRUE;
+}
+
+
+
+class WebviewWindow final : public app::RuntimeWindow {
+ public:
+  explicit WebviewWindow(std::shared_ptr<ViewState> state) : state_(std::move(state)) {}
+  ~WebviewWindow() override {
+    if (!state_->destroyed && state_->window) gtk_widget_destroy(state_->window);
+  }
+
+  const std::string& label() const override { return state_->label; }
+  const std::string& webviewLabel() const override { return state_->label; }
+  std::string title() const override {
+    const char* t = win() ? gtk_window_get_title(win()) : nullptr;
+    return t ? t : "";
+  }
+  PhysicalSize innerSize() const override {
+    if (!alive()) return {};
+    GtkWidget* v = GTK_WIDGET(state_->view);
+    return scaled(gtk_widget_get_allocated_width(v), gtk_widget_get_allocated_height(v), scale());
+  }
+  PhysicalSize outerSize() const override {
+    if (!alive()) return {};
+    GdkWindow* g = gtk_widget_get_window(state_->window);
+    if (!g) {
+      int w = 0, h = 0;
+      gtk_window_get_size(win(), &w, &h);
+      return scaled(w, h, scale());
+    }
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(g, &frame);
+    return scaled(frame.width, frame.height, scale());
+  }
+  PhysicalPosition innerPosition() const override {
+    if (!alive()) return {};
+    GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(state_->view));
+    int x = 0, y = 0;
+    if (g) gdk_window_get_origin(g, &x, &y);
+    return PhysicalPosition{x * scale(), y * scale()};
+  }
+  PhysicalPosition outerPosition() const override {
+    if (!alive()) return {};
+    GdkWindow* g = gtk_widget_get_window(state_->window);
+    if (!g) return {};
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(g, &frame);
+    return PhysicalPosition{frame.x * scale(), frame.y * scale()};
+  }
+  double scaleFactor() const override { return alive() ? scale() : 1.0; }
+  bool isMaximized() const override { return alive() && gtk_window_is_maximized(win()); }
+  bool isMinimized() const override { return (state_->state & GDK_WINDOW_STATE_ICONIFIED) != 0; }
+  bool isFullscreen() const override { return (state_->state & GDK_WINDOW_STATE_FULLSCREEN) != 0; }
+  bool isFocused() const override { return alive() && gtk_window_is_active(win()); }
+  bool isDecorated() const override { return alive() && gtk_window_get_decorated(win()); }
+  bool isResizable() const override { return alive() && gtk_window_get_resizable(win()); }
+  bool isMaximizable() const override { return state_->maximizable && isResizable(); }
+  bool isMinimizable() const override { return state_->minimizable; }
+  bool isClosable() const override { return alive() && gtk_window_get_deletable(win()); }
+  bool isVisible() const override { return alive() && gtk_widget_is_visible(state_->window); }
+  bool isEnabled() const override { return alive() && gtk_widget_get_sensitive(state_->window); }
+  bool isAlwaysOnTop() const override { return (state_->state & GDK_WINDOW_STATE_ABOVE) != 0; }
+  std::optional<std::string> theme() const override {
+    gboolean dark = FALSE;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
+    return std::string(dark ? "dark" : "light");
+  }
+  std::optional<Monitor> currentMonitor() const override {
+    GdkWindow* g = alive() ? gtk_widget_get_window(state_->window) : nullptr;
+    if (!g) return primaryMonitor();
+    GdkMonitor* m = gdk_display_get_monitor_at_window(gdk_display_get_default(), g);
+    return m ? std::optional(describe(m)) : std::nullopt;
+  }
+  std::optional<Monitor> primaryMonitor() const override {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* m = gdk_display_get_primary_monitor(display);
+    if (!m && gdk_display_get_n_monitors(display) > 0) m = gdk_display_get_monitor(display, 0);
+    return m ? std::optional(describe(m)) : std::nullopt;
+  }
+  std::vector<Monitor> availableMonitors() const override {
+    GdkDisplay* display = gdk_display_get_default();
+    std::vector<Monitor> out;
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
+      out.push_back(describe(gdk_display_get_monitor(display, i)));
+    return out;
+  }
+  std::optional<Monitor> monitorFromPoint(double x, double y) const override {
+    GdkMonitor* m = gdk_display_get_monitor_at_point(gdk_display_get_default(), static_cast<int>(x), static_cast<int>(y));
+    return m ? std::optional(describe(m)) : std::nullopt;
+  }
+  std::expected<PhysicalPosition, std::string> cursorPosition() const override {
+    GdkDevice* pointer = this->pointer();
+    if (!pointer) return std::unexpected(std::string("no pointer device"));
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    return PhysicalPosition{x * scale(), y * scale()};
+  }
+
+  Status maximize() override { return act([this] { gtk_window_maximize(win()); }); }
+  Status unmaximize() override { return act([this] { gtk_window_unmaximize(win()); }); }
+  Status minimize() override { return act([this] { gtk_window_iconify(win()); }); }
+  Status unminimize() override { return act([this] { gtk_window_deiconify(win()); }); }
+  Status show() override { return act([this] { gtk_widget_show(state_->window); }); }
+  Status hide() override { return act([this] { gtk_widget_hide(state_->window); }); }
+  Status setFocus() override {
+    return act([this] { gtk_window_present_with_time(win(), static_cast<guint32>(g_get_monotonic_time() / 1000)); });
+  }
+  Status startDragging() override {
+    GdkDevice* pointer = this->pointer();
+    if (!alive() || !pointer) return std::unexpected(std::string("no pointer to drag with"));
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    gtk_window_begin_move_drag(win(), 1, x, y, GDK_CURRENT_TIME);
+    return {};
+  }
+  Status startResizeDragging(ResizeDirection direction) override {
+    GdkDevice* pointer = this->pointer();
+    if (!alive() || !pointer) return std::unexpected(std::string("no pointer to drag with"));
+    static constexpr GdkWindowEdge edges[] = {GDK_WINDOW_EDGE_EAST,  GDK_WINDOW_EDGE_NORTH,      GDK_WINDOW_EDGE_NORTH_EAST,
+                                              GDK_WINDOW_EDGE_NORTH_WEST, GDK_WINDOW_EDGE_SOUTH, GDK_WINDOW_EDGE_SOUTH_EAST,
+                                              GDK_WINDOW_EDGE_SOUTH_WEST, GDK_WINDOW_EDGE_WEST};
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    gtk_window_begin_resize_drag(win(), edges[static_cast<int>(direction)], 1, x, y, GDK_CURRENT_TIME);
+    return {};
+  }
+  Status close() override { return act([this] { gtk_window_close(win()); }); }
+
+  void evaluateScript(std::string script) override {
+    if (!alive()) return;
+    webkit_web_view_evaluate_javascript(state_->view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
+  }
+  bool showsMenuBar() const override { return false; }
+
+ private:
+  bool alive() const { return !state_->destroyed && state_->window; }
+  ::GtkWindow* win() const { return GTK_WINDOW(state_->window); }
+  int scale() const { return gtk_widget_get_scale_factor(state_->window); }
+  GdkDevice* pointer() const {
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    return seat ? gdk_seat_get_pointer(seat) : nullptr;
+  }
+  template <typename F>
+  Status act(F&& f) {
+    if (!alive()) return std::unexpected("window " + state_->label + " is closed");
+    f();
+    return {};
+  }
+
+  std::shared_ptr<ViewState> state_;
+};
+
+class GtkRuntime final : public app::Runtime {
+ public:
+  explicit GtkRuntime(RuntimeOptions options) : options_(std::move(options)), mainThread_(std::this_thread::get_id()) {
+    context_.reset(webkit_web_context_new());
+    if (options_.automation) {
+      webkit_web_context_set_automation_allowed(context_.get(), TRUE);
+      g_signal_connect(context_.get(), "automation-started", G_CALLBACK(onAutomationStarted), this);
+    }
+  }
+  ~GtkRuntime() override = default;
+
+  void post(std::function<void()> task) override {
+    auto* heap = new std::function<void()>(std::move(task));
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          guarded([&] { (*static_cast<std::function<void()>*>(data))(); });
+          return G_SOURCE_REMOVE;
+        },
+        heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  }
+
+  bool onMainThread() const override { return std::this_thread::get_id() == mainThread_; }
+
+  void registerScheme(app::SchemeHandler handler) override {
+    scheme_ = std::move(handler);
+    webkit_web_context_register_uri_scheme(context_.get(), "zuvo", onSchemeRequest, this, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
+    webkit_security_manager_register_uri_scheme_as_secure(security, "zuvo");
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "zuvo");
+  }
+
+  std::expected<std::unique_ptr<app::RuntimeWindow>, std::string> createWindow(app::WindowSpec spec) override {
+    const context::WindowSettings& s = *spec.settings;
+    auto state = std::make_shared<ViewState>();
+    state->label = s.label;
+    state->onIpc = std::move(spec.onIpc);
+    state->onClosed = std::move(spec.onClosed);
+    state->maximizable = s.maximizable;
+    state->minimizable = s.minimizable;
+
+    GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+    if (!webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), "zuvo", nullptr))
+      return std::unexpected(std::string("the script message handler could not be registered"));
+    auto* weak = new std::weak_ptr<ViewState>(state);
+    g_signal_connect_data(content.get(), "script-message-with-reply-received::zuvo", G_CALLBACK(onScriptMessage), weak,
+                          [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<ViewState>*>(data); },
+                          G_CONNECT_DEFAULT);
+    // Main frame only: a frame of another origin never sees the internals object or its key.
+    WebKitUserScript* script =
+        webkit_user_script_new(spec.initScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content.get(), script);
+    webkit_user_script_unref(script);
+
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
+                                              content.get(), "is-controlled-by-automation",
+                                              options_.automation ? TRUE : FALSE, nullptr));
+    state->view = WEBKIT_WEB_VIEW(view);
+    WebKitSettings* settings = webkit_web_view_get_settings(state->view);
+    webkit_settings_set_enable_javascript(settings, s.javascriptDisabled ? FALSE : TRUE);
+    if (s.userAgent) webkit_settings_set_user_agent(settings, s.userAgent->c_str());
+    webkit_settings_set_enable_developer_extras(settings, s.devtools.value_or(false) ? TRUE : FALSE);
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    state->window = window;
+    ::GtkWindow* w = GTK_WINDOW(window);
+    gtk_window_set_title(w, s.title.c_str());
+    gtk_window_set_default_size(w, static_cast<int>(s.width), static_cast<int>(s.height));
+    GdkGeometry hints{};
+    int mask = 0;
+    if (s.minWidth || s.minHeight) {
+      hints.min_width = static_cast<int>(s.minWidth.value_or(0));
+      hints.min_height = static_cast<int>(s.minHeight.value_or(0));
+      mask |= GDK_HINT_MIN_SIZE;
+    }
+    if (s.maxWidth || s.maxHeight) {
+      hints.max_width = static_cast<int>(s.maxWidth.value_or(G_MAXINT16));
+      hints.max_height = static_cast<int>(s.maxHeight.value_or(G_MAXINT16));
+      mask |= GDK_HINT_MAX_SIZE;
+    }
+    if (mask) gtk_window_set_geometry_hints(w, nullptr, &hints, static_cast<GdkWindowHints>(mask));
+    gtk_window_set_resizable(w, s.resizable);
+    gtk_window_set_deletable(w, s.closable);
+    gtk_window_set_decorated(w, s.decorations);
+    gtk_window_set_keep_above(w, s.alwaysOnTop);
+    gtk_window_set_keep_below(w, s.alwaysOnBottom);
+    gtk_window_set_skip_taskbar_hint(w, s.skipTaskbar);
+    gtk_window_set_accept_focus(w, s.focusable);
+    if (s.center) gtk_window_set_position(w, GTK_WIN_POS_CENTER);
+    if (s.x && s.y) gtk_window_move(w, static_cast<int>(*s.x), static_cast<int>(*s.y));
+    if (spec.icon && spec.icon->rgba.size() >= std::size_t{spec.icon->width} * spec.icon->height * 4) {
+      GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_data(
+          spec.icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(spec.icon->width),
+          static_cast<int>(spec.icon->height), static_cast<int>(spec.icon->width * 4), nullptr, nullptr));
+      gtk_window_set_icon(w, pixbuf.get());
+    }
+    // Native file drops are not intercepted (drag-and-drop reaches the page) unless enabled.
+    gtk_container_add(GTK_CONTAINER(window), view);
+
+    auto* stateRef = new std::shared_ptr<ViewState>(state);
+    g_signal_connect(window, "window-state-event", G_CALLBACK(onWindowState), stateRef);
+    g_signal_connect_data(window, "destroy", G_CALLBACK(onDestroy), stateRef,
+                          [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<ViewState>*>(data); },
+                          G_CONNECT_DEFAULT);
+    views_.push_back(state);
+
+    if (s.maximized) gtk_window_maximize(w);
+    if (s.fullscreen) gtk_window_fullscreen(w);
+    webkit_web_view_load_uri(state->view, spec.startUrl.c_str());
+    if (s.visible) {
+      gtk_widget_show_all(window);
+      if (s.focus) gtk_window_present(w);
+    } else {
+      gtk_widget_show(view);
+    }
+    return std::make_unique<WebviewWindow>(state);
+  }
+
+  int run() override {
+    gtk_main();
+    return exitCode_;
+  }
+
+  void quit(int code) override {
+    exitCode_ = code;
+    gtk_main_quit();
+  }
+
+ private:
+  static void onDestroy(GtkWidget*, gpointer data) {
+    auto state = *static_cast<std::shared_ptr<ViewState>*>(data);
+    state->destroyed = true;
+    state->pending.clear();  // replies for this view are dropped
+    state->window = nullptr;
+    state->view = nullptr;
+    if (auto closed = std::move(state->onClosed)) {
+      // After GTK has finished destroying the widget tree.
+      g_idle_add_full(
+          G_PRIORITY_DEFAULT,
+          [](gpointer fn) -> gboolean {
+            guarded([&] { (*static_cast<std::function<void()>*>(fn))(); });
+            return G_SOURCE_REMOVE;
+          },
+          new std::function<void()>(std::move(closed)), [](gpointer fn) { delete static_cast<std::function<void()>*>(fn); });
+    }
+  }
+
+  static gboolean onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    (*static_cast<std::shared_ptr<ViewState>*>(data))->state = event->new_window_state;
+    return FALSE;
+  }
+
+  static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
+    auto* self = static_cast<GtkRuntime*>(data);
+    guarded([&] { self->answer(request); });
+  }
+
+  void answer(WebKitURISchemeRequest* request) {
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    GUriPtr parsed(g_uri_parse(uri, static_cast<GUriFlags>(G_URI_FLAGS_ENCODED), nullptr));
+    app::SchemeResponse response;
+    if (!parsed || g_strcmp0(g_uri_get_host(parsed.get()), "localhost") != 0) {
+      response.status = 404;
+      response.mimeType = "text/plain";
+    } else {
+      response = scheme_(g_uri_get_path(parsed.get()));
+    }
+    const std::size_t size = response.body.size();
+    GBytesPtr bytes(g_bytes_new(response.body.data(), size));
+    GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+    GObjectPtr<WebKitURISchemeResponse> reply(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
+    webkit_uri_scheme_response_set_status(reply.get(), static_cast<guint>(response.status), nullptr);
+    webkit_uri_scheme_response_set_content_type(reply.get(), response.mimeType.c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+    webkit_uri_scheme_response_set_http_headers(reply.get(), headers);  // takes the headers
+    webkit_uri_scheme_request_finish_with_response(request, reply.get());
+  }
+
+  static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+    auto* self = static_cast<GtkRuntime*>(data);
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, self->options_.applicationName.c_str());
+    webkit_application_info_set_version(info, 1, 1, 23);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(onCreateWebView), self);
+  }
+
+  static WebKitWebView* onCreateWebView(WebKitAutomationSession*, gpointer data) {
+    // The session drives the window the application already has.
+    for (const auto& state : static_cast<GtkRuntime*>(data)->views_)
+      if (!state->destroyed && state->view) return state->view;
+    return nullptr;
+  }
+
+  RuntimeOptions options_;
+  std::thread::id mainThread_;
+  GObjectPtr<WebKitWebContext> context_;
+  app::SchemeHandler scheme_;
+  std::vector<std::shared_ptr<ViewState>> views_;
+  int exitCode_ = 0;
+};
+
+}  // namespace
+
+std::expected<std::unique_ptr<app::Runtime>, std::string> createRuntime(const RuntimeOptions& options) {
+  if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(std::string("failed to initialize GTK: no display"));
+  g_set_prgname(options.applicationId.c_str());
+  g_set_application_name(options.applicationName.c_str());
+  return std::unique_ptr<app::Runtime>(new GtkRuntime(options));
+}
+
+}  // namespace zuvo::gtk
