@@ -180,6 +180,35 @@ describe("stacked dialogs", () => {
     expect(openDialogCount()).toBe(0);
   });
 
+  it("a dialog opened together with its parent stacks above it and takes Escape first", () => {
+    function Both() {
+      const [outer, setOuter] = useState(true);
+      const [inner, setInner] = useState(true);
+      return (
+        <Modal open={outer} onClose={() => setOuter(false)} title="Outer">
+          <ConfirmDialog
+            open={inner}
+            title="Inner"
+            message="m"
+            onConfirm={() => {}}
+            onCancel={() => setInner(false)}
+          />
+        </Modal>
+      );
+    }
+    render(<Both />);
+    nextFrame();
+    const outer = screen.getByRole("dialog", { name: "Outer" });
+    const inner = screen.getByRole("dialog", { name: "Inner" });
+    expect(outer.compareDocumentPosition(inner) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+    pressEscape();
+    expect(screen.queryByRole("dialog", { name: "Inner" })).toBeNull();
+    expect(screen.getByRole("dialog", { name: "Outer" })).toBeInTheDocument();
+    pressEscape();
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(document.body.style.overflow).toBe("");
+  });
+
   it("closing the lower dialog first keeps the scroll lock until the top one closes", () => {
     function Siblings() {
       const [a, setA] = useState(true);

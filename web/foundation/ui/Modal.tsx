@@ -1,5 +1,16 @@
 import { X } from "lucide-react";
-import { type CSSProperties, type ReactNode, type RefObject, useEffect, useId, useRef } from "react";
+import {
+  type CSSProperties,
+  createContext,
+  type ReactNode,
+  type RefObject,
+  useContext,
+  useEffect,
+  useId,
+  useMemo,
+  useRef,
+  useState,
+} from "react";
 import { createPortal } from "react-dom";
 import { type InlineText, localized, type UiLocale, useLocaleStore } from "../i18n";
 import { isTopDialog, pushDialog, removeDialog } from "./dialogStack";
@@ -40,6 +51,13 @@ export interface ModalProps {
   children?: ReactNode;
 }
 
+// A dialog opened from inside another renders into that one's backdrop, so it stacks above it
+// even when both mount in the same commit.
+interface DialogFrame {
+  readonly container: HTMLElement | null;
+}
+const DialogContext = createContext<DialogFrame | null>(null);
+
 function cssLength(value: string | number): string {
   return typeof value === "number" ? `${value}px` : value;
 }
@@ -73,6 +91,10 @@ function OpenModal({
   const onCloseRef = useRef(onClose);
   const initialFocusRef = useRef(initialFocus);
   const uiLocale = useLocaleStore((state) => state.locale);
+  const parent = useContext(DialogContext);
+  const target = parent ? parent.container : document.body;
+  const [backdrop, setBackdrop] = useState<HTMLDivElement | null>(null);
+  const frame = useMemo<DialogFrame>(() => ({ container: backdrop }), [backdrop]);
 
   useEffect(() => {
     onCloseRef.current = onClose;
@@ -80,6 +102,7 @@ function OpenModal({
   });
 
   useEffect(() => {
+    if (!target) return;
     const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     pushDialog(id);
     const frame = requestAnimationFrame(() => {
@@ -116,63 +139,67 @@ function OpenModal({
       removeDialog(id);
       if (previous?.isConnected) previous.focus();
     };
-  }, [id]);
+  }, [id, target]);
 
   const maxHeight = panelStyle?.maxHeight;
   const style: CSSProperties | undefined =
     maxHeight === undefined ? panelStyle : { ...panelStyle, maxHeight: `min(${cssLength(maxHeight)}, 100%)` };
 
+  if (!target) return null;
   return createPortal(
-    // biome-ignore lint/a11y/noStaticElementInteractions: the backdrop's keyboard counterpart is Escape, on the window
-    <div
-      role="presentation"
-      className={`fixed inset-0 ${zIndexClassName} flex max-h-dvh justify-center bg-black/60 px-0 pb-[calc(env(safe-area-inset-bottom)+1rem)] backdrop-blur-sm ${
-        align === "start"
-          ? `items-start ${startPaddingClassName}`
-          : "items-center pt-[calc(env(safe-area-inset-top)+1rem)]"
-      }`}
-      onMouseDown={(event) => {
-        if (event.target === event.currentTarget) onCloseRef.current();
-      }}
-    >
+    <DialogContext.Provider value={frame}>
+      {/* biome-ignore lint/a11y/noStaticElementInteractions: the backdrop's keyboard counterpart is Escape, on the window */}
       <div
-        ref={panelRef}
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby={titleId}
-        data-testid={testId}
-        className={`flex max-h-full flex-col overflow-hidden rounded-lg border border-zinc-800 bg-[#111113] text-[#fafaf9] shadow-2xl ${SIZE_CLASSES[size]} ${panelClassName}`}
-        style={style}
+        ref={setBackdrop}
+        role="presentation"
+        className={`fixed inset-0 ${zIndexClassName} flex max-h-dvh justify-center bg-black/60 px-0 pb-[calc(env(safe-area-inset-bottom)+1rem)] backdrop-blur-sm ${
+          align === "start"
+            ? `items-start ${startPaddingClassName}`
+            : "items-center pt-[calc(env(safe-area-inset-top)+1rem)]"
+        }`}
+        onMouseDown={(event) => {
+          if (event.target === event.currentTarget) onCloseRef.current();
+        }}
       >
-        {header === undefined ? (
-          <div className="flex items-center gap-2 border-b border-zinc-800 px-4 py-3">
-            <h2
-              id={titleId}
-              className={titleHidden ? "sr-only" : "min-w-0 flex-1 truncate text-sm font-semibold"}
-            >
-              {title}
-            </h2>
-            <button
-              type="button"
-              onClick={() => onCloseRef.current()}
-              aria-label={localized(CLOSE_LABEL, locale ?? uiLocale)}
-              className="ml-auto rounded p-1 text-zinc-400 hover:bg-zinc-800 hover:text-zinc-100"
-            >
-              <X size={16} aria-hidden="true" />
-            </button>
-          </div>
-        ) : (
-          <>
-            <h2 id={titleId} className="sr-only">
-              {title}
-            </h2>
-            {header}
-          </>
-        )}
-        <div className="min-h-0 flex-1 overflow-y-auto">{children}</div>
-        {footer !== undefined && <div className="border-t border-zinc-800">{footer}</div>}
+        <div
+          ref={panelRef}
+          role="dialog"
+          aria-modal="true"
+          aria-labelledby={titleId}
+          data-testid={testId}
+          className={`flex max-h-full flex-col overflow-hidden rounded-lg border border-zinc-800 bg-[#111113] text-[#fafaf9] shadow-2xl ${SIZE_CLASSES[size]} ${panelClassName}`}
+          style={style}
+        >
+          {header === undefined ? (
+            <div className="flex items-center gap-2 border-b border-zinc-800 px-4 py-3">
+              <h2
+                id={titleId}
+                className={titleHidden ? "sr-only" : "min-w-0 flex-1 truncate text-sm font-semibold"}
+              >
+                {title}
+              </h2>
+              <button
+                type="button"
+                onClick={() => onCloseRef.current()}
+                aria-label={localized(CLOSE_LABEL, locale ?? uiLocale)}
+                className="ml-auto rounded p-1 text-zinc-400 hover:bg-zinc-800 hover:text-zinc-100"
+              >
+                <X size={16} aria-hidden="true" />
+              </button>
+            </div>
+          ) : (
+            <>
+              <h2 id={titleId} className="sr-only">
+                {title}
+              </h2>
+              {header}
+            </>
+          )}
+          <div className="min-h-0 flex-1 overflow-y-auto">{children}</div>
+          {footer !== undefined && <div className="border-t border-zinc-800">{footer}</div>}
+        </div>
       </div>
-    </div>,
-    document.body,
+    </DialogContext.Provider>,
+    target,
   );
 }
