@@ -1,0 +1,24 @@
+#include "zuvo/program/program.hpp"
+
+namespace zuvo::program {
+
+app::Status installAppMenu(app::AppHandle& app) {
+  auto menu = app.createMenu();
+  if (!menu) return std::unexpected(menu.error());
+  auto previous = app.setAppMenu(*menu);
+  if (!previous) return std::unexpected(previous.error());
+  return {};
+}
+
+void onSecondInstance(app::AppHandle& app, std::vector<std::string> arguments, std::string workingDirectory) {
+  // A second start only raises the window; its arguments (a deep link among them) are not used.
+  (void)arguments;
+  (void)workingDirectory;
+  auto window = app.getWebviewWindow("main");
+  if (!window) return;
+  (void)window->unminimize();
+  (void)window->show();
+  (void)window->setFocus();
+}
+
+}  // namespace zuvo::program

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "fake_runtime.hpp"
+#include "test_context.hpp"
+#include "zuvo/app/app.hpp"
+#include "zuvo/program/program.hpp"
+
+namespace zuvo::program {
+namespace {
+
+struct RestoreHook {
+  fatal::Hook saved = fatal::takeHook();
+  ~RestoreHook() { fatal::installHook(std::move(saved)); }
+};
+
+TEST(PanicLine, ByteForByteForEachPayloadKind) {
+  const fatal::Location where{"src/lib/start.cpp", 42, 7};
+  struct Case {
+    std::any payload;
+    std::string line;
+  };
+  const Case cases[] = {
+      {std::any("literal text"), "[zuvo-native-panic] at src/lib/start.cpp:42: literal text\n"},
+      {std::any(std::string("owned ") + std::to_string(5)), "[zuvo-native-panic] at src/lib/start.cpp:42: owned 5\n"},
+      {std::any(12), "[zuvo-native-panic] at src/lib/start.cpp:42: <non-string panic payload>\n"},
+      {std::any(), "[zuvo-native-panic] at src/lib/start.cpp:42: <non-string panic payload>\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(panicLine(fatal::FatalInfo{c.payload, where}), c.line);
+  EXPECT_EQ(kNonStringPayload.size(), 26u);
+  EXPECT_EQ(kContextPanicLine.size(), 55u);
+  EXPECT_EQ(kContextThreadName.size(), 32u);
+}
+
+TEST(OnPanic, WritesItsLineBeforeTheHookItReplacedRuns) {
+  RestoreHook restore;
+  fatal::installHook([](const fatal::FatalInfo& info) {
+    const std::string text = "reporter got: " + std::string(*fatal::payloadText(info.payload)) + "\n";
+    (void)!::write(STDERR_FILENO, text.data(), text.size());
+  });
+  installOnPanic();
+  ::testing::internal::CaptureStderr();
+  const unsigned line = __LINE__ + 1;
+  EXPECT_THROW(fatal::fatal("formatted " + std::to_string(1 + 1)), fatal::Unwind);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[zuvo-native-panic] at " + std::string(__FILE__) + ":" + std::to_string(line) +
+                ": formatted 2\nreporter got: formatted 2\n");
+}
+
+TEST(ContextThread, AFailureGivesTheFatalLineThenTheContextLineAndExit101) {
+  EXPECT_EXIT(
+      {
+        installOnPanic();
+        (void)buildContextOnThread([]() -> context::ApplicationContext { fatal::fatal("bad constant"); });
+      },
+      ::testing::ExitedWithCode(101),
+      "^\\[zuvo-native-panic\\] at [^\n]*program_test.cpp:[0-9]+: bad constant\n"
+      "thread 'zuvo-shell: app context creation' panicked at [^\n]*\nbad constant\n"
+      "the generated zuvo-shell context panicked at creation\\.\n$");
+}
+
+TEST(ContextThread, AThrownContextErrorEndsTheSameWay) {
+  EXPECT_EXIT(
+      {
+        installOnPanic();
+        (void)buildContextOnThread(
+            []() -> context::ApplicationContext { throw context::ContextError("version text is not semver"); });
+      },
+      ::testing::ExitedWithCode(101),
+      "^\\[zuvo-native-panic\\] at [^\n]*: version text is not semver\n.*"
+      "the generated zuvo-shell context panicked at creation\\.\n$");
+}
+
+TEST(ContextThread, ASuccessfulBuildHandsTheContextBack) {
+  auto context = buildContextOnThread([] { return app::testing::testContext(); });
+  EXPECT_EQ(context.config.identifier, "com.zuvo.terminal");
+}
+
+struct Started {
+  std::shared_ptr<app::testing::FakeRuntime::Shared> shared = std::make_shared<app::testing::FakeRuntime::Shared>();
+  std::optional<app::App> app;
+  Started() {
+    app::AppBuilder builder;
+    builder.setSetupHook(installAppMenu);
+    auto built = builder.build(app::testing::testContext(), std::make_unique<app::testing::FakeRuntime>(shared));
+    app.emplace(std::move(*built));
+    EXPECT_TRUE(app->start().has_value());
+  }
+  app::testing::FakeWindowState& main() { return *shared->windows.at("main"); }
+};
+
+TEST(InstallAppMenu, LeavesAnEmptyApplicationMenuAndNoMenuBar) {
+  Started s;
+  EXPECT_TRUE(s.app->handle()->appMenu().has_value());
+  EXPECT_FALSE(s.app->handle()->runtimeWindow("main")->showsMenuBar());
+}
+
+TEST(OnSecondInstance, UnminimizesShowsAndFocusesMainEvenWhenAStepFails) {
+  Started s;
+  s.main().failUnminimize = true;
+  onSecondInstance(*s.app->handle(), {"/usr/bin/zuvo-terminal", "zuvo://asset/AAPL"}, "/home/u");
+  EXPECT_EQ(s.main().operations, (std::vector<std::string>{"unminimize", "show", "set_focus"}));
+  EXPECT_TRUE(s.main().scripts.empty());  // the link is not delivered to the page
+}
+
+TEST(OnSecondInstance, WithoutMainNothingHappens) {
+  auto shared = std::make_shared<app::testing::FakeRuntime::Shared>();
+  auto built = app::AppBuilder{}.build(app::testing::testContext(), std::make_unique<app::testing::FakeRuntime>(shared));
+  ASSERT_TRUE(built.has_value());
+  onSecondInstance(*built->handle(), {}, "");  // before the event loop created the window
+  EXPECT_TRUE(shared->windows.empty());
+}
+
+}  // namespace
+}  // namespace zuvo::program
