@@ -1,0 +1,71 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { ZuvoInternals } from "./invoke";
+import { openableUrl, openUrl, UnopenableUrlError } from "./opener";
+
+function fakeShell(answer: (cmd: string, args: Record<string, unknown>) => Promise<unknown>) {
+  const shell: ZuvoInternals = {
+    invokeKey: "key",
+    metadata: { currentWindow: { label: "main" }, currentWebview: { label: "main" } },
+    invoke: vi.fn(answer),
+    transformCallback: () => 1,
+    unregisterCallback: () => {},
+    runCallback: () => {},
+  };
+  window.__ZUVO_INTERNALS__ = shell;
+  return shell;
+}
+
+afterEach(() => {
+  delete window.__ZUVO_INTERNALS__;
+});
+
+describe("openableUrl", () => {
+  it.each([
+    ["https://news.example.test/a?b=1", "https://news.example.test/a?b=1"],
+    ["http://example.test", "http://example.test/"],
+    ["  https://example.test/x  ", "https://example.test/x"],
+    ["mailto:help@example.test", "mailto:help@example.test"],
+    ["javascript:alert(1)", null],
+    ["JavaScript:alert(1)", null],
+    ["data:text/html,<script>1</script>", null],
+    ["file:///etc/passwd", null],
+    ["vbscript:msgbox", null],
+    ["/relative/path", null],
+    ["", null],
+  ])("%s -> %s", (url, expected) => {
+    expect(openableUrl(url)).toBe(expected);
+  });
+});
+
+describe("openUrl", () => {
+  it("opens a new window without opener or referrer outside the shell", async () => {
+    const open = vi.spyOn(window, "open").mockReturnValue(null);
+    await openUrl("https://example.test/page");
+    expect(open).toHaveBeenCalledWith("https://example.test/page", "_blank", "noopener,noreferrer");
+  });
+
+  it("asks the shell's opener inside the shell", async () => {
+    const open = vi.spyOn(window, "open").mockReturnValue(null);
+    const shell = fakeShell(async () => null);
+    await openUrl("https://example.test/page");
+    expect(shell.invoke).toHaveBeenCalledWith("plugin:opener|open_url", { url: "https://example.test/page" });
+    expect(open).not.toHaveBeenCalled();
+  });
+
+  it("falls back to a new window when the shell refuses", async () => {
+    const open = vi.spyOn(window, "open").mockReturnValue(null);
+    fakeShell(async () => {
+      throw "Not allowed to open url https://example.test/page";
+    });
+    await openUrl("https://example.test/page");
+    expect(open).toHaveBeenCalledWith("https://example.test/page", "_blank", "noopener,noreferrer");
+  });
+
+  it("refuses other schemes and opens nothing", async () => {
+    const open = vi.spyOn(window, "open").mockReturnValue(null);
+    const shell = fakeShell(async () => null);
+    await expect(openUrl("javascript:alert(1)")).rejects.toBeInstanceOf(UnopenableUrlError);
+    expect(shell.invoke).not.toHaveBeenCalled();
+    expect(open).not.toHaveBeenCalled();
+  });
+});
