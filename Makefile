@@ -9,7 +9,7 @@ SAN_DIR ?= build-san
 JOBS ?= $(shell nproc)
 
 DEBIAN_PACKAGES := \
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-16 libclang-rt-16-dev \
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth dbus dbus-x11 \
   libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev libbrotli-dev libsecret-1-dev libpng-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -55,7 +56,11 @@ template <int CompressionRounds, int FinalRounds>
   const std::size_t whole = n - n % 8;
   for (std::size_t i = 0; i < whole; i += 8) {
     std::uint64_t m = 0;
-    for (std::size_t b = 8; b-- > 0;) m = (m << 8) | bytes[i + b];
+    if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
+      for (std::size_t b = 8; b-- > 0;) m = (m << 8) | bytes[i + b];
+    } else {
+      std::memcpy(&m, bytes.data() + i, sizeof m);  // little-endian words, one load
+    }
     absorb(m);
   }
   std::uint64_t last = static_cast<std::uint64_t>(n & 0xff) << 56;

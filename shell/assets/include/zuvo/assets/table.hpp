@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "zuvo/assets/siphash.hpp"
+
 namespace zuvo::assets {
 
 enum class CspHashKind : std::uint8_t { script, style };
@@ -45,10 +47,24 @@ struct PerfectHashMap {
   [[nodiscard]] std::size_t slotOf(std::string_view key) const noexcept;
 };
 
-// Slot selection shared by the lookup and the generator.
-[[nodiscard]] std::size_t perfectHashSlot(std::uint64_t seed,
-                                          std::span<const Displacement> displacements,
-                                          std::size_t entryCount, std::string_view key) noexcept;
+// Slot selection shared by the lookup and the generator (inline: a lookup is this, one
+// comparison and nothing else).
+[[nodiscard]] inline std::size_t perfectHashSlot(std::uint64_t seed,
+                                                 std::span<const Displacement> displacements,
+                                                 std::size_t entryCount,
+                                                 std::string_view key) noexcept {
+  if (entryCount == 0 || displacements.empty()) return entryCount;
+  const Hash128 h = sipHash128<1, 3>(
+      0, seed, std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()));
+  const auto g = static_cast<std::uint32_t>(h.low >> 32);
+  const auto f1 = static_cast<std::uint32_t>(h.low);
+  const auto f2 = static_cast<std::uint32_t>(h.high);
+  // Both counts are far below 2^32, so 32-bit remainders give the same slots as wider ones.
+  const Displacement& d = displacements[g % static_cast<std::uint32_t>(displacements.size())];
+  // Unsigned 32-bit arithmetic wraps: the sum is taken mod 2^32 before the slot modulo.
+  const std::uint32_t mixed = d.d2 + f1 * d.d1 + f2;
+  return mixed % static_cast<std::uint32_t>(entryCount);
+}
 
 template <class Entry>
 std::size_t PerfectHashMap<Entry>::slotOf(std::string_view key) const noexcept {
