@@ -1,0 +1,250 @@
+// The real executable under Xvfb, driven by WebKitWebDriver over plain WebDriver HTTP calls.
+// Each test gets its own display, driver port and XDG folders, and stops all three afterwards.
+import { type ChildProcess, spawn } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const repoRoot = resolve(here, "../..");
+export const executable = process.env.ZUVO_EXE ?? join(repoRoot, "build/zuvo-terminal");
+export const artifactsDir = join(repoRoot, process.env.ZUVO_E2E_ARTIFACTS ?? "build/e2e-desktop");
+
+const sleep = (ms: number) => new Promise<void>((done) => setTimeout(done, ms));
+
+/** Polls `probe` until it yields a value or the time runs out. */
+export async function waitFor<T>(
+  what: string,
+  probe: () => Promise<T | undefined>,
+  timeoutMs = 20_000,
+): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  let lastError: unknown;
+  while (Date.now() < deadline) {
+    try {
+      const value = await probe();
+      if (value !== undefined) return value;
+    } catch (error) {
+      lastError = error;
+    }
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}${lastError ? `: ${String(lastError)}` : ""}`);
+}
+
+function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once("error", fail);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      const port = typeof address === "object" && address ? address.port : 0;
+      server.close(() => done(port));
+    });
+  });
+}
+
+function freeDisplay(): number {
+  for (let n = 90 + Math.floor(Math.random() * 200); n < 1000; n++) {
+    if (!existsSync(`/tmp/.X${n}-lock`) && !existsSync(`/tmp/.X11-unix/X${n}`)) return n;
+  }
+  throw new Error("no free X display");
+}
+
+function stop(child: ChildProcess | undefined): Promise<void> {
+  if (!child || child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((done) => {
+    const timer = setTimeout(() => child.kill("SIGKILL"), 3000);
+    child.once("exit", () => {
+      clearTimeout(timer);
+      done();
+    });
+    child.kill("SIGTERM");
+  });
+}
+
+export interface Env {
+  display: string;
+  env: NodeJS.ProcessEnv;
+  folder: string;
+}
+
+export interface WebDriverError {
+  error: string;
+  message: string;
+}
+
+export class Session {
+  constructor(
+    readonly base: string,
+    readonly id: string,
+  ) {}
+
+  async call<T>(method: string, path: string, body?: unknown): Promise<T> {
+    const response = await fetch(`${this.base}/session/${this.id}${path}`, {
+      method,
+      headers: { "content-type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = (await response.json()) as { value: T | WebDriverError };
+    if (!response.ok) {
+      const error = json.value as WebDriverError;
+      throw new Error(`${method} ${path}: ${error.error}: ${error.message}`);
+    }
+    return json.value as T;
+  }
+
+  /** Runs `script` in the current browsing context; its last argument is the completion callback. */
+  executeAsync<T>(script: string, args: unknown[] = []): Promise<T> {
+    return this.call<T>("POST", "/execute/async", { script, args });
+  }
+
+  execute<T>(script: string, args: unknown[] = []): Promise<T> {
+    return this.call<T>("POST", "/execute/sync", { script, args });
+  }
+
+  /** Calls a native command through the page's internals object: { ok } or { error }. */
+  invoke(cmd: string, args: Record<string, unknown> = {}): Promise<{ ok?: unknown; error?: unknown }> {
+    return this.executeAsync(
+      `const [cmd, args, done] = arguments;
+       window.__ZUVO_INTERNALS__.invoke(cmd, args).then((ok) => done({ ok }), (error) => done({ error }));`,
+      [cmd, args],
+    );
+  }
+
+  async screenshot(name: string): Promise<string> {
+    const png = await this.call<string>("GET", "/screenshot");
+    mkdirSync(artifactsDir, { recursive: true });
+    const file = join(artifactsDir, `${name}.png`);
+    writeFileSync(file, Buffer.from(png, "base64"));
+    return file;
+  }
+}
+
+/** A display, a driver and a session on the program, for one test. */
+export class Desktop {
+  private xvfb?: ChildProcess;
+  private driver?: ChildProcess;
+  private driverLog = "";
+  session?: Session;
+  env!: Env;
+  private base = "";
+
+  async start(): Promise<Session> {
+    const folder = mkdtempSync(join(tmpdir(), "zuvo-e2e-desktop-"));
+    const runtime = join(folder, "runtime");
+    mkdirSync(runtime, { mode: 0o700 });
+    mkdirSync(join(folder, "data"));
+    mkdirSync(join(folder, "config"));
+    mkdirSync(join(folder, "cache"));
+    const number = freeDisplay();
+    const display = `:${number}`;
+    this.xvfb = spawn("Xvfb", [display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"], {
+      stdio: "ignore",
+    });
+    await waitFor("the X display", async () => (existsSync(`/tmp/.X11-unix/X${number}`) ? true : undefined));
+    const env: NodeJS.ProcessEnv = {
+      ...process.env,
+      DISPLAY: display,
+      XDG_RUNTIME_DIR: runtime,
+      XDG_DATA_HOME: join(folder, "data"),
+      XDG_CONFIG_HOME: join(folder, "config"),
+      XDG_CACHE_HOME: join(folder, "cache"),
+    };
+    delete env.WAYLAND_DISPLAY;
+    this.env = { display, env, folder };
+    const port = await freePort();
+    this.base = `http://127.0.0.1:${port}`;
+    this.driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: ["ignore", "pipe", "pipe"] });
+    const keep = (chunk: Buffer) => {
+      this.driverLog = (this.driverLog + chunk.toString()).slice(-20_000);
+    };
+    this.driver.stdout?.on("data", keep);
+    this.driver.stderr?.on("data", keep);
+    await waitFor("WebKitWebDriver", async () => {
+      const response = await fetch(`${this.base}/status`);
+      return response.ok ? true : undefined;
+    });
+    const response = await fetch(`${this.base}/session`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({
+        capabilities: {
+          alwaysMatch: { "webkitgtk:browserOptions": { binary: executable, args: ["--automation"] } },
+        },
+      }),
+    });
+    const json = (await response.json()) as { value: { sessionId?: string } & Partial<WebDriverError> };
+    if (!response.ok || !json.value.sessionId) {
+      throw new Error(`no session: ${json.value.message ?? response.status}\n${this.driverLog}`);
+    }
+    this.session = new Session(this.base, json.value.sessionId);
+    return this.session;
+  }
+
+  /** Waits until the page has its internals object and the front end has rendered something. */
+  async waitForPage(): Promise<void> {
+    await waitFor("the page", async () => {
+      const ready = await this.session?.execute<boolean>(
+        "const root = document.getElementById('root');" +
+          "return document.readyState === 'complete' && '__ZUVO_INTERNALS__' in window && !!root && root.innerText.trim().length > 0 && document.getAnimations().every((a) => a.playState !== 'running');",
+      );
+      return ready ? true : undefined;
+    });
+  }
+
+  /** Mapped top-level windows on the display whose name is `title`, with their sizes. */
+  async windows(title: string): Promise<{ width: number; height: number }[]> {
+    const output = await run("xwininfo", ["-root", "-children"], this.env.env);
+    const found: { width: number; height: number }[] = [];
+    for (const line of output.stdout.split("\n")) {
+      const match = /^\s*(0x[0-9a-f]+) "([^"]*)": \([^)]*\)\s+(\d+)x(\d+)/.exec(line);
+      const [, id, name, width, height] = match ?? [];
+      if (!id || name !== title) continue;
+      // GTK's hidden leader window carries the same name; only a mapped window is one the user sees.
+      const info = await run("xwininfo", ["-id", id], this.env.env);
+      if (/Map State: IsViewable/.test(info.stdout))
+        found.push({ width: Number(width), height: Number(height) });
+    }
+    return found;
+  }
+
+  async stop(): Promise<void> {
+    if (this.session) {
+      await fetch(`${this.base}/session/${this.session.id}`, { method: "DELETE" }).catch(() => undefined);
+    }
+    await stop(this.driver);
+    await stop(this.xvfb);
+    if (this.env) rmSync(this.env.folder, { recursive: true, force: true });
+  }
+}
+
+export function run(
+  command: string,
+  args: string[],
+  env: NodeJS.ProcessEnv,
+  timeoutMs = 20_000,
+): Promise<{ code: number | null; stdout: string; stderr: string }> {
+  return new Promise((done, fail) => {
+    const child = spawn(command, args, { env, stdio: ["ignore", "pipe", "pipe"] });
+    let stdout = "";
+    let stderr = "";
+    child.stdout.on("data", (c: Buffer) => {
+      stdout += c.toString();
+    });
+    child.stderr.on("data", (c: Buffer) => {
+      stderr += c.toString();
+    });
+    const timer = setTimeout(() => {
+      child.kill("SIGKILL");
+      fail(new Error(`${command} did not end within ${timeoutMs} ms`));
+    }, timeoutMs);
+    child.on("error", fail);
+    child.on("exit", (code) => {
+      clearTimeout(timer);
+      done({ code, stdout, stderr });
+    });
+  });
+}
