@@ -14,11 +14,11 @@ export function PanelLoading({ label }: { label: string }) {
     // biome-ignore lint/a11y/useSemanticElements: a loading announcement, not a form output.
     <div role="status" aria-label={label} className="flex h-full w-full flex-col gap-3 p-4">
       <div className="h-5 w-40 animate-pulse rounded bg-stone-800" />
-      <div className="grid flex-1 grid-cols-3 gap-3">
+      <div className="grid grid-cols-3 gap-3">
         {[0, 1, 2, 3, 4, 5].map((index) => (
           <div
             key={index}
-            className="animate-pulse rounded bg-stone-900"
+            className="h-28 animate-pulse rounded bg-stone-900"
             style={{ animationDelay: `${index * 80}ms` }}
           />
         ))}
