@@ -286,8 +286,13 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
   try {
     // "localhost" may resolve to ::1 first; answer there too when the machine has IPv6 loopback.
     servers.push(await listen("::1", port));
-  } catch {
-    // No IPv6 loopback here: 127.0.0.1 alone serves "localhost".
+  } catch (error) {
+    const code = (error as NodeJS.ErrnoException).code;
+    if (code !== "EADDRNOTAVAIL" && code !== "EAFNOSUPPORT") {
+      // Something else answers "localhost" on ::1 at this port: refuse to run beside it.
+      await new Promise<void>((r) => first.close(() => r()));
+      throw error;
+    }
   }
 
   return {

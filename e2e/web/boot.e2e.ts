@@ -1,0 +1,92 @@
+// The page boots in Chromium: dark from the first paint, the root mounted inside the root error
+// boundary, nothing fetched from outside; a missing lazily loaded chunk reloads once, then shows
+// the boundary's panel instead of a blank page.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { isLocalRequest, launchBrowser, newPage, screenshot, startWebE2E, type WebE2E } from "./harness";
+
+let env: WebE2E;
+
+before(async () => {
+  env = await startWebE2E();
+});
+
+after(async () => {
+  await env?.close();
+});
+
+test("the page boots into its dark shell inside the root boundary", async () => {
+  const { page, requests, context } = await newPage(env.browser);
+  await page.goto("/");
+  await page.locator('#root [data-boundary="root"]').waitFor({ state: "attached" });
+  await page.waitForLoadState("networkidle");
+  const colours = await page.evaluate(() => ({
+    html: getComputedStyle(document.documentElement).backgroundColor,
+    body: getComputedStyle(document.body).backgroundColor,
+    text: getComputedStyle(document.body).color,
+    lang: document.documentElement.lang,
+    translate: document.documentElement.getAttribute("translate"),
+  }));
+  assert.deepEqual(colours, {
+    html: "rgb(9, 9, 11)",
+    body: "rgb(9, 9, 11)",
+    text: "rgb(250, 250, 249)",
+    lang: "en",
+    translate: "no",
+  });
+  assert.equal(await page.title(), "Zuvo Terminal — AI-Powered Financial Terminal");
+  const rootText = (await page.locator("#root").innerText()).trim();
+  assert.ok(rootText.length > 0, "the root shows something");
+  assert.equal(
+    await page.locator('#root [data-boundary="root"] + [role="alert"], #root > [role="alert"]').count(),
+    0,
+  );
+  await screenshot(page, "boot-dark-shell");
+  const outside = requests.filter((url) => !isLocalRequest(url, env.standin.url));
+  assert.deepEqual(outside, [], "nothing is fetched from outside the build and the stand-in");
+  await context.close();
+});
+
+test("a lazily loaded module that fails reloads once, then shows the boundary's panel", async () => {
+  const { page, context } = await newPage(env.browser);
+  let loads = 0;
+  page.on("framenavigated", (frame) => {
+    if (frame === page.mainFrame()) loads++;
+  });
+  let refused = 0;
+  await page.route(/\/assets\/AppShell-[\w-]+\.js$/, (route) => {
+    refused++;
+    return route.fulfill({ status: 404, body: "gone" });
+  });
+  await page.goto("/");
+  const panel = page.locator('#root [role="alert"]');
+  await panel.waitFor({ state: "visible" });
+  assert.equal(loads, 2, "one reload after the first failure, none after the second");
+  assert.ok(refused >= 2);
+  assert.equal(await page.evaluate(() => sessionStorage.getItem("zuvo:lazy-reload-once")), "1");
+  await screenshot(page, "boot-lazy-failure-panel");
+
+  // The chunk is back: the next boot loads it and clears the flag, so a later deployment gets its reload.
+  await page.unroute(/\/assets\/AppShell-[\w-]+\.js$/);
+  await page.reload();
+  await page.locator('#root [data-boundary="root"]').waitFor({ state: "attached" });
+  await page.waitForFunction(() => sessionStorage.getItem("zuvo:lazy-reload-once") === null);
+  assert.equal(await page.locator('#root [role="alert"]').count(), 0);
+  await context.close();
+});
+
+test("chromium trusts the stand-in's certificate through its CA alone", async () => {
+  const { page, context } = await newPage(env.browser);
+  const answer = await page.goto(`${env.standin.url}/__standin/health`);
+  assert.equal(answer?.status(), 200);
+  await context.close();
+
+  // The same browser without the CA in its database refuses the stand-in: nothing is trusted globally.
+  const untrusting = await launchBrowser({ trustStandin: false });
+  try {
+    const other = await untrusting.browser.newPage();
+    await assert.rejects(other.goto(`${env.standin.url}/__standin/health`), /ERR_CERT_AUTHORITY_INVALID/);
+  } finally {
+    await untrusting.close();
+  }
+});

@@ -1,0 +1,214 @@
+// The web end-to-end harness: Debian's chromium (headless) driven by playwright-core against the
+// web build on its fixed origin and the stand-in started in this process. Chromium trusts exactly
+// the stand-in's test CA: it is the only entry of a fresh NSS database in a throw-away HOME.
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { type Browser, type BrowserContext, chromium, type Page } from "playwright-core";
+import { DEFAULT_CA_DIR, type Standin, startStandin, WEB_ORIGIN } from "../../standin/server";
+import { type StaticServer, startStaticServer } from "./staticServer";
+
+export const REPO_ROOT = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+export const DIST_WEB = resolve(REPO_ROOT, "dist-web");
+export const RESULTS_DIR = resolve(REPO_ROOT, "test-results");
+export const CHROMIUM = process.env.ZUVO_CHROMIUM ?? "/usr/bin/chromium";
+export const WEB_PORT = Number(new URL(WEB_ORIGIN).port);
+
+export const CHROMIUM_FLAGS = [
+  "--headless",
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+/** A HOME whose fresh NSS database holds the stand-in's CA as its only added trust anchor (or none). */
+export function makeTrustHome(caFile: string | null = join(DEFAULT_CA_DIR, "ca.pem")): string {
+  if (caFile && !existsSync(caFile)) {
+    throw new Error(`no stand-in CA at ${caFile}: run bash standin/make-ca.sh build/standin-ca`);
+  }
+  const home = mkdtempSync(join(tmpdir(), "zuvo-e2e-home-"));
+  const db = join(home, ".pki", "nssdb");
+  mkdirSync(db, { recursive: true });
+  execFileSync("certutil", ["-N", "-d", `sql:${db}`, "--empty-password"], { stdio: "ignore" });
+  if (caFile) {
+    execFileSync(
+      "certutil",
+      ["-A", "-d", `sql:${db}`, "-n", "Zuvo Stand-in Test CA", "-t", "C,,", "-i", caFile],
+      {
+        stdio: "ignore",
+      },
+    );
+  }
+  return home;
+}
+
+export interface LaunchedBrowser {
+  browser: Browser;
+  close(): Promise<void>;
+}
+
+/** Starts headless chromium with a fresh profile and the stand-in's CA as its only added trust anchor. */
+export async function launchBrowser(
+  options: { headless?: boolean; trustStandin?: boolean } = {},
+): Promise<LaunchedBrowser> {
+  const home = makeTrustHome(options.trustStandin === false ? null : undefined);
+  const headless = options.headless ?? true;
+  const flags = headless ? CHROMIUM_FLAGS : CHROMIUM_FLAGS.filter((flag) => flag !== "--headless");
+  const browser = await chromium.launch({
+    executablePath: CHROMIUM,
+    headless,
+    // Playwright gives every launch a fresh temporary profile (its own --user-data-dir).
+    args: flags,
+    env: { ...process.env, HOME: home },
+  });
+  return {
+    browser,
+    close: async () => {
+      await browser.close().catch(() => {});
+      rmSync(home, { recursive: true, force: true });
+    },
+  };
+}
+
+export interface TrackedPage {
+  page: Page;
+  context: BrowserContext;
+  /** Every URL the page requested, in order. */
+  requests: string[];
+  /** console.error lines and uncaught page errors. */
+  errors: string[];
+}
+
+/** A page in a fresh context, with its requests and errors recorded. */
+export async function newPage(browser: Browser): Promise<TrackedPage> {
+  const context = await browser.newContext({ baseURL: WEB_ORIGIN, viewport: { width: 1440, height: 900 } });
+  const page = await context.newPage();
+  const requests: string[] = [];
+  const errors: string[] = [];
+  page.on("request", (request) => requests.push(request.url()));
+  page.on("console", (message) => {
+    if (message.type() === "error") errors.push(message.text());
+  });
+  page.on("pageerror", (error) => errors.push(error.message));
+  return { page, context, requests, errors };
+}
+
+/** Saves a full-page screenshot as test-results/<name>.png and returns its path. */
+export async function screenshot(page: Page, name: string): Promise<string> {
+  mkdirSync(RESULTS_DIR, { recursive: true });
+  const path = join(RESULTS_DIR, `${name.replace(/[^\w.-]+/g, "-")}.png`);
+  await page.screenshot({ path, fullPage: true });
+  return path;
+}
+
+/** The origins a page may load from: the web build's own and the stand-in's. */
+export function isLocalRequest(url: string, standinUrl: string): boolean {
+  const origin = new URL(url).origin;
+  return (
+    origin === WEB_ORIGIN ||
+    origin === new URL(standinUrl).origin ||
+    url.startsWith("data:") ||
+    url.startsWith("blob:")
+  );
+}
+
+const PORT_LOCK = join(tmpdir(), "zuvo-e2e-web-ports.lock");
+const PORT_LOCK_WAIT_MS = 15 * 60_000;
+
+function lockHolderAlive(): boolean {
+  try {
+    const pid = Number(readFileSync(join(PORT_LOCK, "pid"), "utf8"));
+    if (!Number.isInteger(pid) || pid <= 0) return false;
+    process.kill(pid, 0);
+    return true;
+  } catch (error) {
+    // EPERM: the process exists but is not ours to signal.
+    return (error as NodeJS.ErrnoException).code === "EPERM";
+  }
+}
+
+/**
+ * The web origin and the stand-in's port are fixed (the build points at them), so environments on
+ * this machine take turns: a lock folder holding the owner's pid, taken over when its owner is gone.
+ */
+async function acquirePortLock(): Promise<() => void> {
+  const started = Date.now();
+  let told = false;
+  for (;;) {
+    try {
+      mkdirSync(PORT_LOCK);
+      writeFileSync(join(PORT_LOCK, "pid"), String(process.pid));
+      const release = () => rmSync(PORT_LOCK, { recursive: true, force: true });
+      process.once("exit", release);
+      return release;
+    } catch {
+      // A lock without a pid file yet is being taken right now; give its owner a moment.
+      if (existsSync(join(PORT_LOCK, "pid")) && !lockHolderAlive()) {
+        rmSync(PORT_LOCK, { recursive: true, force: true });
+        continue;
+      }
+      if (Date.now() - started > PORT_LOCK_WAIT_MS)
+        throw new Error(`the web e2e ports stay taken (${PORT_LOCK})`);
+      if (!told) console.log("[e2e-web] waiting for another web e2e environment to finish");
+      told = true;
+      await new Promise((r) => setTimeout(r, 500));
+    }
+  }
+}
+
+/** Retries a start while its port is held by something outside the lock (a running `make run`, say). */
+async function whenPortFree<T>(what: string, start: () => Promise<T>): Promise<T> {
+  const started = Date.now();
+  let told = false;
+  for (;;) {
+    try {
+      return await start();
+    } catch (error) {
+      if ((error as NodeJS.ErrnoException).code !== "EADDRINUSE" || Date.now() - started > PORT_LOCK_WAIT_MS)
+        throw error;
+      if (!told) console.log(`[e2e-web] the ${what} port is in use; waiting for it`);
+      told = true;
+      await new Promise((r) => setTimeout(r, 500));
+    }
+  }
+}
+
+export interface WebE2E {
+  standin: Standin;
+  web: StaticServer;
+  browser: Browser;
+  close(): Promise<void>;
+}
+
+/** The whole environment of one test file: stand-in, web server and browser. */
+export async function startWebE2E(): Promise<WebE2E> {
+  if (!existsSync(join(DIST_WEB, "index.html"))) {
+    throw new Error("no web build in dist-web/: run npx vite build --mode web");
+  }
+  const release = await acquirePortLock();
+  const dataDir = mkdtempSync(join(tmpdir(), "zuvo-e2e-data-"));
+  const stops: (() => Promise<void>)[] = [];
+  const close = async () => {
+    for (const stop of stops.reverse()) await stop().catch(() => {});
+    rmSync(dataDir, { recursive: true, force: true });
+    release();
+  };
+  try {
+    const standin = await whenPortFree("stand-in", () => startStandin({ dataDir }));
+    stops.push(() => standin.close());
+    const web = await whenPortFree("web", () => startStaticServer({ root: DIST_WEB, port: WEB_PORT }));
+    stops.push(() => web.close());
+    const launched = await launchBrowser();
+    stops.push(() => launched.close());
+    return { standin, web, browser: launched.browser, close };
+  } catch (error) {
+    await close();
+    throw error;
+  }
+}

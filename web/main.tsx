@@ -1,0 +1,69 @@
+// The entry module: its last statement boots the page.
+import "./styles.css";
+import { lazy, StrictMode, Suspense } from "react";
+import { createRoot } from "react-dom/client";
+import {
+  appRouteFromPath,
+  bootViewFor,
+  installRejectionLogger,
+  installViewportLock,
+  installVisualViewportTracking,
+  loadWithReloadOnce,
+  migrateLegacyStorageKeys,
+  runBootStep,
+} from "./foundation/boot";
+import { ConnectivityBanner } from "./foundation/connectivity";
+import { ErrorBoundary } from "./foundation/errors";
+import { IS_NATIVE_SHELL, IS_WEB_BUILD } from "./foundation/platform";
+import { BootScreen } from "./foundation/ui";
+import { AuthModalHost } from "./session/auth/AuthModalHost";
+
+// The application root comes in its own chunk; a chunk missing after a deployment reloads once.
+const AppShell = lazy(() =>
+  loadWithReloadOnce(() => import("./workspace/AppShell").then((module) => ({ default: module.AppShell }))),
+);
+
+// While the root's chunk is on its way the boot wait shows; its retry loads the page again.
+const reloadPage = async () => window.location.reload();
+
+function renderRoot(container: HTMLElement): void {
+  // The delete-account page and the public track-record page are chosen here once they exist;
+  // until then every view of the route shows the terminal.
+  createRoot(container).render(
+    <StrictMode>
+      <ErrorBoundary scope="root">
+        <div data-boundary="root" className="contents">
+          <ConnectivityBanner />
+          <Suspense fallback={<BootScreen context="session-restore" onRetry={reloadPage} />}>
+            <AppShell />
+          </Suspense>
+          <AuthModalHost />
+        </div>
+      </ErrorBoundary>
+    </StrictMode>,
+  );
+}
+
+export function bootFrontEnd(): void {
+  // A launch alert in the page address is captured here once alerts exist.
+  installViewportLock();
+  installVisualViewportTracking();
+  // Crash reporting in the page starts here once its reporter exists.
+  const view = bootViewFor(appRouteFromPath(window.location.pathname), {
+    isWebBuild: IS_WEB_BUILD,
+    isNativeShell: IS_NATIVE_SHELL,
+    hostName: window.location.hostname,
+  });
+  // Unless `view` is the delete-account page, acquisition capture, product analytics and the
+  // advertising pixel start here once telemetry exists.
+  void view;
+  // The service-worker manager starts here once it exists.
+  runBootStep("storage migration", migrateLegacyStorageKeys);
+  // On mobile devices the touch drag-and-drop polyfill and its touch listeners start here once the polyfill is added.
+  const container = document.getElementById("root");
+  if (container) renderRoot(container);
+  // The reload flag of failed module loads is cleared by `loadWithReloadOnce` once a lazily loaded module has loaded.
+  installRejectionLogger();
+}
+
+bootFrontEnd();
