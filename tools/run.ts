@@ -1,0 +1,77 @@
+// `make run`: starts the service stand-in, then the desktop program when it has been built, else
+// serves the web build and opens it in chromium. Ctrl-C stops everything.
+import { type ChildProcess, spawn } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { CHROMIUM, DIST_WEB, makeTrustHome, REPO_ROOT, WEB_PORT } from "../e2e/web/harness";
+import { startStaticServer } from "../e2e/web/staticServer";
+import { startStandin, WEB_ORIGIN } from "../standin/server";
+
+const NATIVE = resolve(REPO_ROOT, "build/zuvo-terminal");
+
+const cleanups: (() => void | Promise<void>)[] = [];
+let stopping = false;
+
+async function stopAll(code: number): Promise<never> {
+  if (!stopping) {
+    stopping = true;
+    for (const cleanup of cleanups.reverse()) {
+      try {
+        await cleanup();
+      } catch (error) {
+        console.error("[run] while stopping:", error instanceof Error ? error.message : error);
+      }
+    }
+  }
+  process.exit(code);
+}
+
+process.on("SIGINT", () => void stopAll(0));
+process.on("SIGTERM", () => void stopAll(0));
+
+function watch(child: ChildProcess, name: string): void {
+  cleanups.push(() => {
+    if (child.exitCode === null && child.signalCode === null) child.kill("SIGTERM");
+  });
+  child.on("exit", (code, signal) => {
+    if (stopping) return;
+    console.log(`[run] ${name} ended (${signal ?? `code ${code}`}); stopping`);
+    void stopAll(code ?? 0);
+  });
+}
+
+try {
+  const standin = await startStandin();
+  cleanups.push(() => standin.close());
+  console.log(`[run] stand-in on ${standin.url}`);
+
+  if (existsSync(NATIVE)) {
+    console.log(`[run] starting ${NATIVE}`);
+    watch(spawn(NATIVE, [], { stdio: "inherit", env: process.env }), "zuvo-terminal");
+  } else {
+    if (!existsSync(join(DIST_WEB, "index.html"))) {
+      throw new Error("no web build in dist-web/: run npx vite build --mode web");
+    }
+    const web = await startStaticServer({ root: DIST_WEB, port: WEB_PORT });
+    cleanups.push(() => web.close());
+    console.log(`[run] the desktop program is not built; web build served on ${WEB_ORIGIN}`);
+    if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
+      console.log("[run] no display (DISPLAY is not set): open the address above in a browser that trusts");
+      console.log("[run] build/standin-ca/ca.pem; serving until Ctrl-C");
+    } else {
+      const home = makeTrustHome();
+      const profile = mkdtempSync(join(home, "profile-"));
+      cleanups.push(() => rmSync(home, { recursive: true, force: true }));
+      const browser = spawn(
+        CHROMIUM,
+        ["--no-first-run", "--disable-sync", "--disable-component-update", `--user-data-dir=${profile}`, `--app=${WEB_ORIGIN}/`],
+        { stdio: "ignore", env: { ...process.env, HOME: home } },
+      );
+      watch(browser, "chromium");
+      console.log("[run] chromium opened; Ctrl-C stops everything");
+    }
+  }
+} catch (error) {
+  console.error(`[run] ${error instanceof Error ? error.message : String(error)}`);
+  await stopAll(1);
+}
