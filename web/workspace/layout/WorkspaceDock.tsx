@@ -4,6 +4,7 @@ import "./dock.css";
 import {
   type DockviewApi,
   type DockviewGroupDropLocation,
+  type DockviewGroupPanel,
   type DockviewIDisposable,
   DockviewReact,
   type DockviewReadyEvent,
@@ -43,6 +44,37 @@ function dragData(event: DragEvent | PointerEvent): DataTransfer | null {
   return "dataTransfer" in event ? event.dataTransfer : null;
 }
 
+/**
+ * An asset dropped on the dock from outside it (explorer, chat): its panel is activated, or added in
+ * the group it was dropped on. The drag data wins over the channel; the channel is cleared either way.
+ */
+export function dropAsset(
+  api: DockviewApi,
+  dragText: string | null,
+  group: DockviewGroupPanel | undefined,
+): void {
+  document.documentElement.classList.remove(DRAGGING_CLASS);
+  const text = dragText || getDraggedAsset();
+  clearDraggedAsset();
+  setAssetDragActive(false);
+  const payload = parseAssetDragPayload(text);
+  if (!payload) return;
+  const id = `${payload.type}-${payload.symbol}`;
+  const existing = api.getPanel(id);
+  if (existing) {
+    existing.api.setActive();
+    return;
+  }
+  api.addPanel({
+    id,
+    component: "asset",
+    tabComponent: "assetTab",
+    title: payload.symbol,
+    params: { asset: payload },
+    ...(group ? { position: { referenceGroup: group } } : {}),
+  });
+}
+
 /** Registers the group limit, the asset drop and the asset drag source on a ready dock. */
 export function registerDockDragAndDrop(api: DockviewApi): DockviewIDisposable[] {
   const refuseExtraGroup = (event: {
@@ -61,26 +93,7 @@ export function registerDockDragAndDrop(api: DockviewApi): DockviewIDisposable[]
       if (isAssetDragActive()) event.accept();
     }),
     api.onDidDrop((event) => {
-      document.documentElement.classList.remove(DRAGGING_CLASS);
-      const text = dragData(event.nativeEvent)?.getData(ASSET_DRAG_TYPE) || getDraggedAsset();
-      clearDraggedAsset();
-      setAssetDragActive(false);
-      const payload = parseAssetDragPayload(text);
-      if (!payload) return;
-      const id = `${payload.type}-${payload.symbol}`;
-      const existing = api.getPanel(id);
-      if (existing) {
-        existing.api.setActive();
-        return;
-      }
-      api.addPanel({
-        id,
-        component: "asset",
-        tabComponent: "assetTab",
-        title: payload.symbol,
-        params: { asset: payload },
-        ...(event.group ? { position: { referenceGroup: event.group } } : {}),
-      });
+      dropAsset(api, dragData(event.nativeEvent)?.getData(ASSET_DRAG_TYPE) || null, event.group);
     }),
     api.onWillDragGroup(() => {
       document.documentElement.classList.add(DRAGGING_CLASS);
