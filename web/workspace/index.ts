@@ -1,5 +1,5 @@
-// The workspace shell's public names.
-export { AppShell } from "./AppShell";
+// The workspace shell's public names for the feature subsystems. The root (./AppShell) and the panel
+// registry (./layout/panelRegistry) are imported by path: they import the features themselves.
 export { inferAssetType, normalizeSymbol } from "./command/symbols";
 export {
   ASSET_DRAG_TYPE,
@@ -18,7 +18,6 @@ export {
   type PanelId,
   panelDescriptor,
 } from "./layout/panelIds";
-export { PANEL_COMPONENTS } from "./layout/panelRegistry";
 export { TAB_COMPONENTS } from "./layout/tabs";
 export { type LayoutSaveIssue, type SidebarStates, useLayoutStore } from "./layout/useLayoutStore";
 export { type ToastEvent, ToastHost, type ToastKind } from "./toasts/ToastHost";
