@@ -72,6 +72,8 @@ try {
     }
   }
 } catch (error) {
+  const busy = (error as NodeJS.ErrnoException).code === "EADDRINUSE";
   console.error(`[run] ${error instanceof Error ? error.message : String(error)}`);
+  if (busy) console.error("[run] another stand-in, web server or e2e run holds the port; stop it and start again");
   await stopAll(1);
 }

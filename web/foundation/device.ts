@@ -337,3 +337,5 @@ export function usePhoneOverlay(): boolean {
 export function useSceneSize(): SceneSize {
   return useWatched(sceneSize, sameScene, subscribeSceneSize);
 }
+
+export { WebSidebar, type WebSidebarProps, type WebSidebarSide } from "./deviceWebSidebar";
