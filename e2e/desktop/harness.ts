@@ -197,8 +197,12 @@ export class Desktop {
 
   /** Mapped top-level windows on the display whose name is `title`, with their sizes. */
   async windows(title: string): Promise<{ width: number; height: number }[]> {
+    return (await this.windowIds(title)).map(({ width, height }) => ({ width, height }));
+  }
+
+  async windowIds(title: string): Promise<{ id: string; width: number; height: number }[]> {
     const output = await run("xwininfo", ["-root", "-children"], this.env.env);
-    const found: { width: number; height: number }[] = [];
+    const found: { id: string; width: number; height: number }[] = [];
     for (const line of output.stdout.split("\n")) {
       const match = /^\s*(0x[0-9a-f]+) "([^"]*)": \([^)]*\)\s+(\d+)x(\d+)/.exec(line);
       const [, id, name, width, height] = match ?? [];
@@ -206,7 +210,7 @@ export class Desktop {
       // GTK's hidden leader window carries the same name; only a mapped window is one the user sees.
       const info = await run("xwininfo", ["-id", id], this.env.env);
       if (/Map State: IsViewable/.test(info.stdout))
-        found.push({ width: Number(width), height: Number(height) });
+        found.push({ id, width: Number(width), height: Number(height) });
     }
     return found;
   }

@@ -24,6 +24,26 @@ describe("the desktop window", () => {
     assert.ok(shot.endsWith(".png"));
   });
 
+  test("shows the program's 256 x 256 icon, which its settings do not name", async () => {
+    const [window] = await desktop.windowIds("Zuvo Terminal");
+    assert.ok(window);
+    const icon = await run(
+      "xprop",
+      ["-len", "1000000", "-id", window.id, "-f", "_NET_WM_ICON", "32c", " = $0+\\n", "_NET_WM_ICON"],
+      desktop.env.env,
+    );
+    // The property lists width, height, then one ARGB value per pixel; every pixel is opaque.
+    const values = icon.stdout
+      .replace(/^[^=]*=/, "")
+      .split(/[\s,]+/)
+      .filter(Boolean)
+      .map(Number);
+    assert.deepEqual(values.slice(0, 2), [256, 256]);
+    const pixels = values.slice(2, 2 + 256 * 256);
+    assert.equal(pixels.length, 256 * 256);
+    assert.ok(pixels.every((argb) => argb >>> 24 === 0xff));
+  });
+
   test("cannot be made smaller than 1024 x 600", async () => {
     const rect = await session.call<{ width: number; height: number }>("POST", "/window/rect", {
       width: 500,
