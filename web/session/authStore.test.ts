@@ -221,6 +221,23 @@ describe("start-up restore", () => {
     expect(reload).toHaveBeenCalledTimes(1);
   });
 
+  it("signs out when the refresh is refused and the client forces the sign-out", async () => {
+    storeSession();
+    requests.getMeRequest.mockRejectedValue(httpError(401));
+    requests.logoutRequest.mockResolvedValue();
+    api.module.refreshAccessToken.mockImplementation(async () => {
+      window.dispatchEvent(new Event("zuvo:auth-logout"));
+      api.state.hooks?.onAuthFailed();
+      return false;
+    });
+    const { useAuthStore, reload } = await loadStore();
+    await useAuthStore.getState().initialize();
+    await vi.waitFor(() => expect(reload).toHaveBeenCalledTimes(1));
+    expect(useAuthStore.getState()).toMatchObject({ isAuthenticated: false, refreshToken: null });
+    expect(sessionStorage.getItem(REFRESH)).toBeNull();
+    expect(localStorage.getItem(USER)).toBeNull();
+  });
+
   it("clears a corrupted user cache", async () => {
     storeSession("{not json");
     localStorage.setItem("zuvo:chatTabs", "[]");
