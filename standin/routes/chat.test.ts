@@ -8,7 +8,7 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { frameEvents, SSEFrameSplitter, type StreamEvent } from "../../web/session/api/sse";
 import { type Standin, startStandin } from "../server";
 import { chatRoutes } from "./chat";
-import { answerFrames, ConversationStore, plainQuestion } from "./chatData";
+import { answerFrames, answerText, ConversationStore, plainQuestion } from "./chatData";
 
 let dir: string;
 let ca: Buffer;
@@ -167,5 +167,23 @@ describe("chat data", () => {
     expect(store.list(1, 30).conversations.map((c) => (c as { id: string }).id)).toEqual([a.id, b.id]);
     expect(store.list(2, 1).conversations).toHaveLength(1);
     expect(store.get(a.id)!.title).toBe("first question");
+  });
+});
+
+describe("answer numbers", () => {
+  it("stay in their ranges for any question", () => {
+    for (const q of [
+      "How is NVDA doing today?",
+      "a",
+      "Outlook for rates?",
+      "¿Qué pasa con el oro?",
+      "x".repeat(500),
+    ]) {
+      const text = answerText(q, [], false);
+      const pe = Number(/\| P\/E \(ttm\) \| ([-\d.]+) \|/.exec(text)![1]);
+      const change = Number(/\| Change \| ([-+\d.]+)% \|/.exec(text)![1]);
+      expect(pe).toBeGreaterThanOrEqual(12);
+      expect(Math.abs(change)).toBeLessThanOrEqual(3);
+    }
   });
 });

@@ -62,8 +62,8 @@ export function answerText(question: string, symbols: string[], deep: boolean): 
   const subject = subjectOf(question, symbols);
   const h = hash(question);
   const price = 50 + (h % 45000) / 100;
-  const change = ((h >> 8) % 600) / 100 - 3;
-  const pe = 12 + ((h >> 4) % 300) / 10;
+  const change = ((h >>> 8) % 600) / 100 - 3;
+  const pe = 12 + ((h >>> 4) % 300) / 10;
   const sign = change >= 0 ? "+" : "";
   const lead = deep
     ? `Here is what current web sources say about ${subject}.`
