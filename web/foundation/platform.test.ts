@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { computePlatformFlags, isSafari, type PlatformFlags, type PlatformProbe } from "./platform";
 
 const WIN_EDGE =
@@ -165,5 +165,25 @@ describe("isSafari", () => {
     ["", false],
   ])("%s -> %s", (ua, expected) => {
     expect(isSafari(ua)).toBe(expected);
+  });
+});
+
+describe("module constants", () => {
+  it("are the probe of the real page, decided at load", async () => {
+    vi.resetModules();
+    vi.spyOn(window.navigator, "platform", "get").mockReturnValue("Linux x86_64");
+    Object.defineProperty(window.navigator, "maxTouchPoints", { configurable: true, value: 10 });
+    (window as { __ZUVO_IPC__?: object }).__ZUVO_IPC__ = {};
+    try {
+      const platform = await import("./platform");
+      expect(platform.IS_NATIVE_SHELL).toBe(true);
+      expect(platform.IS_WINDOWS).toBe(false);
+      expect(platform.IS_IOS).toBe(false);
+      expect(platform.DEVICE_OS).toBe("linux");
+      expect(platform.MOD_KEY_LABEL).toBe("Ctrl");
+    } finally {
+      delete (window as { __ZUVO_IPC__?: object }).__ZUVO_IPC__;
+      Reflect.deleteProperty(window.navigator, "maxTouchPoints");
+    }
   });
 });
