@@ -1,5 +1,6 @@
 // Every route module of the stand-in. Each exports `register(router)`; add yours to the list.
 import type { Router } from "../router";
+import * as apiProbe from "./api-probe";
 import * as auth from "./auth";
 import * as chat from "./chat";
 
@@ -7,4 +8,4 @@ export interface RouteModule {
   register(router: Router): void;
 }
 
-export const ROUTE_MODULES: readonly RouteModule[] = [auth, chat];
+export const ROUTE_MODULES: readonly RouteModule[] = [apiProbe, auth, chat];
