@@ -137,7 +137,7 @@ function lockHolderAlive(): boolean {
  * The web origin and the stand-in's port are fixed (the build points at them), so environments on
  * this machine take turns: a lock folder holding the owner's pid, taken over when its owner is gone.
  */
-async function acquirePortLock(): Promise<() => void> {
+export async function acquirePortLock(): Promise<() => void> {
   const started = Date.now();
   let told = false;
   for (;;) {
