@@ -1,6 +1,8 @@
 // The application root: which full-window screen shows, the workspace frame, the application-wide
 // listeners, and the start of the other subsystems' background work.
 import { useEffect, useRef, useState } from "react";
+import { useChatStore } from "../chat";
+import { ChatPanel } from "../chat/panel";
 import { useConnectivityListener } from "../foundation/connectivity";
 import { isDualScreen, isPhoneOverlay } from "../foundation/device";
 import { IS_MOBILE, IS_NATIVE_SHELL, IS_WEB_BUILD } from "../foundation/platform";
@@ -75,11 +77,10 @@ export function AppShell() {
   // 1–2. Price-alert notifier, push registration and the alert hand-off start here once alerts exist.
 
   // 3. Web build only: a new owner closes the compact drawers; every resize re-runs automatic collapsing.
-  // biome-ignore lint/correctness/useExhaustiveDependencies: the signed-in user's id is the trigger.
   useEffect(() => {
     if (!IS_WEB_BUILD) return;
     useLayoutStore.getState().closeCompactDrawers();
-    // The chat store takes the new owner here once the chat rail is mounted.
+    useChatStore.getState().setOwner(userId);
   }, [userId]);
   useEffect(() => {
     if (!IS_WEB_BUILD) return;
@@ -200,6 +201,17 @@ export function AppShell() {
   return <WorkspaceFrame />;
 }
 
+function ChatColumn() {
+  const collapsed = useLayoutStore((state) => state.chatCollapsed);
+  const width = useLayoutStore((state) => state.chatWidth);
+  if (collapsed) return null;
+  return (
+    <aside data-testid="chat-rail" className="min-h-0 shrink-0 border-l border-stone-800" style={{ width }}>
+      <ChatPanel />
+    </aside>
+  );
+}
+
 function WorkspaceFrame() {
   const showTitleStrip = !IS_MOBILE && !IS_WEB_BUILD;
   const safeAreaSpacer = IS_MOBILE && !isPhoneOverlay();
@@ -213,7 +225,8 @@ function WorkspaceFrame() {
         <div className="relative min-w-0 flex-1" data-testid="workspace-dock">
           <WorkspaceDock />
         </div>
-        {/* Chat column and the AI-activity rail, with their resize handles, mount here with the chat. */}
+        {/* The chat column's resize handle and the AI-activity rail mount here with them. */}
+        <ChatColumn />
       </div>
       {/* Overlays, in stacking order: command palette, tour runner, template picker, shortcut sheet and
           hint, tab overflow menu and the web install prompt come first once they exist. */}
