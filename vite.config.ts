@@ -4,9 +4,11 @@ import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vitest/config";
 
+const here = import.meta.dirname;
+
 // One set of deployment settings feeds both halves (the native context generator reads the same file).
 const configuration = process.env.ZUVO_CONFIG ?? "local";
-const settings = JSON.parse(readFileSync(resolve(__dirname, "config/settings", `${configuration}.json`), "utf8"));
+const settings = JSON.parse(readFileSync(resolve(here, "config/settings", `${configuration}.json`), "utf8"));
 
 export default defineConfig(({ mode }) => {
   const web = mode === "web";
@@ -33,22 +35,22 @@ export default defineConfig(({ mode }) => {
     ...(web ? { DISTRIBUTION_CHANNEL: "web" } : {}),
   };
   return {
-    root: resolve(__dirname, "web"),
-    publicDir: resolve(__dirname, "web/public"),
+    root: resolve(here, "web"),
+    publicDir: resolve(here, "web/public"),
     base: "/",
     plugins: [react(), tailwindcss()],
     define: { __ZUVO_BUILD_CONFIG__: JSON.stringify(buildConfig) },
     build: {
-      outDir: resolve(__dirname, web ? "dist-web" : "dist"),
+      outDir: resolve(here, web ? "dist-web" : "dist"),
       emptyOutDir: true,
       sourcemap: false,
     },
     test: {
-      root: __dirname,
+      root: here,
       include: ["web/**/*.test.{ts,tsx}", "standin/**/*.test.ts"],
       environment: "jsdom",
       globals: true,
-      setupFiles: [resolve(__dirname, "web/test/setup.ts")],
+      setupFiles: [resolve(here, "web/test/setup.ts")],
       restoreMocks: true,
     },
   };
