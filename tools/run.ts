@@ -30,8 +30,13 @@ process.on("SIGINT", () => void stopAll(0));
 process.on("SIGTERM", () => void stopAll(0));
 
 function watch(child: ChildProcess, name: string): void {
-  cleanups.push(() => {
-    if (child.exitCode === null && child.signalCode === null) child.kill("SIGTERM");
+  cleanups.push(async () => {
+    if (child.exitCode !== null || child.signalCode !== null) return;
+    const ended = new Promise<void>((r) => child.once("exit", () => r()));
+    child.kill("SIGTERM");
+    const timer = setTimeout(() => child.kill("SIGKILL"), 5_000);
+    await ended;
+    clearTimeout(timer);
   });
   child.on("exit", (code, signal) => {
     if (stopping) return;
@@ -64,7 +69,15 @@ try {
       cleanups.push(() => rmSync(home, { recursive: true, force: true }));
       const browser = spawn(
         CHROMIUM,
-        ["--no-first-run", "--disable-sync", "--disable-component-update", `--user-data-dir=${profile}`, `--app=${WEB_ORIGIN}/`],
+        [
+          // Chromium refuses to start its sandbox as root.
+          ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+          "--no-first-run",
+          "--disable-sync",
+          "--disable-component-update",
+          `--user-data-dir=${profile}`,
+          `--app=${WEB_ORIGIN}/`,
+        ],
         { stdio: "ignore", env: { ...process.env, HOME: home } },
       );
       watch(browser, "chromium");
