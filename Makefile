@@ -15,7 +15,7 @@ DEBIAN_PACKAGES := \
   libgtest-dev libgmock-dev libbenchmark-dev \
   chromium minisign openssl gnome-keyring libsecret-tools fonts-dejavu-core libnss3-tools
 
-.PHONY: deps deps-debian deps-npm build web native native-san ca test lint unit native-test e2e e2e-web e2e-desktop run bench clean
+.PHONY: deps deps-debian deps-npm build web native native-san ca test lint unit native-test fuzz e2e e2e-web e2e-desktop run bench clean
 
 deps: deps-debian deps-npm
 
@@ -62,6 +62,11 @@ unit: deps-npm
 native-test: native native-san
 	cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 120
 
+# A short libFuzzer run of the URL-pattern matcher (clang 16: clang 14 cannot compile libstdc++'s <expected>).
+fuzz: deps-debian
+	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
+	cmake --build build-fuzz --target fuzz-url-pattern-run
+
 e2e-web: build
 	node --import tsx e2e/web/run.ts
 
@@ -70,7 +75,7 @@ e2e-desktop: build
 
 e2e: e2e-web e2e-desktop
 
-test: deps build lint unit native-test e2e
+test: deps build lint unit native-test fuzz e2e
 
 run: deps build
 	node --import tsx tools/run.ts
@@ -80,4 +85,4 @@ bench: deps build
 	@if ls bench/*.bench.ts >/dev/null 2>&1; then npx vitest bench --run --dir bench; fi
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR) dist dist-web
+	rm -rf $(BUILD_DIR) $(SAN_DIR) build-fuzz dist dist-web
