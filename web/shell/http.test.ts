@@ -153,6 +153,7 @@ describe("native fetch", () => {
       (e: unknown) => e,
     );
     expect((error as Error).message).toBe(REQUEST_CANCELLED_MESSAGE);
+    expect((error as Error).name).toBe("AbortError");
     expect(calls).toEqual([]);
   });
 

@@ -34,8 +34,9 @@ export interface FetchSendResponse {
   rid: number;
 }
 
+/** Like the page's fetch, an abort rejects with an abort-type error (callers ignore those). */
 function cancelledError(): Error {
-  return new Error(REQUEST_CANCELLED_MESSAGE);
+  return new DOMException(REQUEST_CANCELLED_MESSAGE, "AbortError");
 }
 
 /** The request's own headers (those its body implies) under the given ones, which win. */

@@ -36,8 +36,8 @@ export function authHooks(): ApiAuthHooks {
 
 /** Announces the forced sign-out to the page, then lets the session store sign out. */
 export function forceLogout(): void {
-  if (typeof window !== "undefined" && typeof Event === "function") {
-    window.dispatchEvent(new Event(AUTH_LOGOUT_EVENT));
+  if (typeof window !== "undefined" && typeof CustomEvent === "function") {
+    window.dispatchEvent(new CustomEvent(AUTH_LOGOUT_EVENT));
   }
   hooks.onAuthFailed();
 }
