@@ -217,6 +217,13 @@ describe("errors", () => {
     ["a validation sentence is not shown", 400, { message: "email must be an email" }, NETWORK_TEXT],
     ["a technical detail is not shown", 400, { message: "Cannot POST /orders" }, NETWORK_TEXT],
     ["no body", 400, undefined, NETWORK_TEXT],
+    [
+      "a vendor name is scrubbed",
+      400,
+      { message: "Finnhub has no quote for this symbol." },
+      "market data has no quote for this symbol.",
+    ],
+    ["a vendor's own error is the generic text", 400, { message: "Polygon error: 503" }, NETWORK_TEXT],
   ])("post: %s", async (_label, code, body, message) => {
     script("post", "/x", [status(code, body)]);
     const error = (await settle(client.post("/x", { a: 1 }))) as ApiError;
@@ -336,6 +343,18 @@ describe("network retries", () => {
     });
     expect(await settle(native.get("/x"))).toBe(failure);
     expect(nativeFetch).toHaveBeenCalledTimes(1);
+  });
+
+  it("keeps the page's fetch when the native transport cannot be loaded", async () => {
+    script("get", "/x", [json({ via: "page" })]);
+    const fallback = new ApiClient(API_BASE_URL, {
+      limiter: new RequestLimiter(8),
+      transport: new TransportResolver(
+        () => true,
+        () => Promise.reject(new Error("chunk missing")),
+      ),
+    });
+    expect(await fallback.get("/x")).toEqual({ via: "page" });
   });
 
   it("calls made while the native transport loads use the page's fetch; later ones the native", async () => {
