@@ -131,8 +131,10 @@ export class Desktop {
   session?: Session;
   env!: Env;
   private base = "";
+  /** When the session (and so the program's start) was asked for, in epoch milliseconds. */
+  sessionRequestedAt = 0;
 
-  async start(): Promise<Session> {
+  async start(binary: string = executable): Promise<Session> {
     const folder = mkdtempSync(join(tmpdir(), "zuvo-e2e-desktop-"));
     const runtime = join(folder, "runtime");
     mkdirSync(runtime, { mode: 0o700 });
@@ -167,12 +169,13 @@ export class Desktop {
       const response = await fetch(`${this.base}/status`);
       return response.ok ? true : undefined;
     });
+    this.sessionRequestedAt = Date.now();
     const response = await fetch(`${this.base}/session`, {
       method: "POST",
       headers: { "content-type": "application/json" },
       body: JSON.stringify({
         capabilities: {
-          alwaysMatch: { "webkitgtk:browserOptions": { binary: executable, args: ["--automation"] } },
+          alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } },
         },
       }),
     });
