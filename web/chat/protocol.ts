@@ -169,7 +169,8 @@ export function deepResearchErrorText(error: unknown, locale: UiLanguage, t: Cha
 // ---------------------------------------------------------------------------------------------
 // Folding events into a tab
 
-const DELTA_MARKERS = ["I hit a technical problem", "buildQualityFlags", "qualityFlags", "not a function"];
+// Checked on every text delta, so one pattern rather than a scan per marker.
+const DELTA_MARKERS = /I hit a technical problem|buildQualityFlags|qualityFlags|not a function/;
 const FULL_TEXT_MARKERS = ["I hit a technical problem", "buildQualityFlags", "not a function"];
 const TECHNICAL_PARAGRAPH = "I hit a technical problem processing that request";
 
@@ -226,8 +227,9 @@ export function foldChatEvent(tab: ChatTab, event: ChatStreamEvent, ctx: FoldCon
 export function foldChatEvents(tab: ChatTab, events: readonly ChatStreamEvent[], ctx: FoldContext): ChatTab {
   const msg = lastAssistant(tab);
   if (!msg || events.length === 0) return tab;
-  const draft: Draft = { tab: { ...tab }, msg: { ...msg }, changed: false };
+  const draft: Draft = { tab: { ...tab }, msg: { ...msg }, changed: false, parts: [] };
   for (const event of events) applyEvent(draft, event, ctx);
+  commitText(draft);
   if (!draft.changed) return tab;
   const messages = tab.messages.slice();
   messages[messages.length - 1] = draft.msg;
@@ -240,6 +242,18 @@ interface Draft {
   tab: ChatTab;
   msg: ChatMessage;
   changed: boolean;
+  /**
+   * Text deltas of the batch not yet appended to the content: they are joined once, so a long
+   * answer's text is a few large pieces rather than one piece per frame.
+   */
+  parts: string[];
+}
+
+/** Appends the batch's pending deltas; done before anything reads the content. */
+function commitText(d: Draft): void {
+  if (d.parts.length === 0) return;
+  d.msg.content += d.parts.length === 1 ? d.parts[0]! : d.parts.join("");
+  d.parts = [];
 }
 
 function touch(d: Draft, now: number): void {
@@ -253,8 +267,8 @@ function applyEvent(d: Draft, event: ChatStreamEvent, ctx: FoldContext): void {
   switch (event.type) {
     case "text": {
       const delta = event.data;
-      if (msg.content !== "" && hasMarker(delta, DELTA_MARKERS)) return;
-      msg.content += delta;
+      if ((msg.content !== "" || d.parts.length > 0) && DELTA_MARKERS.test(delta)) return;
+      if (delta !== "") d.parts.push(delta);
       touch(d, now);
       return;
     }
@@ -298,6 +312,7 @@ function applyEvent(d: Draft, event: ChatStreamEvent, ctx: FoldContext): void {
     case "disclaimer": {
       const parsed = parseDisclaimer(event.data);
       if (!parsed) return;
+      commitText(d);
       msg.content = stripTrailingDisclaimer(msg.content);
       msg.disclaimer = parsed.text;
       touch(d, now);
@@ -362,6 +377,7 @@ function finalText(text: string): string {
 }
 
 function applyDone(d: Draft, data: string, ctx: FoldContext): void {
+  commitText(d);
   const msg = d.msg;
   // The tab as it stands, with the message folded so far, for the default follow-ups.
   const messages = d.tab.messages.slice();
