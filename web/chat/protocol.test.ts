@@ -210,6 +210,10 @@ describe("folding recorded answers", () => {
     if (wantTab) expect(out).toMatchObject(wantTab);
   });
 
+  it.each(cases)("$name: one batch gives the same tab as one event at a time", ({ events }) => {
+    expect(foldChatEvents(streamingTab(), events, ctx)).toEqual(fold(streamingTab(), events));
+  });
+
   it("a sources frame without a valid item does not touch lastEventAt", () => {
     const out = fold(streamingTab(), [ev("sources", { type: "sources", items: [{ title: "x" }] })]);
     expect(out.lastEventAt).toBe(1000);
