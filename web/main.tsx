@@ -20,7 +20,9 @@ import { AuthModalHost } from "./session/auth/AuthModalHost";
 
 // The application root comes in its own chunk; a chunk missing after a deployment reloads once.
 const AppShell = lazy(() =>
-  loadWithReloadOnce(() => import("./workspace/AppShell").then((module) => ({ default: module.AppShell }))),
+  loadWithReloadOnce(() => import("./workspace/AppShell").then((module) => ({ default: module.AppShell })), {
+    module: "app-shell",
+  }),
 );
 
 // While the root's chunk is on its way the boot wait shows; its retry loads the page again.

@@ -40,30 +40,48 @@ describe("loadWithReloadOnce", () => {
     const env = environment();
     const failing = () => Promise.reject(chunkError());
 
-    const first = loadWithReloadOnce(failing, env);
+    const first = loadWithReloadOnce(failing, {}, env);
     expect(await settled(first)).toBe(false);
     expect(env.reload).toHaveBeenCalledTimes(1);
     expect(sessionStorage.getItem(LAZY_RELOAD_KEY)).toBe("1");
 
     // After the reload the chunk is still missing: the boundary gets the error, no second reload.
-    await expect(loadWithReloadOnce(failing, env)).rejects.toThrow(
+    await expect(loadWithReloadOnce(failing, {}, env)).rejects.toThrow(
       "Failed to fetch dynamically imported module",
     );
     expect(env.reload).toHaveBeenCalledTimes(1);
     expect(sessionStorage.getItem(LAZY_RELOAD_KEY)).toBe("1");
 
-    await expect(loadWithReloadOnce(() => Promise.resolve({ default: "panel" }), env)).resolves.toEqual({
+    await expect(loadWithReloadOnce(() => Promise.resolve({ default: "panel" }), {}, env)).resolves.toEqual({
       default: "panel",
     });
     expect(sessionStorage.getItem(LAZY_RELOAD_KEY)).toBeNull();
 
-    expect(await settled(loadWithReloadOnce(failing, env))).toBe(false);
+    expect(await settled(loadWithReloadOnce(failing, {}, env))).toBe(false);
     expect(env.reload).toHaveBeenCalledTimes(2);
+  });
+
+  it("keeps the flag while other modules load, so a named module that stays missing cannot loop", async () => {
+    const env = environment();
+    const panel = () => Promise.reject(chunkError());
+    const panelLoaded = () => Promise.resolve("panel");
+    const root = () => Promise.resolve("root");
+
+    expect(await settled(loadWithReloadOnce(panel, { module: "dashboard" }, env))).toBe(false);
+    expect(env.reload).toHaveBeenCalledTimes(1);
+    // After the reload the root loads first; the panel's chunk is still missing.
+    await loadWithReloadOnce(root, { module: "app-shell" }, env);
+    expect(sessionStorage.getItem(LAZY_RELOAD_KEY)).toBe("1");
+    await expect(loadWithReloadOnce(panel, { module: "dashboard" }, env)).rejects.toBeInstanceOf(TypeError);
+    expect(env.reload).toHaveBeenCalledTimes(1);
+
+    await loadWithReloadOnce(panelLoaded, { module: "dashboard" }, env);
+    expect(sessionStorage.getItem(LAZY_RELOAD_KEY)).toBeNull();
   });
 
   it("passes any other failure on without reloading", async () => {
     const env = environment();
-    await expect(loadWithReloadOnce(() => Promise.reject(new Error("render bug")), env)).rejects.toThrow(
+    await expect(loadWithReloadOnce(() => Promise.reject(new Error("render bug")), {}, env)).rejects.toThrow(
       "render bug",
     );
     expect(env.reload).not.toHaveBeenCalled();
@@ -77,10 +95,10 @@ describe("loadWithReloadOnce", () => {
       },
       reload: vi.fn(),
     };
-    await expect(loadWithReloadOnce(() => Promise.reject(chunkError()), env)).rejects.toBeInstanceOf(
+    await expect(loadWithReloadOnce(() => Promise.reject(chunkError()), {}, env)).rejects.toBeInstanceOf(
       TypeError,
     );
     expect(env.reload).not.toHaveBeenCalled();
-    await expect(loadWithReloadOnce(() => Promise.resolve(1), env)).resolves.toBe(1);
+    await expect(loadWithReloadOnce(() => Promise.resolve(1), {}, env)).resolves.toBe(1);
   });
 });
