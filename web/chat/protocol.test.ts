@@ -9,6 +9,7 @@ import {
   foldChatEnd,
   foldChatError,
   foldChatEvent,
+  foldChatEvents,
   foldChatStop,
   parseCta,
   parseDisclaimer,
