@@ -37,7 +37,7 @@ export function lazyPanel(
   labelKey: TranslationKey,
   scope: string,
 ): PanelComponent {
-  const Loaded = lazy(() => loadWithReloadOnce(load));
+  const Loaded = lazy(() => loadWithReloadOnce(load, { module: scope }));
   function LazyPanel(props: IDockviewPanelProps) {
     const t = useT();
     return (
