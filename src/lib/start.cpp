@@ -10,18 +10,6 @@
 
 namespace zuvo::program {
 
-crash::CrashReporterSettings crashReporterSettings() {
-  crash::CrashReporterSettings settings;
-  settings.release = "zuvo-terminal@1.1.23";
-  settings.environment = "production";
-  settings.serverName = "zuvo-desktop";
-  settings.attachStacktrace = true;
-#ifdef ZUVO_CRASH_CA_FILE
-  settings.caFile = ZUVO_CRASH_CA_FILE;
-#endif
-  return settings;
-}
-
 void startApplication() {
   // 1–3: crash reporting first, so everything after it is reported; our line before its report.
   crash::CrashGuard guard = crash::initCrashReporter(ZUVO_SENTRY_NATIVE_DSN, crashReporterSettings());

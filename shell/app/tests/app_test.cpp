@@ -24,7 +24,7 @@ struct RecordingPlugin final : Plugin {
     return {};
   }
   std::vector<Command> commands() override {
-    return {Command{"ping", bridge::Execution::mainThread, [](bridge::Invocation&) -> bridge::CommandResult { return Json("pong"); }}};
+    return {Command{.name = "ping", .execution = bridge::Execution::mainThread, .run = [](bridge::Invocation&) -> bridge::CommandResult { return Json("pong"); }}};
   }
 };
 

@@ -32,13 +32,12 @@ struct Fixture : testing::Test {
   std::optional<Bridge> bridge;
 
   void SetUp() override {
-    table.add("app", {"version", Execution::mainThread, [](Invocation&) -> CommandResult { return Json("1.1.23"); }});
-    table.add("process", {"exit", Execution::mainThread, [](Invocation&) -> CommandResult { return Json(nullptr); }});
-    table.add("process",
-              {"restart", Execution::mainThread, [](Invocation& inv) -> CommandResult { return Json(inv.windowLabel); }});
-    table.add("test", {"slow", Execution::taskPool,
+    table.add("app", {.name = "version", .execution = Execution::mainThread, .run = [](Invocation&) -> CommandResult { return Json("1.1.23"); }});
+    table.add("process", {.name = "exit", .execution = Execution::mainThread, .run = [](Invocation&) -> CommandResult { return Json(nullptr); }});
+    table.add("process", {.name = "restart", .execution = Execution::mainThread, .run = [](Invocation& inv) -> CommandResult { return Json(inv.windowLabel); }});
+    table.add("test", {.name = "slow", .execution = Execution::taskPool, .run =
                        [](Invocation& inv) -> CommandResult { return Bytes{{1, 2, static_cast<std::uint8_t>(inv.args.size())}}; }});
-    table.add("test", {"throws", Execution::mainThread, [](Invocation&) -> CommandResult { throw std::runtime_error("x"); }});
+    table.add("test", {.name = "throws", .execution = Execution::mainThread, .run = [](Invocation&) -> CommandResult { throw std::runtime_error("x"); }});
     bridge.emplace(BridgeDeps{&auth, &table, [this](auto task) { pool.push_back(std::move(task)); },
                               [this](auto task) { mainQueue.push_back(std::move(task)); }, nullptr, "secret-key",
                               "zuvo://localhost"});

@@ -13,7 +13,7 @@ using bridge::Invocation;
 using bridge::Json;
 
 Command sync(std::string name, std::function<CommandResult(Invocation&)> run) {
-  return Command{std::move(name), Execution::mainThread, std::move(run)};
+  return Command{.name = std::move(name), .execution = Execution::mainThread, .run = std::move(run)};
 }
 
 CommandResult ok(Json value = nullptr) { return value; }

@@ -59,7 +59,7 @@ std::string normalized(const fs::path& path) {
 }
 
 bridge::Command command(std::string name, std::function<CommandResult(Invocation&)> run) {
-  return bridge::Command{std::move(name), bridge::Execution::mainThread, std::move(run)};
+  return bridge::Command{.name = std::move(name), .execution = bridge::Execution::mainThread, .run = std::move(run)};
 }
 
 CommandResult withPath(Invocation& inv, const std::function<CommandResult(const fs::path&)>& f) {

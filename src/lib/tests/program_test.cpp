@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "fake_runtime.hpp"
 #include "test_context.hpp"
 #include "zuvo/app/app.hpp"
@@ -45,6 +47,32 @@ TEST(OnPanic, WritesItsLineBeforeTheHookItReplacedRuns) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "[zuvo-native-panic] at " + std::string(__FILE__) + ":" + std::to_string(line) +
                 ": formatted 2\nreporter got: formatted 2\n");
+}
+
+TEST(CrashReporting, AFatalErrorIsReportedWithTheTagsAfterOurLineIsOut) {
+  RestoreHook restore;
+  std::string stderrAtSend;
+  std::string body;
+  auto settings = crashReporterSettings();
+  // The same calls, in the same order, as start-up makes.
+  crash::CrashGuard guard = crash::initCrashReporter(
+      "https://fedcba9876543210fedcba9876543210@localhost:47444/2", settings, [&](const crash::Outgoing& out) {
+        stderrAtSend = ::testing::internal::GetCapturedStderr();  // what was written before the report left
+        body = out.body;
+      });
+  crash::configureCrashScope(tagCrashScope);
+  installOnPanic();
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(fatal::fatal("during start-up"), fatal::Unwind);
+  crash::closeCrashReporter(guard);
+  EXPECT_TRUE(stderrAtSend.starts_with("[zuvo-native-panic] at ")) << stderrAtSend;
+  EXPECT_NE(stderrAtSend.find(": during start-up\n"), std::string::npos);
+  const auto event = nlohmann::json::parse(body.substr(body.rfind('\n', body.size() - 2) + 1));
+  EXPECT_EQ(event["release"], "zuvo-terminal@1.1.23");
+  EXPECT_EQ(event["environment"], "production");
+  EXPECT_EQ(event["server_name"], "zuvo-desktop");
+  EXPECT_EQ(event["tags"], (nlohmann::json{{"distribution_channel", "direct"}, {"layer", "native"}}));
+  EXPECT_EQ(event["exception"]["values"][0]["value"], "during start-up");
 }
 
 TEST(ContextThread, AFailureGivesTheFatalLineThenTheContextLineAndExit101) {

@@ -11,7 +11,7 @@ class ProcessPlugin final : public app::Plugin {
   std::string_view name() const override { return "process"; }
   std::vector<app::Command> commands() override {
     std::vector<app::Command> out;
-    out.push_back({"exit", bridge::Execution::mainThread, [](Invocation& inv) -> CommandResult {
+    out.push_back({.name = "exit", .execution = bridge::Execution::mainThread, .run = [](Invocation& inv) -> CommandResult {
                      int code = 0;
                      if (const auto it = inv.args.find("code"); it != inv.args.end()) {
                        if (!it->is_number_integer()) return std::unexpected(std::string("invalid args `code`: expected an integer"));
@@ -19,7 +19,7 @@ class ProcessPlugin final : public app::Plugin {
                      }
                      inv.app->exit(code);
                    }});
-    out.push_back({"restart", bridge::Execution::mainThread, [](Invocation& inv) -> CommandResult {
+    out.push_back({.name = "restart", .execution = bridge::Execution::mainThread, .run = [](Invocation& inv) -> CommandResult {
                      auto restarted = inv.app->restart();  // returns only on failure
                      return std::unexpected(restarted ? std::string("restart failed") : restarted.error());
                    }});
