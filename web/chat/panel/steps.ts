@@ -64,10 +64,11 @@ const INTERNAL_SOURCE: ToolSource = { name: "Internal", tone: "neutral" };
 
 /** Where a tool's data comes from, as the step detail names it. */
 export function toolSource(tool: string): ToolSource {
-  const direct = TOOL_SOURCES.get(tool) ?? TOOL_SOURCES.get(publicToolName(tool));
+  const direct = TOOL_SOURCES.get(tool);
   if (direct) return direct;
+  // Prefixes before the public name: the public name of a vendor's tool hides its family.
   for (const [prefix, found] of SOURCE_PREFIXES) if (tool.startsWith(prefix)) return found;
-  return INTERNAL_SOURCE;
+  return TOOL_SOURCES.get(publicToolName(tool)) ?? INTERNAL_SOURCE;
 }
 
 /** Tool -> the last part of its live-progress key under "chat.ui.progress.tool.". */

@@ -1,0 +1,312 @@
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { ChatComposer, type ChatComposerProps, PLACEHOLDER_EXAMPLES } from "./ChatComposer";
+import { ChatPanel } from "./ChatPanel";
+import { MessageList, type MessageListProps } from "./MessageList";
+import { message, panelTest, patchActiveTab, resetPanelStore, useChatStore } from "./testing";
+
+vi.mock("../index", () => import("./testing"));
+
+beforeEach(() => {
+  resetPanelStore();
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+function composer(props: Partial<ChatComposerProps> = {}) {
+  const handlers = {
+    onValueChange: vi.fn(),
+    onSend: vi.fn(),
+    onStop: vi.fn(),
+    onRemoveContext: vi.fn(),
+    onAddContext: vi.fn(),
+    onFocusChange: vi.fn(),
+  };
+  const view = render(
+    <ChatComposer value="" isStreaming={false} context={[]} expanded={false} {...handlers} {...props} />,
+  );
+  return { ...handlers, view, input: screen.getByTestId("chat-input") as HTMLTextAreaElement };
+}
+
+describe("ChatComposer", () => {
+  it.each([
+    ["Enter with text", "How is NVDA?", { key: "Enter" }, {}, true],
+    ["Enter with blanks only", "   ", { key: "Enter" }, {}, false],
+    ["Shift+Enter", "How is NVDA?", { key: "Enter", shiftKey: true }, {}, false],
+    ["Enter while an input method composes", "日本", { key: "Enter", isComposing: true }, {}, false],
+    ["Enter confirming a composition (key code 229)", "日本", { key: "Enter", keyCode: 229 }, {}, false],
+    ["Enter while documents are checked", "How?", { key: "Enter" }, { checking: true }, false],
+    ["Enter while a document is processing", "How?", { key: "Enter" }, { processing: true }, false],
+  ])("%s sends: %s", (_label, value, key, props, sends) => {
+    const { input, onSend } = composer({ value, ...props });
+    fireEvent.keyDown(input, key);
+    expect(onSend).toHaveBeenCalledTimes(sends ? 1 : 0);
+  });
+
+  it("shows stop instead of send while streaming, with the field disabled", () => {
+    const { input, onStop } = composer({ value: "x", isStreaming: true });
+    expect(input).toBeDisabled();
+    expect(screen.queryByRole("button", { name: "Send message" })).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Stop generating" }));
+    expect(onStop).toHaveBeenCalled();
+  });
+
+  it("disables send when empty and names the wait while a document is processing", () => {
+    composer({ value: "" });
+    expect(screen.getByRole("button", { name: "Send message" })).toBeDisabled();
+  });
+
+  it("labels send with the wait while a document is processing", () => {
+    composer({ value: "x", processing: true });
+    expect(screen.getByRole("button", { name: "Wait until attached files finish analyzing" })).toBeDisabled();
+  });
+
+  it("toggles the mode and web search in the store", () => {
+    composer();
+    expect(useChatStore.getState().chatMode).toBe("fast");
+    fireEvent.click(screen.getByTitle("Fast mode: quick responses (~15s)"));
+    expect(useChatStore.getState().chatMode).toBe("deep");
+    expect(screen.getByTestId("chat-mode")).toHaveTextContent("Thorough");
+    fireEvent.click(screen.getByRole("button", { name: "Deep Search" }));
+    expect(useChatStore.getState().useSearch).toBe(true);
+    expect(screen.getByRole("button", { name: "Deep Search" })).toHaveAttribute("aria-pressed", "true");
+    act(() => {
+      useChatStore.getState().setChatMode("fast");
+      useChatStore.getState().setUseSearch(false);
+    });
+  });
+
+  it("removes a chip", () => {
+    const { onRemoveContext } = composer({ context: [{ symbol: "NVDA", type: "STOCK" }] });
+    fireEvent.click(screen.getByRole("button", { name: "Remove NVDA" }));
+    expect(onRemoveContext).toHaveBeenCalledWith("NVDA");
+  });
+
+  it("types the placeholder examples and pauses while focused", () => {
+    vi.useFakeTimers();
+    const { input } = composer();
+    expect(input.placeholder).toBe("Ask about any asset…");
+    act(() => vi.advanceTimersByTime(600));
+    act(() => vi.advanceTimersByTime(52 * 5));
+    const typed = input.placeholder;
+    expect(typed.length).toBeGreaterThanOrEqual(5);
+    expect(PLACEHOLDER_EXAMPLES[0].startsWith(typed)).toBe(true);
+    fireEvent.focus(input);
+    act(() => vi.advanceTimersByTime(5000));
+    expect(input.placeholder).toBe(typed);
+  });
+});
+
+function list(props: Partial<MessageListProps> = {}) {
+  const handlers = {
+    onSuggestion: vi.fn(),
+    onStop: vi.fn(),
+    onRetry: vi.fn(),
+    onChipSelect: vi.fn(),
+    onSend: vi.fn(),
+  };
+  render(
+    <MessageList
+      messages={[]}
+      isStreaming={false}
+      streamStartedAt={0}
+      lastEventAt={0}
+      suggestions={[]}
+      composerFocused={false}
+      {...handlers}
+      {...props}
+    />,
+  );
+  return handlers;
+}
+
+describe("MessageList", () => {
+  it("welcomes an empty tab with six starters that send their query", () => {
+    const { onSuggestion } = list();
+    expect(screen.getByText("Zuvo AI")).toBeInTheDocument();
+    const welcome = screen.getByTestId("chat-welcome");
+    expect(within(welcome).getAllByRole("button")).toHaveLength(6);
+    fireEvent.click(screen.getByRole("button", { name: /Live Price/ }));
+    expect(onSuggestion).toHaveBeenCalledWith("What's NVDA doing right now?");
+  });
+
+  it("selects a suggestion chip by its digit unless the composer has focus", () => {
+    const suggestions = ["What are the risks?", "Compare with peers"];
+    const messages = [
+      message({ role: "user", content: "Hi" }),
+      message({ role: "assistant", content: "Hello" }),
+    ];
+    const { onChipSelect } = list({ suggestions, messages });
+    fireEvent.keyDown(window, { key: "2" });
+    expect(onChipSelect).toHaveBeenCalledWith("Compare with peers");
+    fireEvent.keyDown(window, { key: "3" });
+    expect(onChipSelect).toHaveBeenCalledTimes(1);
+  });
+
+  it("leaves digits to the composer while it has focus", () => {
+    const messages = [
+      message({ role: "user", content: "Hi" }),
+      message({ role: "assistant", content: "Hello" }),
+    ];
+    const { onChipSelect } = list({ suggestions: ["One"], messages, composerFocused: true });
+    fireEvent.keyDown(window, { key: "1" });
+    expect(onChipSelect).not.toHaveBeenCalled();
+  });
+
+  it("shows a progress line while waiting for the answer message", () => {
+    list({
+      messages: [message({ role: "user", content: "Hi" })],
+      isStreaming: true,
+      streamStartedAt: Date.now(),
+      lastEventAt: Date.now(),
+    });
+    expect(screen.getByTestId("progress-line")).toHaveAttribute("data-phase", "connecting");
+    expect(screen.getByRole("log")).toHaveAttribute("aria-busy", "true");
+  });
+
+  it("shows the user's bubble with its documents and label", () => {
+    list({
+      messages: [
+        message({
+          role: "user",
+          content: "long prompt",
+          displayLabel: "Research NVDA",
+          attachments: [{ id: "d1", filename: "10-K.pdf", pageCount: 12, mimeType: "application/pdf" }],
+        }),
+      ],
+    });
+    expect(screen.getByText("Research NVDA")).toBeInTheDocument();
+    expect(screen.queryByText("long prompt")).toBeNull();
+    expect(screen.getByText("10-K.pdf")).toBeInTheDocument();
+    expect(screen.getByText("12p")).toBeInTheDocument();
+  });
+});
+
+describe("ChatPanel", () => {
+  it("sends what is typed with Enter, and the answer streams in", async () => {
+    render(<ChatPanel />);
+    fireEvent.change(screen.getByTestId("chat-input"), { target: { value: "How is NVDA?" } });
+    fireEvent.keyDown(screen.getByTestId("chat-input"), { key: "Enter" });
+    await vi.waitFor(() => expect(panelTest.streams).toHaveLength(1));
+    expect(screen.getAllByRole("tab")[0]).toHaveTextContent("How is NVDA?");
+    expect(screen.getByTestId("tab-streaming")).toBeInTheDocument();
+    await act(async () => {
+      panelTest.streams[0]!.event("tool_step", {
+        tool: "get_realtime_quote",
+        status: "running",
+        args: { symbol: "NVDA" },
+      });
+    });
+    // The live line reads the steps at most every 200 ms.
+    await vi.waitFor(() =>
+      expect(screen.getByTestId("tool-step-chips")).toHaveTextContent("get_realtime_quote (NVDA)"),
+    );
+    await act(async () => {
+      panelTest.streams[0]!.event("text", "NVDA is up.");
+      panelTest.streams[0]!.event("sources", {
+        items: [{ url: "https://a.example.test/" }, { url: "https://b.example.test/" }],
+      });
+      panelTest.streams[0]!.event("done", { messageId: "srv-1" });
+    });
+    expect(screen.getByText("NVDA is up.")).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Analyzed 2 sources" })).toBeInTheDocument();
+    expect(screen.queryByTestId("tab-streaming")).toBeNull();
+  });
+
+  it("opens, switches and closes tabs", () => {
+    render(<ChatPanel />);
+    fireEvent.click(screen.getByRole("button", { name: "New chat" }));
+    expect(screen.getAllByRole("tab")).toHaveLength(2);
+    expect(screen.getAllByRole("tab")[1]).toHaveAttribute("aria-selected", "true");
+    fireEvent.click(screen.getAllByRole("tab")[0]!);
+    expect(screen.getAllByRole("tab")[0]).toHaveAttribute("aria-selected", "true");
+    fireEvent.click(screen.getAllByRole("button", { name: "Close New Chat" })[1]!);
+    expect(screen.getAllByRole("tab")).toHaveLength(1);
+  });
+
+  it("lists the history, reopens an older conversation, and does nothing for the open one", async () => {
+    panelTest.conversations.conversations = [
+      {
+        id: "c-old",
+        title: "Older talk",
+        messages: [{ id: "u1", role: "USER", content: "Old question", createdAt: "2026-01-01T10:00:00Z" }],
+      },
+      { id: "c-open", title: "", messages: [] },
+    ];
+    patchActiveTab({ conversationId: "c-open" });
+    render(<ChatPanel />);
+    fireEvent.click(screen.getByRole("button", { name: "Conversation history" }));
+    const history = await screen.findByTestId("chat-history");
+    const older = await within(history).findByText("Older talk");
+    const open = within(history).getByText("New conversation").closest("button")!;
+    expect(open).toHaveAttribute("aria-current", "true");
+    fireEvent.click(open);
+    expect(useChatStore.getState().tabs).toHaveLength(1);
+    fireEvent.click(older);
+    await screen.findByText("Old question");
+    expect(useChatStore.getState().tabs).toHaveLength(2);
+    expect(screen.queryByTestId("chat-history")).toBeNull();
+  });
+
+  it("says so when there are no conversations, and + New Chat opens a tab with the history closed", async () => {
+    render(<ChatPanel />);
+    fireEvent.click(screen.getByRole("button", { name: "Conversation history" }));
+    await screen.findByText("No conversations yet");
+    fireEvent.click(screen.getByRole("button", { name: "+ New Chat" }));
+    expect(useChatStore.getState().tabs).toHaveLength(2);
+    expect(screen.queryByTestId("chat-history")).toBeNull();
+  });
+
+  it("deletes a conversation from the history and closes its tab", async () => {
+    panelTest.conversations.conversations = [{ id: "c-open", title: "Open one", messages: [] }];
+    patchActiveTab({ conversationId: "c-open", title: "Open one" });
+    render(<ChatPanel />);
+    fireEvent.click(screen.getByRole("button", { name: "Conversation history" }));
+    await screen.findAllByText("Open one");
+    fireEvent.click(screen.getByRole("button", { name: "Delete conversation" }));
+    await vi.waitFor(() => expect(screen.getByText("No conversations yet")).toBeInTheDocument());
+    expect(useChatStore.getState().tabs.some((t) => t.conversationId === "c-open")).toBe(false);
+  });
+
+  it("adds every asset of a dropped folder as a chip, skipping ones already there", () => {
+    patchActiveTab({ currentContext: [{ symbol: "AAPL", type: "STOCK" }] });
+    render(<ChatPanel />);
+    const data = new Map<string, string>([
+      [
+        "application/zuvo-folder",
+        JSON.stringify({
+          assets: [
+            { symbol: "AAPL", type: "STOCK", name: "Apple" },
+            { symbol: "BTC", type: "CRYPTO", name: "Bitcoin" },
+          ],
+        }),
+      ],
+    ]);
+    const dataTransfer = {
+      types: [...data.keys()],
+      getData: (k: string) => data.get(k) ?? "",
+      dropEffect: "none",
+    };
+    const zone = screen.getByTestId("chat-composer").parentElement!;
+    fireEvent.dragOver(zone, { dataTransfer });
+    expect(screen.getByText("Drop asset to add context")).toBeInTheDocument();
+    fireEvent.drop(zone, { dataTransfer });
+    expect(
+      useChatStore
+        .getState()
+        .activeTab()
+        .currentContext.map((c) => c.symbol),
+    ).toEqual(["AAPL", "BTC"]);
+  });
+
+  it("focuses the composer on the focus-chat event", () => {
+    vi.useFakeTimers({ toFake: ["requestAnimationFrame"] });
+    render(<ChatPanel />);
+    act(() => {
+      window.dispatchEvent(new CustomEvent("zuvo:focus-chat", { detail: null }));
+      vi.advanceTimersToNextFrame();
+    });
+    expect(screen.getByTestId("chat-input")).toHaveFocus();
+  });
+});

@@ -1,0 +1,95 @@
+import { fireEvent, render, screen } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+import { AnswerMarkdown, splitBlocks } from "./markdown";
+
+const openUrl = vi.hoisted(() => vi.fn(async (_url: string) => {}));
+vi.mock("../../shell/opener", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../../shell/opener")>()),
+  openUrl,
+}));
+
+function renderMd(text: string, streaming = false) {
+  return render(<AnswerMarkdown text={text} streaming={streaming} />).container;
+}
+
+describe("answer Markdown from the service", () => {
+  it.each([
+    ["raw HTML", "Hi <b>bold</b> <img src=x onerror=alert(1)>", "img, b"],
+    ["a script element", "<script>alert(1)</script>text", "script"],
+    ["an iframe", '<iframe src="https://evil.test"></iframe>', "iframe"],
+    [
+      "a form with inputs",
+      '<form action="https://evil.test"><input name="a"><button>Go</button></form>',
+      "form, input, button",
+    ],
+    ["a style element", "<style>body{display:none}</style>", "style"],
+  ])("renders no %s", (_label, text, selector) => {
+    const root = renderMd(text);
+    expect(root.querySelectorAll(selector)).toHaveLength(0);
+    for (const el of root.querySelectorAll("*")) {
+      for (const attr of el.getAttributeNames()) expect(attr.startsWith("on")).toBe(false);
+    }
+  });
+
+  it.each([
+    ["[x](javascript:alert(1))", null],
+    ["[x](data:text/html,hi)", null],
+    ["[x](vbscript:msgbox)", null],
+    ["[x](/relative)", null],
+    ["[x](https://news.example.test/a)", "https://news.example.test/a"],
+    ["[x](http://news.example.test/)", "http://news.example.test/"],
+    ["[x](mailto:help@example.test)", "mailto:help@example.test"],
+  ])("link %s keeps href %s", (text, href) => {
+    const root = renderMd(text);
+    const link = root.querySelector("a");
+    if (href === null) {
+      expect(link).toBeNull();
+      expect(root.textContent).toContain("x");
+    } else {
+      expect(link).toHaveAttribute("href", href);
+      expect(link).toHaveAttribute("rel", "noopener noreferrer");
+      expect(link).toHaveAttribute("target", "_blank");
+    }
+  });
+
+  it("opens a link through the opener, not in the page", () => {
+    renderMd("See [the filing](https://sec.example.test/10-k).");
+    const link = screen.getByRole("link", { name: "the filing" });
+    const click = new MouseEvent("click", { bubbles: true, cancelable: true });
+    fireEvent(link, click);
+    expect(click.defaultPrevented).toBe(true);
+    expect(openUrl).toHaveBeenCalledWith("https://sec.example.test/10-k");
+  });
+
+  it("renders GitHub tables inside a container that scrolls sideways", () => {
+    renderMd("| Metric | Value |\n|---|---|\n| Price | 12.50 |");
+    const table = screen.getByRole("table");
+    expect(screen.getByTestId("md-table-scroll")).toContainElement(table);
+    expect(screen.getByRole("cell", { name: "12.50" })).toBeInTheDocument();
+  });
+
+  it("fades in words only while streaming", () => {
+    expect(renderMd("one two three", true).querySelectorAll(".zuvo-word")).toHaveLength(3);
+    expect(renderMd("one two three", false).querySelectorAll(".zuvo-word")).toHaveLength(0);
+  });
+
+  it("keeps code text whole while streaming", () => {
+    const root = renderMd("run `npm test` now", true);
+    expect(root.querySelector("code")?.textContent).toBe("npm test");
+    expect(root.querySelector("code .zuvo-word")).toBeNull();
+  });
+});
+
+describe("splitBlocks", () => {
+  it.each([
+    ["one", ["one"]],
+    ["a\n\nb", ["a", "b"]],
+    ["a\n\n\n\nb\n\n", ["a", "b"]],
+    ["| a |\n|---|\n| 1 |\n\nafter", ["| a |\n|---|\n| 1 |", "after"]],
+    ["```\ncode\n\nmore\n```\n\nafter", ["```\ncode\n\nmore\n```", "after"]],
+    ["- item\n\n  continued\n\nnext", ["- item\n\n  continued", "next"]],
+    ["", []],
+  ])("%j", (text, blocks) => {
+    expect(splitBlocks(text)).toEqual(blocks);
+  });
+});

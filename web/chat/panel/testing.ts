@@ -1,0 +1,31 @@
+// The chat store for the panel's component tests: the real store over recording test doubles.
+// Test files replace the page's store with it: vi.mock("../index", () => import("./testing")).
+import { createChatStore } from "../store";
+import { testDeps } from "../testing";
+import type { ChatMessage, ChatTab } from "../types";
+
+export const panelTest = testDeps();
+const handle = createChatStore(panelTest.deps);
+
+export const useChatStore = handle.useChatStore;
+
+/** Puts the store back to one empty tab. */
+export function resetPanelStore(): void {
+  const first = useChatStore.getState().tabs[0]!;
+  const tab: ChatTab = { ...first, messages: [], title: "New Chat", isStreaming: false, suggestions: [] };
+  useChatStore.setState({ tabs: [tab], activeTabId: tab.id, historyOpen: false, conversations: [] });
+  panelTest.streams.length = 0;
+  panelTest.conversations.conversations = [];
+}
+
+/** Replaces the active tab's fields. */
+export function patchActiveTab(patch: Partial<ChatTab>): void {
+  const s = useChatStore.getState();
+  useChatStore.setState({ tabs: s.tabs.map((t) => (t.id === s.activeTabId ? { ...t, ...patch } : t)) });
+}
+
+let counter = 0;
+export function message(patch: Partial<ChatMessage> & Pick<ChatMessage, "role">): ChatMessage {
+  counter += 1;
+  return { id: `m-${counter}`, content: "", timestamp: Date.UTC(2026, 0, 5, 14, 30), ...patch };
+}
