@@ -135,13 +135,22 @@ describe("the desktop window", () => {
     }
   });
 
-  test("a second start exits 0, opens no window and the first keeps running", async () => {
-    const second = await run(executable, [], desktop.env.env);
+  test("a second start raises the minimised window, opens none and exits 0", async () => {
+    await session.call("POST", "/window/minimize", {});
+    const state = () =>
+      session.execute<[string, boolean]>("return [document.visibilityState, document.hasFocus()];");
+    await waitFor("the window to go away", async () => ((await state())[0] === "hidden" ? true : undefined));
+    assert.deepEqual(await session.invoke("plugin:window|is_visible"), { ok: false });
+
+    const second = await run(executable, ["zuvo://asset/AAPL"], desktop.env.env);
     assert.equal(second.code, 0, second.stderr);
+    // The acknowledge comes after the running copy handled the message: the window is back.
     assert.deepEqual(await desktop.windows("Zuvo Terminal"), [{ width: 1440, height: 900 }]);
-    const focused = await session.execute<boolean>("return document.hasFocus();");
-    assert.equal(focused, true);
-    assert.deepEqual(await session.invoke("plugin:window|is_minimized"), { ok: false });
     assert.deepEqual(await session.invoke("plugin:window|is_visible"), { ok: true });
+    assert.deepEqual(await session.invoke("plugin:window|is_minimized"), { ok: false });
+    await waitFor("focus", async () => {
+      const [visibility, focused] = await state();
+      return visibility === "visible" && focused ? true : undefined;
+    });
   });
 });
