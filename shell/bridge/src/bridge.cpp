@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <utility>
 
 #include "zuvo/fatal/hook.hpp"
@@ -66,6 +67,21 @@ void Bridge::handle(IpcCall call, IpcReply reply) const {
   if (deps_.app) invocation.app = deps_.app();
 
   if (command->execution == Execution::mainThread) return reply(runGuarded(*command, invocation));
+  if (command->execution == Execution::deferred) {
+    auto settled = std::make_shared<std::atomic<bool>>(false);
+    Completion done = [settled, post = deps_.postToMain, reply = std::make_shared<IpcReply>(std::move(reply))](
+                          CommandResult result) {
+      if (settled->exchange(true)) return;
+      post([reply, result = std::move(result)]() mutable { (*reply)(std::move(result)); });
+    };
+    try {
+      command->start(invocation, done);
+    } catch (...) {
+      fatal::chainCurrentException();
+      done(std::unexpected("command " + invocation.key + " failed unexpectedly"));
+    }
+    return;
+  }
   deps_.runOnPool([command = *command, invocation = std::move(invocation), reply = std::move(reply),
                    post = deps_.postToMain]() mutable {
     auto result = runGuarded(command, invocation);
