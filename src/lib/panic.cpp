@@ -26,12 +26,12 @@ void onPanic(const fatal::Hook& previous, const fatal::FatalInfo& info) {
 }
 
 void tagCrashScope(crash::Scope& scope) {
-  scope.setTag("distribution_channel", "direct");
-  scope.setTag("layer", std::string(kNativeLayer));
+  scope.setScopeTag("distribution_channel", "direct");
+  scope.setScopeTag("layer", std::string(kNativeLayer));
 }
 
 void installOnPanic() {
-  fatal::installHook([previous = fatal::takeHook()](const fatal::FatalInfo& info) { onPanic(previous, info); });
+  fatal::installPanicHook([previous = fatal::takePanicHook()](const fatal::FatalInfo& info) { onPanic(previous, info); });
 }
 
 }  // namespace zuvo::program

@@ -95,11 +95,11 @@ TEST_F(AppFixture, AFailingSetupHookIsFatal) {
   builder.setSetupHook([](AppHandle&) -> Status { return std::unexpected(std::string("no menu today")); });
   auto app = build(std::move(builder));
   ASSERT_TRUE(app.has_value());
-  fatal::Hook saved = fatal::takeHook();
+  fatal::Hook saved = fatal::takePanicHook();
   std::string message;
-  fatal::installHook([&](const fatal::FatalInfo& info) { message = std::string(*fatal::payloadText(info.payload)); });
+  fatal::installPanicHook([&](const fatal::FatalInfo& info) { message = std::string(*fatal::payloadText(info.payload)); });
   EXPECT_THROW((void)app->start(), fatal::Unwind);
-  fatal::installHook(std::move(saved));
+  fatal::installPanicHook(std::move(saved));
   EXPECT_EQ(message, "Failed to setup app: no menu today");
 }
 

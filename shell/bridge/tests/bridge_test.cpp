@@ -113,11 +113,11 @@ TEST_F(Fixture, PoolCommandsRunOffTheMainThreadAndReplyThroughIt) {
 }
 
 TEST_F(Fixture, AThrowingHandlerIsReportedAndStillAnswered) {
-  fatal::Hook saved = fatal::takeHook();
+  fatal::Hook saved = fatal::takePanicHook();
   int reports = 0;
-  fatal::installHook([&](const fatal::FatalInfo&) { ++reports; });
+  fatal::installPanicHook([&](const fatal::FatalInfo&) { ++reports; });
   auto got = call(message("plugin:test|throws"));
-  fatal::installHook(std::move(saved));
+  fatal::installPanicHook(std::move(saved));
   ASSERT_TRUE(got && !got->has_value());
   EXPECT_EQ(got->error(), "command plugin:test|throws failed unexpectedly");
   EXPECT_EQ(reports, 1);

@@ -34,7 +34,7 @@ double now() {
 
 }  // namespace
 
-void Scope::setTag(std::string key, std::string value) {
+void Scope::setScopeTag(std::string key, std::string value) {
   std::lock_guard lock(clientMutex);
   if (client) client->tags[std::move(key)] = std::move(value);
 }
@@ -62,7 +62,7 @@ CrashGuard initCrashReporter(std::string_view dsnText, CrashReporterSettings set
     std::lock_guard lock(clientMutex);
     client = std::move(made);
   }
-  fatal::installHook([previous = fatal::takeHook()](const fatal::FatalInfo& info) {
+  fatal::installPanicHook([previous = fatal::takePanicHook()](const fatal::FatalInfo& info) {
     captureFatal(info);
     if (auto active = current()) flushCrashReports(active->settings.shutdownTimeout);
     if (previous) previous(info);

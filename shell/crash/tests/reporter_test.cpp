@@ -29,14 +29,14 @@ std::vector<nlohmann::json> envelopeLines(const std::string& body) {
 TEST(CrashReporter, AFatalErrorReachesTheIngestionStubWithTagsAndStack) {
   testing::IngestStub stub;
   const std::string dsn = "http://fedcba9876543210fedcba9876543210@127.0.0.1:" + std::to_string(stub.port()) + "/2";
-  fatal::Hook saved = fatal::takeHook();
+  fatal::Hook saved = fatal::takePanicHook();
   std::vector<std::string> order;
-  fatal::installHook([&](const fatal::FatalInfo&) { order.push_back("printer"); });
+  fatal::installPanicHook([&](const fatal::FatalInfo&) { order.push_back("printer"); });
   {
     CrashGuard guard = initCrashReporter(dsn, settings());
     configureCrashScope([](Scope& scope) {
-      scope.setTag("distribution_channel", "direct");
-      scope.setTag("layer", "native");
+      scope.setScopeTag("distribution_channel", "direct");
+      scope.setScopeTag("layer", "native");
     });
     EXPECT_THROW(fatal::fatal("report me " + std::to_string(3)), fatal::Unwind);
     order.push_back("after");
@@ -65,16 +65,16 @@ TEST(CrashReporter, AFatalErrorReachesTheIngestionStubWithTagsAndStack) {
   }
   // The reporter flushed before handing on, and handed on to the hook it replaced.
   EXPECT_EQ(order, (std::vector<std::string>{"printer", "after"}));
-  fatal::installHook(std::move(saved));
+  fatal::installPanicHook(std::move(saved));
 }
 
 TEST(CrashReporter, AnInvalidDsnIsFatalWithTheDsnMessage) {
-  fatal::Hook saved = fatal::takeHook();
+  fatal::Hook saved = fatal::takePanicHook();
   std::string message;
-  fatal::installHook([&](const fatal::FatalInfo& info) { message = std::string(*fatal::payloadText(info.payload)); });
+  fatal::installPanicHook([&](const fatal::FatalInfo& info) { message = std::string(*fatal::payloadText(info.payload)); });
   EXPECT_THROW(initCrashReporter("https://no-key-here/1", settings(), [](const Outgoing&) {}), fatal::Unwind);
   EXPECT_TRUE(message.starts_with("invalid value for DSN")) << message;
-  fatal::installHook(std::move(saved));
+  fatal::installPanicHook(std::move(saved));
 }
 
 }  // namespace

@@ -56,14 +56,14 @@ void defaultPrinter(const FatalInfo& info) {
   writeAll(line);
 }
 
-Hook takeHook() {
+Hook takePanicHook() {
   std::lock_guard lock(hookMutex);
   auto previous = std::exchange(installed, std::make_shared<const Hook>(defaultPrinter));
   // The chain may still be running on another thread with the old pointer; a copy keeps it alive.
   return *previous;
 }
 
-void installHook(Hook hook) {
+void installPanicHook(Hook hook) {
   auto next = std::make_shared<const Hook>(std::move(hook));
   std::lock_guard lock(hookMutex);
   installed = std::move(next);

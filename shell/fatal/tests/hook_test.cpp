@@ -11,8 +11,8 @@ namespace zuvo::fatal {
 namespace {
 
 struct Restore {
-  Hook saved = takeHook();
-  ~Restore() { installHook(std::move(saved)); }
+  Hook saved = takePanicHook();
+  ~Restore() { installPanicHook(std::move(saved)); }
 };
 
 TEST(PayloadText, KnowsLiteralsAndOwnedStrings) {
@@ -25,9 +25,9 @@ TEST(PayloadText, KnowsLiteralsAndOwnedStrings) {
 TEST(HookChain, TakenHookIsTheInstalledOneAndTheDefaultStaysBehind) {
   Restore restore;
   std::vector<std::string> calls;
-  installHook([&](const FatalInfo&) { calls.push_back("first"); });
-  Hook taken = takeHook();
-  installHook([&, previous = std::move(taken)](const FatalInfo& info) {
+  installPanicHook([&](const FatalInfo&) { calls.push_back("first"); });
+  Hook taken = takePanicHook();
+  installPanicHook([&, previous = std::move(taken)](const FatalInfo& info) {
     calls.push_back("second");
     previous(info);
   });
@@ -39,7 +39,7 @@ TEST(HookChain, RaiseHandsPayloadAndCallerLocationUnchanged) {
   Restore restore;
   std::string seenText;
   Location seen;
-  installHook([&](const FatalInfo& info) {
+  installPanicHook([&](const FatalInfo& info) {
     seenText = std::string(payloadText(info.payload).value_or("?"));
     seen = info.location;
   });
@@ -53,7 +53,7 @@ TEST(HookChain, RaiseHandsPayloadAndCallerLocationUnchanged) {
 TEST(HookChain, UncaughtExceptionsBecomeFatalErrorsWithTheirText) {
   Restore restore;
   std::vector<std::string> texts;
-  installHook([&](const FatalInfo& info) { texts.emplace_back(payloadText(info.payload).value_or("<none>")); });
+  installPanicHook([&](const FatalInfo& info) { texts.emplace_back(payloadText(info.payload).value_or("<none>")); });
   try {
     throw std::runtime_error("bad thing");
   } catch (...) {
@@ -84,7 +84,7 @@ TEST(DefaultPrinter, WritesThreadLocationAndMessage) {
 TEST(TerminateHandler, RunsTheChainThenAborts) {
   EXPECT_DEATH(
       {
-        installHook([](const FatalInfo& info) {
+        installPanicHook([](const FatalInfo& info) {
           std::string line = "hook saw: " + std::string(payloadText(info.payload).value_or("?")) + "\n";
           (void)!::write(2, line.data(), line.size());
         });

@@ -28,16 +28,16 @@ TEST(NamedThread, ReturnsTheClosureResultWithTheRequestedStackAndName) {
 }
 
 TEST(NamedThread, FatalErrorInsideIsReportedAsPanickedAfterTheChain) {
-  Hook saved = takeHook();
+  Hook saved = takePanicHook();
   int calls = 0;
-  installHook([&](const FatalInfo&) { ++calls; });
+  installPanicHook([&](const FatalInfo&) { ++calls; });
   auto failing = spawnNamedThread("t1", eightMiB, []() -> int { fatal("inside"); });
   auto throwing = spawnNamedThread("t2", eightMiB, []() -> int { throw std::logic_error("thrown"); });
   ASSERT_TRUE(failing && throwing);
   EXPECT_FALSE(failing->join().has_value());
   EXPECT_FALSE(throwing->join().has_value());
   EXPECT_EQ(calls, 2);
-  installHook(std::move(saved));
+  installPanicHook(std::move(saved));
 }
 
 TEST(NamedThread, SpawnFailureIsAnErrorNotACrash) {

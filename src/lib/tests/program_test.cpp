@@ -12,8 +12,8 @@ namespace zuvo::program {
 namespace {
 
 struct RestoreHook {
-  fatal::Hook saved = fatal::takeHook();
-  ~RestoreHook() { fatal::installHook(std::move(saved)); }
+  fatal::Hook saved = fatal::takePanicHook();
+  ~RestoreHook() { fatal::installPanicHook(std::move(saved)); }
 };
 
 TEST(PanicLine, ByteForByteForEachPayloadKind) {
@@ -36,7 +36,7 @@ TEST(PanicLine, ByteForByteForEachPayloadKind) {
 
 TEST(OnPanic, WritesItsLineBeforeTheHookItReplacedRuns) {
   RestoreHook restore;
-  fatal::installHook([](const fatal::FatalInfo& info) {
+  fatal::installPanicHook([](const fatal::FatalInfo& info) {
     const std::string text = "reporter got: " + std::string(*fatal::payloadText(info.payload)) + "\n";
     (void)!::write(STDERR_FILENO, text.data(), text.size());
   });

@@ -34,7 +34,7 @@ struct CrashReporterSettings {
 
 class Scope {
  public:
-  void setTag(std::string key, std::string value);
+  void setScopeTag(std::string key, std::string value);
 };
 
 class CrashGuard {

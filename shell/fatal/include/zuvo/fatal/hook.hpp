@@ -38,9 +38,9 @@ std::optional<std::string_view> payloadText(const std::any& payload);
 void defaultPrinter(const FatalInfo& info);
 
 // Takes the installed hook out (the default printer stays installed in its place).
-Hook takeHook();
+Hook takePanicHook();
 // Installs a hook; it replaces (and drops) whatever is installed.
-void installHook(Hook hook);
+void installPanicHook(Hook hook);
 
 // Runs the chain for one fatal error, unchanged payload and location.
 void runHooks(const std::any& payload, const Location& location);
