@@ -1,0 +1,35 @@
+#pragma once
+// The store plugin: JSON key-value files in the per-user data folder, written atomically. Values
+// of the keys a file names as protected never reach the disk in the clear: they are sealed with a
+// key kept in the Secret Service, or, without one, kept in memory only.
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "zuvo/app/handle.hpp"
+
+namespace zuvo::plugins::store {
+
+using SealingKey = std::array<std::uint8_t, 32>;
+// Gives the per-user key that seals protected values, creating it on first use; an error when no
+// Secret Service can hold it.
+using KeySource = std::function<std::expected<SealingKey, std::string>()>;
+
+// The key in the Secret Service: attributes application = `identifier`, purpose = "session-store".
+KeySource secretServiceKeySource(std::string identifier);
+
+struct StoreSettings {
+  // Unset: $XDG_DATA_HOME/<identifier> (default ~/.local/share/<identifier>).
+  std::optional<std::string> dataFolder;
+  // Unset: the Secret Service.
+  KeySource keySource;
+};
+
+std::unique_ptr<app::Plugin> createStorePlugin(StoreSettings settings = {});
+
+}  // namespace zuvo::plugins::store

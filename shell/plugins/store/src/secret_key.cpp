@@ -1,0 +1,71 @@
+#include <libsecret/secret.h>
+#include <sodium.h>
+
+#include <cstring>
+#include <memory>
+
+#include "zuvo/plugins/store.hpp"
+
+namespace zuvo::plugins::store {
+namespace {
+
+struct ErrorDeleter {
+  void operator()(GError* e) const { g_error_free(e); }
+};
+struct SecretDeleter {
+  void operator()(gchar* s) const { secret_password_free(s); }
+};
+using ErrorPtr = std::unique_ptr<GError, ErrorDeleter>;
+using SecretPtr = std::unique_ptr<gchar, SecretDeleter>;
+
+const SecretSchema* schema() {
+  static const SecretSchema s = {"com.zuvo.terminal.StoreKey",
+                                 SECRET_SCHEMA_NONE,
+                                 {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                  {"purpose", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                  {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  return &s;
+}
+
+constexpr const char* kPurpose = "session-store";
+
+std::expected<SealingKey, std::string> decode(const char* text) {
+  SealingKey key{};
+  std::size_t length = 0;
+  if (sodium_base642bin(key.data(), key.size(), text, std::strlen(text), nullptr, &length, nullptr,
+                        sodium_base64_VARIANT_ORIGINAL) != 0 ||
+      length != key.size())
+    return std::unexpected(std::string("the stored key is malformed"));
+  return key;
+}
+
+}  // namespace
+
+KeySource secretServiceKeySource(std::string identifier) {
+  return [identifier = std::move(identifier)]() -> std::expected<SealingKey, std::string> {
+    if (sodium_init() < 0) return std::unexpected(std::string("libsodium is not usable"));
+    GError* raw = nullptr;
+    SecretPtr found(secret_password_lookup_sync(schema(), nullptr, &raw, "application", identifier.c_str(), "purpose",
+                                                kPurpose, nullptr));
+    ErrorPtr lookupError(raw);
+    if (lookupError) return std::unexpected(std::string("Secret Service unavailable: ") + lookupError->message);
+    if (found) return decode(found.get());
+
+    SealingKey key{};
+    randombytes_buf(key.data(), key.size());
+    std::string encoded(sodium_base64_ENCODED_LEN(key.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(encoded.data(), encoded.size(), key.data(), key.size(), sodium_base64_VARIANT_ORIGINAL);
+    raw = nullptr;
+    const gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Zuvo Terminal session store key",
+                                                       encoded.c_str(), nullptr, &raw, "application", identifier.c_str(),
+                                                       "purpose", kPurpose, nullptr);
+    sodium_memzero(encoded.data(), encoded.size());
+    ErrorPtr storeError(raw);
+    if (!stored || storeError)
+      return std::unexpected(std::string("Secret Service refused the key: ") + (storeError ? storeError->message : "unknown error"));
+    return key;
+  };
+}
+
+}  // namespace zuvo::plugins::store

@@ -1,0 +1,301 @@
+// The store plugin's commands over files in a fresh data folder; protected values with a fixed
+// key, without any key, and with the Secret Service (run by with_secret_service.sh).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "fake_runtime.hpp"
+#include "store_file.hpp"
+#include "test_context.hpp"
+#include "zuvo/plugins/store.hpp"
+
+namespace zuvo::plugins::store {
+namespace {
+
+using bridge::CommandResult;
+namespace fs = std::filesystem;
+
+const std::string kToken = "eyJhbGciOi.secret-access-token.value";
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+KeySource fixedKey(std::uint8_t seed) {
+  return [seed]() -> std::expected<SealingKey, std::string> {
+    SealingKey key{};
+    key.fill(seed);
+    return key;
+  };
+}
+
+KeySource noKey() {
+  return []() -> std::expected<SealingKey, std::string> { return std::unexpected(std::string("no Secret Service")); };
+}
+
+class Session {
+ public:
+  Session(const fs::path& folder, KeySource keys) {
+    app_ = std::make_shared<app::AppHandle>(app::testing::testContext(),
+                                            std::make_unique<app::testing::FakeRuntime>(std::make_shared<app::testing::FakeRuntime::Shared>()), 1);
+    StoreSettings settings;
+    settings.dataFolder = folder.string();
+    settings.keySource = std::move(keys);
+    plugin_ = createStorePlugin(std::move(settings));
+    EXPECT_TRUE(plugin_->initialize(*app_, nullptr).has_value());
+    for (auto& c : plugin_->commands()) commands_.emplace(c.name, std::move(c));
+  }
+  CommandResult call(const std::string& name, Json args) {
+    bridge::Invocation inv;
+    inv.args = std::move(args);
+    inv.app = app_;
+    return commands_.at(name).run(inv);
+  }
+  Json ok(const std::string& name, Json args) {
+    auto r = call(name, std::move(args));
+    EXPECT_TRUE(r.has_value()) << name << ": " << (r ? "" : r.error());
+    return r ? std::get<Json>(*r) : Json();
+  }
+  std::uint64_t loadSession(bool autoSave = true) {
+    return ok("load", {{"path", "session.json"},
+                       {"options", {{"autoSave", autoSave}, {"defaults", Json::object()},
+                                    {"protectedKeys", {"zuvo:accessToken", "zuvo:refreshToken"}}}}})
+        .get<std::uint64_t>();
+  }
+  app::AppHandle& app() { return *app_; }
+
+ private:
+  std::shared_ptr<app::AppHandle> app_;
+  std::unique_ptr<app::Plugin> plugin_;
+  std::map<std::string, app::Command> commands_;
+};
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("zuvo-store-test-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path file() const { return folder_ / "session.json"; }
+  fs::path folder_;
+};
+
+TEST_F(StoreTest, MissingFileIsCreatedEmptyAndEveryCommandWorks) {
+  Session s(folder_, fixedKey(7));
+  const auto rid = s.ok("load", {{"path", "prefs.json"}, {"options", {{"defaults", {{"theme", "dark"}}}}}}).get<std::uint64_t>();
+  EXPECT_EQ(Json::parse(readText(folder_ / "prefs.json")), (Json{{"theme", "dark"}}));
+  EXPECT_EQ(s.ok("get", {{"rid", rid}, {"key", "theme"}}), Json::array({"dark", true}));
+  EXPECT_EQ(s.ok("get", {{"rid", rid}, {"key", "nope"}}), Json::array({nullptr, false}));
+  s.ok("set", {{"rid", rid}, {"key", "zoom"}, {"value", 1.25}});
+  s.ok("set", {{"rid", rid}, {"key", "layout"}, {"value", {{"tabs", {1, 2}}}}});
+  EXPECT_EQ(s.ok("has", {{"rid", rid}, {"key", "zoom"}}), true);
+  EXPECT_EQ(s.ok("keys", {{"rid", rid}}), Json::array({"layout", "theme", "zoom"}));
+  EXPECT_EQ(s.ok("values", {{"rid", rid}}), Json::array({{{"tabs", {1, 2}}}, "dark", 1.25}));
+  EXPECT_EQ(s.ok("entries", {{"rid", rid}})[2], Json::array({"zoom", 1.25}));
+  EXPECT_EQ(s.ok("length", {{"rid", rid}}), 3);
+  // Not saved automatically: reload drops the changes.
+  s.ok("reload", {{"rid", rid}});
+  EXPECT_EQ(s.ok("length", {{"rid", rid}}), 1);
+  s.ok("set", {{"rid", rid}, {"key", "zoom"}, {"value", 2}});
+  s.ok("save", {{"rid", rid}});
+  EXPECT_EQ(Json::parse(readText(folder_ / "prefs.json")), (Json{{"theme", "dark"}, {"zoom", 2}}));
+  EXPECT_EQ(s.ok("delete", {{"rid", rid}, {"key", "zoom"}}), true);
+  EXPECT_EQ(s.ok("delete", {{"rid", rid}, {"key", "zoom"}}), false);
+  s.ok("clear", {{"rid", rid}});
+  EXPECT_EQ(s.ok("length", {{"rid", rid}}), 0);
+  s.ok("reset", {{"rid", rid}});
+  EXPECT_EQ(s.ok("keys", {{"rid", rid}}), Json::array({"theme"}));
+}
+
+TEST_F(StoreTest, SamePathSharesOneStoreAndStaleHandlesAreInvalid) {
+  Session s(folder_, fixedKey(7));
+  const auto a = s.loadSession();
+  const auto b = s.loadSession();
+  EXPECT_NE(a, b);
+  s.ok("set", {{"rid", a}, {"key", "zuvo:user"}, {"value", "{}"}});
+  EXPECT_EQ(s.ok("get", {{"rid", b}, {"key", "zuvo:user"}}), Json::array({"{}", true}));
+  EXPECT_EQ(s.ok("get_store", {{"path", "session.json"}}), a);
+  EXPECT_EQ(s.ok("get_store", {{"path", "other.json"}}), nullptr);
+  ASSERT_TRUE(s.app().closeResource(a).has_value());
+  EXPECT_EQ(s.ok("get_store", {{"path", "session.json"}}), b);
+  EXPECT_EQ(s.ok("has", {{"rid", b}, {"key", "zuvo:user"}}), true);
+  for (const char* command : {"get", "set", "has", "delete", "save", "keys", "length", "reload"})
+    EXPECT_EQ(s.call(command, {{"rid", a}, {"key", "k"}, {"value", 1}}).error(), "resource id " + std::to_string(a) + " is invalid");
+}
+
+TEST_F(StoreTest, PathsStayInsideTheDataFolder) {
+  Session s(folder_, fixedKey(7));
+  for (const char* path : {"../escape.json", "/etc/passwd", "", "a/../../b.json", "./x.json", "dir/"}) {
+    SCOPED_TRACE(path);
+    auto r = s.call("load", {{"path", path}});
+    ASSERT_FALSE(r.has_value());
+    EXPECT_TRUE(r.error().starts_with("invalid store path")) << r.error();
+  }
+  EXPECT_FALSE(s.call("load", {{"path", "x.json"}, {"options", {{"protectedKeys", "zuvo:accessToken"}}}}).has_value());
+  EXPECT_FALSE(s.call("load", {{"path", "x.json"}, {"options", {{"autoSave", "yes"}}}}).has_value());
+}
+
+TEST_F(StoreTest, ProtectedValuesNeverReachTheFileInTheClear) {
+  {
+    Session s(folder_, fixedKey(7));
+    const auto rid = s.loadSession();
+    s.ok("set", {{"rid", rid}, {"key", "zuvo:accessToken"}, {"value", kToken}});
+    s.ok("set", {{"rid", rid}, {"key", "zuvo:user"}, {"value", R"({"id":"u1"})"}});
+    s.ok("save", {{"rid", rid}});
+    EXPECT_EQ(s.ok("get", {{"rid", rid}, {"key", "zuvo:accessToken"}}), Json::array({kToken, true}));
+    EXPECT_FALSE(s.call("set", {{"rid", rid}, {"key", "zuvo:refreshToken"}, {"value", 42}}).has_value());
+  }
+  const std::string text = readText(file());
+  EXPECT_EQ(text.find(kToken), std::string::npos);
+  EXPECT_EQ(text.find("secret-access-token"), std::string::npos);
+  const Json saved = Json::parse(text);
+  EXPECT_TRUE(saved["zuvo:accessToken"].get<std::string>().starts_with("zuvo-protected:v1:"));
+  EXPECT_EQ(saved["zuvo:user"], R"({"id":"u1"})");
+
+  // After a restart the same key opens it; another key cannot, and the value reads as absent.
+  {
+    Session s(folder_, fixedKey(7));
+    EXPECT_EQ(s.ok("get", {{"rid", s.loadSession()}, {"key", "zuvo:accessToken"}}), Json::array({kToken, true}));
+  }
+  {
+    Session s(folder_, fixedKey(8));
+    EXPECT_EQ(s.ok("get", {{"rid", s.loadSession()}, {"key", "zuvo:accessToken"}}), Json::array({nullptr, false}));
+  }
+}
+
+TEST_F(StoreTest, SealedValuesAreBoundToFileAndKey) {
+  SealingKey key{};
+  key.fill(3);
+  const auto sealed = seal(key, std::string("session.json") + '\0' + "zuvo:accessToken", kToken);
+  EXPECT_EQ(unseal(key, std::string("session.json") + '\0' + "zuvo:accessToken", sealed).value_or(""), kToken);
+  EXPECT_FALSE(unseal(key, std::string("session.json") + '\0' + "zuvo:refreshToken", sealed).has_value());
+  EXPECT_FALSE(unseal(key, std::string("other.json") + '\0' + "zuvo:accessToken", sealed).has_value());
+  std::string tampered = sealed;
+  tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == 'A' ? 'B' : 'A';
+  EXPECT_FALSE(unseal(key, std::string("session.json") + '\0' + "zuvo:accessToken", tampered).has_value());
+  EXPECT_NE(seal(key, "c", kToken), seal(key, "c", kToken));  // a fresh nonce each time
+}
+
+TEST_F(StoreTest, EarlierClearValueReadsBackAndIsProtectedAtItsNextWrite) {
+  fs::create_directories(folder_);
+  std::ofstream(file()) << Json{{"zuvo:accessToken", kToken}, {"zuvo:refreshToken", "refresh-1"}, {"zuvo:user", "{}"}}.dump();
+  Session s(folder_, fixedKey(7));
+  const auto rid = s.loadSession();
+  EXPECT_EQ(s.ok("get", {{"rid", rid}, {"key", "zuvo:accessToken"}}), Json::array({kToken, true}));
+  s.ok("set", {{"rid", rid}, {"key", "zuvo:refreshToken"}, {"value", "refresh-2"}});
+  s.ok("save", {{"rid", rid}});
+  const std::string text = readText(file());
+  EXPECT_EQ(text.find(kToken), std::string::npos);
+  EXPECT_EQ(text.find("refresh-"), std::string::npos);
+  EXPECT_EQ(s.ok("get", {{"rid", rid}, {"key", "zuvo:refreshToken"}}), Json::array({"refresh-2", true}));
+}
+
+TEST_F(StoreTest, WithoutASecretServiceProtectedKeysStayInMemoryOnly) {
+  fs::create_directories(folder_);
+  std::ofstream(file()) << Json{{"zuvo:refreshToken", "old-clear-refresh"}}.dump();
+  Session s(folder_, noKey());
+  const auto rid = s.loadSession();
+  ASSERT_TRUE(s.call("set", {{"rid", rid}, {"key", "zuvo:accessToken"}, {"value", kToken}}).has_value());
+  s.ok("set", {{"rid", rid}, {"key", "zuvo:user"}, {"value", "{}"}});
+  s.ok("save", {{"rid", rid}});
+  EXPECT_EQ(s.ok("get", {{"rid", rid}, {"key", "zuvo:accessToken"}}), Json::array({kToken, true}));
+  EXPECT_EQ(Json::parse(readText(file())), (Json{{"zuvo:user", "{}"}}));
+}
+
+TEST_F(StoreTest, CorruptFileIsKeptAsideAndReported) {
+  fs::create_directories(folder_);
+  for (const char* content : {"{\"zuvo:user\": \"{}\"", "[1,2]", ""}) {
+    SCOPED_TRACE(content);
+    std::ofstream(file()) << content;
+    Session s(folder_, fixedKey(7));
+    auto r = s.call("load", {{"path", "session.json"}});
+    ASSERT_FALSE(r.has_value());
+    EXPECT_NE(r.error().find("kept as"), std::string::npos) << r.error();
+    const fs::path aside = r.error().substr(r.error().find("kept as ") + 8);
+    EXPECT_EQ(readText(aside), content);
+    EXPECT_FALSE(fs::exists(file()));
+    fs::remove(aside);
+  }
+}
+
+TEST_F(StoreTest, AutoSaveWritesEveryChange) {
+  Session s(folder_, fixedKey(7));
+  const auto rid = s.loadSession(true);
+  s.ok("set", {{"rid", rid}, {"key", "zuvo:user"}, {"value", "{\"id\":1}"}});
+  EXPECT_EQ(Json::parse(readText(file()))["zuvo:user"], "{\"id\":1}");
+  s.ok("delete", {{"rid", rid}, {"key", "zuvo:user"}});
+  EXPECT_EQ(Json::parse(readText(file())), Json::object());
+}
+
+TEST_F(StoreTest, KilledDuringSavesTheFileAlwaysParses) {
+  fs::create_directories(folder_);
+  std::mt19937 random(12345);
+  for (int round = 0; round < 40; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      StoreFile store("session.json", file().string(), fixedKey(7));
+      store.addProtectedKeys({"zuvo:accessToken"});
+      if (!store.load()) ::_exit(2);
+      for (int i = 0;; ++i) {
+        (void)store.set("zuvo:accessToken", kToken + std::to_string(i));
+        (void)store.set("zuvo:user", std::string(std::size_t{200000} + static_cast<std::size_t>(i % 7), 'u'));
+        (void)store.set("n", i);
+        (void)store.save();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 20000)(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+    ASSERT_TRUE(fs::exists(file())) << "round " << round;
+    const Json parsed = Json::parse(readText(file()), nullptr, false);
+    ASSERT_TRUE(parsed.is_object()) << "round " << round;
+    EXPECT_EQ(readText(file()).find(kToken), std::string::npos);
+    // A torn temporary file may stay behind; the store file itself is whole.
+    for (const auto& entry : fs::directory_iterator(folder_))
+      if (entry.path().filename().string().find(".tmp-") != std::string::npos) fs::remove(entry.path());
+  }
+}
+
+TEST(SecretService, KeyIsCreatedOnceAndSealsAcrossRestarts) {
+  if (std::getenv("ZUVO_TEST_SECRET_SERVICE") == nullptr) GTEST_SKIP() << "run by with_secret_service.sh";
+  const fs::path folder = fs::temp_directory_path() / ("zuvo-store-secret-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  auto first = secretServiceKeySource("com.zuvo.terminal.test")();
+  ASSERT_TRUE(first.has_value()) << first.error();
+  auto again = secretServiceKeySource("com.zuvo.terminal.test")();
+  ASSERT_TRUE(again.has_value()) << again.error();
+  EXPECT_EQ(*first, *again);
+  {
+    Session s(folder, secretServiceKeySource("com.zuvo.terminal.test"));
+    const auto rid = s.loadSession();
+    s.ok("set", {{"rid", rid}, {"key", "zuvo:refreshToken"}, {"value", kToken}});
+    s.ok("save", {{"rid", rid}});
+  }
+  EXPECT_EQ(readText(folder / "session.json").find(kToken), std::string::npos);
+  {
+    Session s(folder, secretServiceKeySource("com.zuvo.terminal.test"));
+    EXPECT_EQ(s.ok("get", {{"rid", s.loadSession()}, {"key", "zuvo:refreshToken"}}), Json::array({kToken, true}));
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace zuvo::plugins::store
