@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "fake_runtime.hpp"
 #include "test_context.hpp"
@@ -194,6 +195,37 @@ TEST_F(AppFixture, PathCommands) {
             "/data/com.zuvo.terminal/session.json");
   EXPECT_EQ(invoke("plugin:path|resolve_directory", {{"directory", "appData"}, {"path", "/etc/passwd"}})->error(),
             "the path must be relative to the directory");
+}
+
+struct ExitNoter final : Plugin {
+  std::string id;
+  explicit ExitNoter(std::string n) : id(std::move(n)) {}
+  std::string_view name() const override { return id; }
+  void onExit(AppHandle&) override {
+    const std::string line = "exit handler " + id + "\n";
+    (void)!::write(2, line.data(), line.size());
+  }
+};
+
+TEST_F(AppFixture, ExitRunsTheExitHandlersInRegistrationOrderOnceThenEnds) {
+  EXPECT_EXIT(
+      {
+        AppBuilder builder;
+        builder.registerPlugin(std::make_unique<ExitNoter>("single-instance"));
+        builder.registerPlugin(std::make_unique<ExitNoter>("process"));
+        auto app = build(std::move(builder));
+        app->handle()->cleanupBeforeExit();
+        app->handle()->exit(7);
+      },
+      ::testing::ExitedWithCode(7), "^exit handler single-instance\nexit handler process\n$");
+}
+
+TEST_F(AppFixture, RestartWithoutKnownArgumentsFailsAndKeepsRunning) {
+  auto app = build(AppBuilder{});
+  ASSERT_TRUE(app.has_value());
+  auto restarted = app->handle()->restart();
+  ASSERT_FALSE(restarted.has_value());
+  EXPECT_EQ(restarted.error(), "restart: the program's arguments are unknown");
 }
 
 TEST_F(AppFixture, WindowHandleRunsOperationsOnTheMainThreadOnly) {
