@@ -4,6 +4,7 @@
 #include <jsc/jsc.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -463,7 +464,10 @@ class GtkRuntime final : public app::Runtime {
     auto* self = static_cast<GtkRuntime*>(data);
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, self->options_.applicationName.c_str());
-    webkit_application_info_set_version(info, 1, 1, 23);
+    unsigned major = 0, minor = 0, micro = 0;
+    std::sscanf(self->options_.applicationVersion.c_str(), "%u.%u.%u", &major, &minor, &micro);
+    webkit_application_info_set_version(info, static_cast<guint64>(major), static_cast<guint64>(minor),
+                                        static_cast<guint64>(micro));
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
     g_signal_connect(session, "create-web-view", G_CALLBACK(onCreateWebView), self);
