@@ -26,7 +26,6 @@ import type { AssetType, ChatContextItem, ChatTab } from "../types";
 import { ChatComposer } from "./ChatComposer";
 import { HistoryView } from "./HistoryView";
 import { MessageList } from "./MessageList";
-import "./panel.css";
 
 export const FOLDER_DRAG_TYPE = "application/zuvo-folder";
 const ASSET_TYPES: ReadonlySet<string> = new Set(["STOCK", "CRYPTO", "FOREX", "COMMODITY"]);

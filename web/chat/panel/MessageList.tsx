@@ -1,13 +1,14 @@
 // The middle of the chat rail: the welcome screen of an empty tab, or the messages with live
 // progress, suggestion chips and scrolling that follows the answer.
 import { ArrowDown, FileText, Image as ImageIcon, Sparkles } from "lucide-react";
-import { memo, useEffect, useLayoutEffect, useRef, useState } from "react";
+import { memo, useEffect, useRef, useState } from "react";
 import { formatDateTimeFull, formatTimeOfDay } from "../../foundation/format";
 import { type TranslationKey, useT } from "../../foundation/i18n";
 import { IS_MOBILE, MOD_KEY_SYMBOL } from "../../foundation/platform";
 import type { ChatMessage } from "../types";
 import { AnswerBlock, useStableCallback } from "./AnswerBlock";
 import { ProgressLine } from "./ProgressLine";
+import "./panel.css";
 
 /** Following stops once the user is further than this above the bottom. */
 export const FOLLOW_SLACK_PX = 80;
@@ -180,14 +181,20 @@ export function MessageList(props: MessageListProps) {
     setShowJump(gap > SCROLL_BUTTON_PX);
   };
 
+  // One scroll per frame at most: a burst of updates must not force a layout each.
+  const scrollFrame = useRef(0);
   const toBottom = () => {
-    const el = scroller.current;
-    if (!el) return;
-    el.scrollTo?.({ top: el.scrollHeight, behavior: "smooth" });
+    if (scrollFrame.current !== 0) return;
+    scrollFrame.current = requestAnimationFrame(() => {
+      scrollFrame.current = 0;
+      const el = scroller.current;
+      el?.scrollTo?.({ top: el.scrollHeight, behavior: "smooth" });
+    });
   };
+  useEffect(() => () => cancelAnimationFrame(scrollFrame.current), []);
 
   // biome-ignore lint/correctness/useExhaustiveDependencies: every change of the messages is the trigger.
-  useLayoutEffect(() => {
+  useEffect(() => {
     if (following.current) toBottom();
   }, [messages]);
 
@@ -208,7 +215,7 @@ export function MessageList(props: MessageListProps) {
         role="log"
         aria-label={t("chat.list.log")}
         aria-busy={isStreaming}
-        className="flex h-full flex-col gap-4 overflow-y-auto px-3 py-3"
+        className="zuvo-log flex h-full flex-col gap-4 overflow-y-auto px-3 py-3"
         data-testid="message-list"
       >
         {messages.map((message, index) => {

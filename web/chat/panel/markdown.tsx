@@ -166,9 +166,11 @@ export function AnswerMarkdown({ text, streaming }: { text: string; streaming: b
   return (
     <div className="zuvo-md">
       {blocks.map((block, index) => (
-        // Blocks only grow at the end: the index is their identity.
+        // Blocks only grow at the end, so the index is their identity. Every block of a streaming
+        // answer keeps its word spans: a finished block is not rebuilt into plain text (its nodes
+        // thrown away) while the answer goes on.
         // biome-ignore lint/suspicious/noArrayIndexKey: see above.
-        <MarkdownBlock key={index} text={block} fade={streaming && index === blocks.length - 1} />
+        <MarkdownBlock key={index} text={block} fade={streaming} />
       ))}
     </div>
   );

@@ -1,0 +1,196 @@
+// The page of the chat-render benchmark: a long conversation in the message list, and a scripted
+// answer that streams in at a given token rate, as the chat store hands its updates to the list.
+import { useState } from "react";
+import { createRoot } from "react-dom/client";
+import { flushSync } from "react-dom";
+import type { ChatMessage } from "../web/chat/types";
+import { MessageList } from "../web/chat/panel/MessageList";
+
+const WORDS =
+  "revenue margin guidance quarter growth valuation multiple momentum support resistance volume breadth sector rotation yield spread inflation earnings outlook".split(
+    " ",
+  );
+
+/** Deterministic tokens of Markdown: paragraphs, a list and now and then a table. */
+export function scriptedTokens(count: number): string[] {
+  const out: string[] = [];
+  let seed = 11;
+  const next = () => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed;
+  };
+  for (let i = 0; i < count; i++) {
+    if (i > 0 && i % 400 === 0) out.push("\n\n| Metric | Value |\n|---|---|\n| Price | 12.5 |\n| P/E | 31.2 |\n\n");
+    else if (i > 0 && i % 120 === 0) out.push("\n\n- **Point** ");
+    else if (i > 0 && i % 60 === 0) out.push(".\n\n");
+    else out.push(`${WORDS[next() % WORDS.length]} `);
+  }
+  return out;
+}
+
+function earlierMessages(pairs: number): ChatMessage[] {
+  const out: ChatMessage[] = [];
+  const text = scriptedTokens(400).join("");
+  for (let i = 0; i < pairs; i++) {
+    out.push({ id: `u${i}`, role: "user", content: `Question ${i}`, timestamp: 0 });
+    out.push({ id: `a${i}`, role: "assistant", content: `Answer ${i}. ${text}`, timestamp: 0 });
+  }
+  return out;
+}
+
+type Setter = (messages: ChatMessage[], streaming: boolean) => void;
+let setView: Setter = () => {};
+
+function View({ initial }: { initial: ChatMessage[] }) {
+  const [state, setState] = useState({ messages: initial, streaming: false });
+  setView = (messages, streaming) => setState({ messages, streaming });
+  return (
+    <div style={{ height: "100vh", width: 420, display: "flex", flexDirection: "column" }}>
+      <MessageList
+        messages={state.messages}
+        isStreaming={state.streaming}
+        streamStartedAt={performance.timeOrigin}
+        lastEventAt={Date.now()}
+        suggestions={[]}
+        onSuggestion={() => {}}
+        onStop={() => {}}
+        onRetry={() => {}}
+        onChipSelect={() => {}}
+        onSend={() => {}}
+        composerFocused={false}
+      />
+    </div>
+  );
+}
+
+export interface StreamResult {
+  tokens: number;
+  chars: number;
+  frames: number;
+  longestFrameMs: number;
+  medianFrameMs: number;
+  longTasks: number;
+  longestTaskMs: number;
+}
+
+function observeLongTasks(): { stop: () => { count: number; longest: number } } {
+  let count = 0;
+  let longest = 0;
+  const observer = new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      count += 1;
+      longest = Math.max(longest, entry.duration);
+    }
+  });
+  observer.observe({ type: "longtask" });
+  return {
+    stop: () => {
+      for (const entry of observer.takeRecords()) {
+        count += 1;
+        longest = Math.max(longest, entry.duration);
+      }
+      observer.disconnect();
+      return { count, longest };
+    },
+  };
+}
+
+/** Streams `seconds` of tokens at `rate` per second into the last answer, in 20 ms network chunks. */
+function stream(rate: number, seconds: number, pairs: number): Promise<StreamResult> {
+  const earlier = earlierMessages(pairs);
+  const question: ChatMessage = { id: "q", role: "user", content: "Stream it", timestamp: 0 };
+  const tokens = scriptedTokens(rate * seconds);
+  // The conversation is on screen before the answer starts: only the streaming is measured.
+  flushSync(() => setView([...earlier, question], true));
+  return new Promise<void>((settled) => requestAnimationFrame(() => requestAnimationFrame(() => settled()))).then(
+    () => measureStream(rate, tokens, earlier, question),
+  );
+}
+
+function measureStream(
+  rate: number,
+  tokens: string[],
+  earlier: ChatMessage[],
+  question: ChatMessage,
+): Promise<StreamResult> {
+  return new Promise((resolve) => {
+    const frames: number[] = [];
+    const at: number[] = [];
+    let last = performance.now();
+    let running = true;
+    const onFrame = (now: number) => {
+      frames.push(now - last);
+      at.push(now - started);
+      last = now;
+      if (running) requestAnimationFrame(onFrame);
+    };
+    const started = performance.now();
+    requestAnimationFrame(onFrame);
+    const tasks = observeLongTasks();
+    let sent = 0;
+    let content = "";
+    const timer = setInterval(() => {
+      const due = Math.min(tokens.length, Math.floor(((performance.now() - started) / 1000) * rate));
+      if (due > sent) {
+        content += tokens.slice(sent, due).join("");
+        sent = due;
+        const answer: ChatMessage = { id: "live", role: "assistant", content, timestamp: 0, isStreaming: true };
+        setView([...earlier, question, answer], true);
+      }
+      if (sent >= tokens.length) {
+        clearInterval(timer);
+        // Let the reveal catch up before the answer is done, as the service's done frame comes last.
+        setTimeout(() => {
+          running = false;
+          const { count, longest } = tasks.stop();
+          const sorted = frames.slice(1).sort((a, b) => a - b);
+          const worst = frames
+            .map((ms, i) => [ms, at[i]!] as const)
+            .sort((a, b) => b[0] - a[0])
+            .slice(0, 5)
+            .map(([ms, t]) => `${ms.toFixed(0)}@${t.toFixed(0)}`);
+          console.info(`[chat-bench] worst frames (ms@offset): ${worst.join(" ")}`);
+          resolve({
+            tokens: sent,
+            chars: content.length,
+            frames: sorted.length,
+            longestFrameMs: sorted[sorted.length - 1] ?? 0,
+            medianFrameMs: sorted[Math.floor(sorted.length / 2)] ?? 0,
+            longTasks: count,
+            longestTaskMs: longest,
+          });
+        }, 500);
+      }
+    }, 20);
+  });
+}
+
+/** Renders the whole final answer once, finished, after the same conversation; its time in ms. */
+function renderFinalOnce(rate: number, seconds: number, pairs: number): number {
+  const earlier = earlierMessages(pairs);
+  const content = scriptedTokens(rate * seconds).join("");
+  flushSync(() => setView(earlier, false));
+  const answer: ChatMessage = { id: "final", role: "assistant", content, timestamp: 0 };
+  const started = performance.now();
+  flushSync(() => setView([...earlier, { id: "q2", role: "user", content: "Once", timestamp: 0 }, answer], false));
+  return performance.now() - started;
+}
+
+const root = createRoot(document.getElementById("root") as HTMLElement);
+root.render(<View initial={[]} />);
+
+declare global {
+  interface Window {
+    chatRenderBench: {
+      stream: typeof stream;
+      renderFinalOnce: typeof renderFinalOnce;
+      reset: () => void;
+    };
+  }
+}
+
+window.chatRenderBench = {
+  stream,
+  renderFinalOnce,
+  reset: () => flushSync(() => setView([], false)),
+};
