@@ -1,7 +1,10 @@
 #include "zuvo/app/app.hpp"
 #include "zuvo/assets/embedded.hpp"
+#include "zuvo/plugins/http.hpp"
+#include "zuvo/plugins/opener.hpp"
 #include "zuvo/plugins/process.hpp"
 #include "zuvo/plugins/single_instance.hpp"
+#include "zuvo/plugins/store.hpp"
 #include "zuvo/program/program.hpp"
 
 #ifndef ZUVO_SENTRY_NATIVE_DSN
@@ -9,6 +12,17 @@
 #endif
 
 namespace zuvo::program {
+namespace {
+
+plugins::http::HttpSettings httpSettings() {
+  plugins::http::HttpSettings settings;
+#ifdef ZUVO_HTTP_EXTRA_CA_FILE
+  settings.extraCaFile = ZUVO_HTTP_EXTRA_CA_FILE;  // the local configuration's stand-in CA
+#endif
+  return settings;
+}
+
+}  // namespace
 
 void startApplication() {
   // 1–3: crash reporting first, so everything after it is reported; our line before its report.
@@ -22,9 +36,9 @@ void startApplication() {
   // The updater plugin (endpoints, public key and install mode from its settings) registers here.
   // The deep-link plugin (schemes from its settings) registers here.
   builder.registerPlugin(plugins::process::createProcessPlugin());
-  // The store plugin registers here.
-  // The opener plugin, with link-click interception on, registers here.
-  // The HTTP plugin registers here.
+  builder.registerPlugin(plugins::store::buildStorePlugin(plugins::store::newStoreBuilder()));
+  builder.registerPlugin(plugins::opener::createOpenerPlugin(true));
+  builder.registerPlugin(plugins::http::createHttpPlugin(httpSettings()));
   // The notification plugin registers here.
   builder.setSetupHook(installAppMenu);
 

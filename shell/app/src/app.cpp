@@ -150,6 +150,8 @@ Status App::start() {
                         ? std::string(kAppOrigin) + "/" + settings.url.value
                         : settings.url.value;
     spec.initScript = bridge::internalsScript(state_->invokeKey, settings.label, settings.label);
+    for (const auto& plugin : state_->plugins)
+      if (auto script = plugin->pageScript(); !script.empty()) spec.initScript += ";\n" + script;
     const bridge::Bridge* bridgePtr = &*state_->bridge;
     spec.onIpc = [bridgePtr](IpcCall call, IpcReply reply) { bridgePtr->handle(std::move(call), std::move(reply)); };
     std::weak_ptr<AppHandle> weak = state_->handle;

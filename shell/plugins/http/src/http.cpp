@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iostream>
 #include <list>
 #include <map>
 #include <mutex>
@@ -162,6 +163,11 @@ class HttpPlugin final : public app::Plugin {
 
   app::Status initialize(app::AppHandle&, const Json&) override {
     auto engine = Engine::start(EngineSettings{settings_.extraCaFile, settings_.bufferLimit});
+    if (!engine && settings_.extraCaFile) {
+      // Without its extra authority the plugin still works, trusting the system's store alone.
+      std::cerr << "[http] " << engine.error() << "; trusting the system's certificate store only\n";
+      engine = Engine::start(EngineSettings{std::nullopt, settings_.bufferLimit});
+    }
     if (!engine) return std::unexpected(engine.error());
     engine_ = std::move(*engine);
     return {};

@@ -56,12 +56,12 @@ KeySource cached(KeySource source) {
 
 class StorePlugin final : public app::Plugin {
  public:
-  explicit StorePlugin(StoreSettings settings) : settings_(std::move(settings)) {}
+  explicit StorePlugin(StoreBuilder settings) : settings_(std::move(settings)) {}
   std::string_view name() const override { return "store"; }
 
   app::Status initialize(app::AppHandle& app, const Json&) override {
-    folder_ = settings_.dataFolder.value_or(defaultDataFolder(app.config().identifier));
-    keys_ = cached(settings_.keySource ? settings_.keySource : secretServiceKeySource(app.config().identifier));
+    folder_ = settings_.dataFolder().value_or(defaultDataFolder(app.config().identifier));
+    keys_ = cached(settings_.keySource() ? settings_.keySource() : secretServiceKeySource(app.config().identifier));
     return {};
   }
 
@@ -204,7 +204,7 @@ class StorePlugin final : public app::Plugin {
     return withStore(inv, [&](StoreFile& s) { return run(s, *key); });
   }
 
-  StoreSettings settings_;
+  StoreBuilder settings_;
   std::string folder_;
   KeySource keys_;
   std::mutex mutex_;
@@ -214,6 +214,6 @@ class StorePlugin final : public app::Plugin {
 
 }  // namespace
 
-std::unique_ptr<app::Plugin> createStorePlugin(StoreSettings settings) { return std::make_unique<StorePlugin>(std::move(settings)); }
+std::unique_ptr<app::Plugin> buildStorePlugin(StoreBuilder builder) { return std::make_unique<StorePlugin>(std::move(builder)); }
 
 }  // namespace zuvo::plugins::store

@@ -51,10 +51,7 @@ class Session {
   Session(const fs::path& folder, KeySource keys) {
     app_ = std::make_shared<app::AppHandle>(app::testing::testContext(),
                                             std::make_unique<app::testing::FakeRuntime>(std::make_shared<app::testing::FakeRuntime::Shared>()), 1);
-    StoreSettings settings;
-    settings.dataFolder = folder.string();
-    settings.keySource = std::move(keys);
-    plugin_ = createStorePlugin(std::move(settings));
+    plugin_ = buildStorePlugin(newStoreBuilder().dataFolder(folder.string()).keySource(std::move(keys)));
     EXPECT_TRUE(plugin_->initialize(*app_, nullptr).has_value());
     for (auto& c : plugin_->commands()) commands_.emplace(c.name, std::move(c));
   }

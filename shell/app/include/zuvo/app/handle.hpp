@@ -46,6 +46,8 @@ class Plugin {
     return {};
   }
   [[nodiscard]] virtual std::vector<Command> commands() { return {}; }
+  // A script added to every window's page at document start (main frame), after the internals.
+  [[nodiscard]] virtual std::string pageScript() const { return {}; }
   // Application exit, in registration order.
   virtual void onExit(AppHandle& app) { (void)app; }
 };

@@ -23,13 +23,27 @@ using KeySource = std::function<std::expected<SealingKey, std::string>()>;
 // The key in the Secret Service: attributes application = `identifier`, purpose = "session-store".
 KeySource secretServiceKeySource(std::string identifier);
 
-struct StoreSettings {
-  // Unset: $XDG_DATA_HOME/<identifier> (default ~/.local/share/<identifier>).
-  std::optional<std::string> dataFolder;
-  // Unset: the Secret Service.
-  KeySource keySource;
+class StoreBuilder {
+ public:
+  // Default: $XDG_DATA_HOME/<identifier> (~/.local/share/<identifier> when unset).
+  StoreBuilder& dataFolder(std::string folder) {
+    dataFolder_ = std::move(folder);
+    return *this;
+  }
+  // Default: the Secret Service.
+  StoreBuilder& keySource(KeySource source) {
+    keySource_ = std::move(source);
+    return *this;
+  }
+  [[nodiscard]] const std::optional<std::string>& dataFolder() const { return dataFolder_; }
+  [[nodiscard]] const KeySource& keySource() const { return keySource_; }
+
+ private:
+  std::optional<std::string> dataFolder_;
+  KeySource keySource_;
 };
 
-std::unique_ptr<app::Plugin> createStorePlugin(StoreSettings settings = {});
+[[nodiscard]] inline StoreBuilder newStoreBuilder() { return {}; }
+std::unique_ptr<app::Plugin> buildStorePlugin(StoreBuilder builder);
 
 }  // namespace zuvo::plugins::store

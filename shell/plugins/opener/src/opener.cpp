@@ -1,0 +1,145 @@
+#include "zuvo/plugins/opener.hpp"
+
+#include <gio/gio.h>
+
+#include <filesystem>
+
+#include "zuvo/acl/scopes.hpp"
+
+namespace zuvo::plugins::opener {
+namespace {
+
+using bridge::CommandResult;
+using bridge::Invocation;
+using bridge::Json;
+
+struct ErrorDeleter {
+  void operator()(GError* e) const { g_error_free(e); }
+};
+struct VariantDeleter {
+  void operator()(GVariant* v) const { g_variant_unref(v); }
+};
+struct ObjectDeleter {
+  void operator()(gpointer o) const { g_object_unref(o); }
+};
+struct CharDeleter {
+  void operator()(gchar* s) const { g_free(s); }
+};
+using ErrorPtr = std::unique_ptr<GError, ErrorDeleter>;
+
+app::Status launchDefault(const std::string& uri) {
+  GError* raw = nullptr;
+  const gboolean ok = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw);
+  ErrorPtr error(raw);
+  if (!ok) return std::unexpected("Failed to open " + uri + ": " + (error ? error->message : "no handler"));
+  return {};
+}
+
+app::Status revealInFileManager(const std::string& path) {
+  std::unique_ptr<gchar, CharDeleter> uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
+  if (!uri) return std::unexpected("invalid path " + path);
+  GError* raw = nullptr;
+  std::unique_ptr<GDBusConnection, ObjectDeleter> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
+  ErrorPtr busError(raw);
+  if (bus) {
+    GVariantBuilder uris;
+    g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
+    g_variant_builder_add(&uris, "s", uri.get());
+    raw = nullptr;
+    std::unique_ptr<GVariant, VariantDeleter> reply(g_dbus_connection_call_sync(
+        bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+        "ShowItems", g_variant_new("(ass)", &uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &raw));
+    ErrorPtr callError(raw);
+    if (reply) return {};
+  }
+  // No file manager service: open the folder that holds it.
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  std::unique_ptr<gchar, CharDeleter> folderUri(g_filename_to_uri(folder.c_str(), nullptr, nullptr));
+  if (!folderUri) return std::unexpected("invalid path " + path);
+  return launchDefault(folderUri.get());
+}
+
+class OpenerPlugin final : public app::Plugin {
+ public:
+  OpenerPlugin(bool intercept, UriLauncher launch, ItemRevealer reveal)
+      : intercept_(intercept), launch_(std::move(launch)), reveal_(std::move(reveal)) {}
+  std::string_view name() const override { return "opener"; }
+  std::string pageScript() const override { return intercept_ ? linkInterceptionScript() : std::string(); }
+
+  std::vector<app::Command> commands() override {
+    std::vector<app::Command> out;
+    // Launching may wait on the desktop session: off the main thread.
+    out.push_back({"open_url", bridge::Execution::taskPool, [this](Invocation& inv) { return openUrl(inv); }, {}});
+    out.push_back({"reveal_item_in_dir", bridge::Execution::taskPool, [this](Invocation& inv) { return reveal(inv); }, {}});
+    return out;
+  }
+
+ private:
+  CommandResult openUrl(Invocation& inv) {
+    auto url = bridge::stringArg(inv.args, "url");
+    if (!url) return std::unexpected(url.error());
+    std::optional<std::string> with;
+    if (auto w = inv.args.find("with"); w != inv.args.end() && !w->is_null()) {
+      if (!w->is_string()) return std::unexpected(std::string("invalid args `with`: expected a string"));
+      with = w->get<std::string>();
+    }
+    auto scope = acl::OpenerScope::compile(inv.scopes);
+    if (!scope) return std::unexpected(scope.error());
+    if (auto allowed = scope->check(*url, with); !allowed) return std::unexpected(allowed.error());
+    // Only the default handler is offered; a scope that admits a named program still opens nothing else.
+    if (with) return std::unexpected("opening with `" + *with + "` is not supported");
+    if (auto opened = launch_(*url); !opened) return std::unexpected(opened.error());
+    return Json(nullptr);
+  }
+
+  CommandResult reveal(Invocation& inv) {
+    auto path = bridge::stringArg(inv.args, "path");
+    if (!path) return std::unexpected(path.error());
+    std::error_code ec;
+    if (!std::filesystem::path(*path).is_absolute() || !std::filesystem::exists(*path, ec))
+      return std::unexpected("path does not exist: " + *path);
+    if (auto shown = reveal_(*path); !shown) return std::unexpected(shown.error());
+    return Json(nullptr);
+  }
+
+  bool intercept_;
+  UriLauncher launch_;
+  ItemRevealer reveal_;
+};
+
+}  // namespace
+
+std::string linkInterceptionScript() {
+  return R"JS((() => {
+  const internals = window.__ZUVO_INTERNALS__;
+  if (!internals) return;
+  const schemes = new Set(["http:", "https:", "mailto:", "tel:"]);
+  // On the window, bubbling: the page's own handlers ran first and may have cancelled the click.
+  window.addEventListener("click", (event) => {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    const path = typeof event.composedPath === "function" ? event.composedPath() : [event.target];
+    const anchor = path.find((node) => node instanceof HTMLAnchorElement && node.hasAttribute("href"));
+    if (!anchor) return;
+    if (anchor.target !== "_blank" && !event.ctrlKey && !event.shiftKey) return;
+    let url;
+    try {
+      url = new URL(anchor.href, window.location.href);
+    } catch {
+      return;
+    }
+    if (!schemes.has(url.protocol)) return;
+    event.preventDefault();
+    internals.invoke("plugin:opener|open_url", { url: url.href }).catch(() => {});
+  });
+})();)JS";
+}
+
+std::unique_ptr<app::Plugin> createOpenerPlugin(bool interceptLinkClicks) {
+  return createOpenerPlugin(interceptLinkClicks, launchDefault, revealInFileManager);
+}
+
+std::unique_ptr<app::Plugin> createOpenerPlugin(bool interceptLinkClicks, UriLauncher launch, ItemRevealer reveal) {
+  return std::make_unique<OpenerPlugin>(interceptLinkClicks, std::move(launch), std::move(reveal));
+}
+
+}  // namespace zuvo::plugins::opener

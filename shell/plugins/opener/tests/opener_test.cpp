@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "fake_runtime.hpp"
+#include "test_context.hpp"
+#include "zuvo/plugins/opener.hpp"
+
+namespace zuvo::plugins::opener {
+namespace {
+
+using bridge::Json;
+
+class OpenerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_ = std::make_shared<app::AppHandle>(app::testing::testContext(),
+                                            std::make_unique<app::testing::FakeRuntime>(std::make_shared<app::testing::FakeRuntime::Shared>()), 1);
+    plugin_ = createOpenerPlugin(
+        true,
+        [this](const std::string& uri) -> app::Status {
+          opened_.push_back(uri);
+          if (uri.starts_with("https://fail.example")) return std::unexpected(std::string("Failed to open ") + uri);
+          return {};
+        },
+        [this](const std::string& path) -> app::Status {
+          revealed_.push_back(path);
+          return {};
+        });
+    for (auto& c : plugin_->commands()) commands_.emplace(c.name, std::move(c));
+    global_.allow = {Json{{"url", "mailto:*"}}, Json{{"url", "tel:*"}}, Json{{"url", "http://*"}}, Json{{"url", "https://*"}}};
+  }
+  bridge::CommandResult call(const std::string& name, Json args) {
+    bridge::Invocation inv;
+    inv.args = std::move(args);
+    inv.app = app_;
+    inv.scopes.global = &global_;
+    return commands_.at(name).run(inv);
+  }
+
+  std::shared_ptr<app::AppHandle> app_;
+  std::unique_ptr<app::Plugin> plugin_;
+  std::map<std::string, app::Command> commands_;
+  acl::CommandScope global_;
+  std::vector<std::string> opened_;
+  std::vector<std::string> revealed_;
+};
+
+TEST_F(OpenerTest, OpensOnlyUrlsOfTheScope) {
+  for (const char* url : {"https://zuvo.example/help", "http://example.com/", "mailto:support@zuvo.example", "tel:+15551234"}) {
+    SCOPED_TRACE(url);
+    EXPECT_TRUE(call("open_url", {{"url", url}}).has_value());
+  }
+  EXPECT_EQ(opened_.size(), 4u);
+  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "zuvo://localhost/index.html", "ftp://x/"}) {
+    SCOPED_TRACE(url);
+    auto refused = call("open_url", {{"url", url}});
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), std::string("Not allowed to open url ") + url);
+  }
+  EXPECT_EQ(opened_.size(), 4u);
+}
+
+TEST_F(OpenerTest, NamedProgramIsRefusedAndLaunchFailuresReachThePage) {
+  auto refused = call("open_url", {{"url", "https://zuvo.example/"}, {"with", "firefox"}});
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error(), "Not allowed to open url https://zuvo.example/");
+  auto failed = call("open_url", {{"url", "https://fail.example/"}});
+  ASSERT_FALSE(failed.has_value());
+  EXPECT_EQ(failed.error(), "Failed to open https://fail.example/");
+  EXPECT_FALSE(call("open_url", Json::object()).has_value());
+}
+
+TEST_F(OpenerTest, RevealsExistingAbsolutePathsOnly) {
+  const auto here = std::filesystem::temp_directory_path().string();
+  EXPECT_TRUE(call("reveal_item_in_dir", {{"path", here}}).has_value());
+  EXPECT_EQ(revealed_, std::vector<std::string>{here});
+  EXPECT_EQ(call("reveal_item_in_dir", {{"path", "/no/such/file"}}).error(), "path does not exist: /no/such/file");
+  EXPECT_EQ(call("reveal_item_in_dir", {{"path", "relative"}}).error(), "path does not exist: relative");
+}
+
+TEST_F(OpenerTest, LinkInterceptionScriptOnlyWhenAskedFor) {
+  EXPECT_EQ(plugin_->pageScript(), linkInterceptionScript());
+  EXPECT_NE(plugin_->pageScript().find("plugin:opener|open_url"), std::string::npos);
+  EXPECT_TRUE(createOpenerPlugin(false)->pageScript().empty());
+}
+
+}  // namespace
+}  // namespace zuvo::plugins::opener
