@@ -81,8 +81,10 @@ run: deps build
 	node --import tsx tools/run.ts
 
 bench: deps build
-	@if [ -x $(BUILD_DIR)/bench/zuvo-bench ]; then $(BUILD_DIR)/bench/zuvo-bench; fi
-	@if ls bench/*.bench.ts >/dev/null 2>&1; then npx vitest bench --run --dir bench; fi
+	$(BUILD_DIR)/bench/zuvo-bench
+	npx vitest bench --run --dir bench
+	node --import tsx bench/chatRender.ts
+	node --import tsx bench/desktop/run.ts
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_DIR) build-fuzz dist dist-web
