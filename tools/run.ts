@@ -5,6 +5,7 @@ import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { CHROMIUM, DIST_WEB, makeTrustHome, REPO_ROOT, WEB_PORT } from "../e2e/web/harness";
 import { startStaticServer } from "../e2e/web/staticServer";
+import { startIngestStub } from "../standin/ingest";
 import { startStandin, WEB_ORIGIN } from "../standin/server";
 
 const NATIVE = resolve(REPO_ROOT, "build/zuvo-terminal");
@@ -49,6 +50,8 @@ try {
   const standin = await startStandin();
   cleanups.push(() => standin.close());
   console.log(`[run] stand-in on ${standin.url}`);
+  const ingest = await startIngestStub();
+  cleanups.push(() => ingest.close());
 
   if (existsSync(NATIVE)) {
     console.log(`[run] starting ${NATIVE}`);
