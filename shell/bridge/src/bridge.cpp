@@ -101,6 +101,12 @@ std::string internalsScript(std::string_view invokeKey, std::string_view windowL
   let nextCall = 1;
   const settle = (reply) => {
     if (reply !== null && typeof reply === "object" && "err" in reply) throw reply.err;
+    if (reply !== null && typeof reply === "object" && typeof reply.okBytes === "string") {
+      const text = atob(reply.okBytes);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+      return bytes.buffer;
+    }
     return reply === null || reply === undefined ? null : reply.ok === undefined ? null : reply.ok;
   };
   const failure = (error) => {

@@ -94,10 +94,12 @@ void replyTo(const std::shared_ptr<ViewState>& state, std::uint64_t serial, Comm
     const std::string json = nlohmann::json{{"err", result.error()}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     value.reset(jsc_value_new_from_json(ctx, json.c_str()));
   } else if (const auto* bytes = std::get_if<bridge::Bytes>(&*result)) {
-    value.reset(jsc_value_new_object(ctx, nullptr, nullptr));
-    void* copy = g_memdup2(bytes->data.data(), bytes->data.size());
-    GObjectPtr<JSCValue> buffer(jsc_value_new_array_buffer(ctx, copy, bytes->data.size(), g_free, copy));
-    jsc_value_object_set_property(value.get(), "ok", buffer.get());
+    // An ArrayBuffer does not survive the reply's trip to the page; base64 text does, and the
+    // page's invoke turns it back into an ArrayBuffer.
+    gchar* encoded = g_base64_encode(bytes->data.data(), bytes->data.size());
+    const std::string json = nlohmann::json{{"okBytes", std::string(encoded)}}.dump();
+    g_free(encoded);
+    value.reset(jsc_value_new_from_json(ctx, json.c_str()));
   } else {
     const std::string json = nlohmann::json{{"ok", std::get<nlohmann::json>(*result)}}.dump(
         -1, ' ', false, nlohmann::json::error_handler_t::replace);

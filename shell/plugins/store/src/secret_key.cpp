@@ -1,7 +1,11 @@
 #include <libsecret/secret.h>
 #include <sodium.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <memory>
 
 #include "zuvo/plugins/store.hpp"
@@ -40,31 +44,47 @@ std::expected<SealingKey, std::string> decode(const char* text) {
   return key;
 }
 
+constexpr std::chrono::seconds kAnswerTime{5};
+
+std::expected<SealingKey, std::string> lookUpOrCreate(const std::string& identifier) {
+  if (sodium_init() < 0) return std::unexpected(std::string("libsodium is not usable"));
+  GError* raw = nullptr;
+  SecretPtr found(secret_password_lookup_sync(schema(), nullptr, &raw, "application", identifier.c_str(), "purpose",
+                                              kPurpose, nullptr));
+  ErrorPtr lookupError(raw);
+  if (lookupError) return std::unexpected(std::string("Secret Service unavailable: ") + lookupError->message);
+  if (found) return decode(found.get());
+
+  SealingKey key{};
+  randombytes_buf(key.data(), key.size());
+  std::string encoded(sodium_base64_ENCODED_LEN(key.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(encoded.data(), encoded.size(), key.data(), key.size(), sodium_base64_VARIANT_ORIGINAL);
+  raw = nullptr;
+  const gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Zuvo Terminal session store key",
+                                                     encoded.c_str(), nullptr, &raw, "application", identifier.c_str(),
+                                                     "purpose", kPurpose, nullptr);
+  sodium_memzero(encoded.data(), encoded.size());
+  ErrorPtr storeError(raw);
+  if (!stored || storeError)
+    return std::unexpected(std::string("Secret Service refused the key: ") + (storeError ? storeError->message : "unknown error"));
+  return key;
+}
+
 }  // namespace
 
 KeySource secretServiceKeySource(std::string identifier) {
   return [identifier = std::move(identifier)]() -> std::expected<SealingKey, std::string> {
-    if (sodium_init() < 0) return std::unexpected(std::string("libsodium is not usable"));
-    GError* raw = nullptr;
-    SecretPtr found(secret_password_lookup_sync(schema(), nullptr, &raw, "application", identifier.c_str(), "purpose",
-                                                kPurpose, nullptr));
-    ErrorPtr lookupError(raw);
-    if (lookupError) return std::unexpected(std::string("Secret Service unavailable: ") + lookupError->message);
-    if (found) return decode(found.get());
-
-    SealingKey key{};
-    randombytes_buf(key.data(), key.size());
-    std::string encoded(sodium_base64_ENCODED_LEN(key.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(encoded.data(), encoded.size(), key.data(), key.size(), sodium_base64_VARIANT_ORIGINAL);
-    raw = nullptr;
-    const gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Zuvo Terminal session store key",
-                                                       encoded.c_str(), nullptr, &raw, "application", identifier.c_str(),
-                                                       "purpose", kPurpose, nullptr);
-    sodium_memzero(encoded.data(), encoded.size());
-    ErrorPtr storeError(raw);
-    if (!stored || storeError)
-      return std::unexpected(std::string("Secret Service refused the key: ") + (storeError ? storeError->message : "unknown error"));
-    return key;
+    // Without a session bus there is no Secret Service; starting a bus of our own could only
+    // end in a prompt nobody sees.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (bus == nullptr || *bus == 0) return std::unexpected(std::string("Secret Service unavailable: no session bus"));
+    // A locked keyring may wait on its unlock prompt: the store does not wait that long.
+    auto result = std::make_shared<std::promise<std::expected<SealingKey, std::string>>>();
+    auto answer = result->get_future();
+    std::thread([identifier, result] { result->set_value(lookUpOrCreate(identifier)); }).detach();
+    if (answer.wait_for(kAnswerTime) != std::future_status::ready)
+      return std::unexpected(std::string("Secret Service did not answer in time"));
+    return answer.get();
   };
 }
 

@@ -1,0 +1,166 @@
+// The HTTP, store and opener plugins across the real bridge: the page fetches from the stand-in
+// through the shell and reads a streamed body; a stored value is read back after a restart; token
+// values never reach the session file in the clear.
+import assert from "node:assert/strict";
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { SAMPLE_STREAM } from "../../standin/routes/api-probe";
+import { type Standin, STANDIN_PORT, startStandin } from "../../standin/server";
+import { acquirePortLock } from "../web/harness";
+import { Desktop, type Session } from "./harness";
+
+const API = `https://localhost:${STANDIN_PORT}`;
+const STORE_FILE = "plugins-e2e.json";
+const TOKEN = "e2e-access-token-9f3c2a";
+// Run inside a private keyring (shell/plugins/store/tests/with_secret_service.sh), tokens persist.
+const withSecretService = process.env.ZUVO_TEST_SECRET_SERVICE === "1";
+
+interface Exchange {
+  status?: number;
+  url?: string;
+  contentType?: string | null;
+  body?: string;
+  chunks?: number;
+  allBuffers?: boolean;
+  error?: string;
+}
+
+/** fetch, fetch_send and fetch_read_body until the end flag, from inside the page. */
+function exchange(session: Session, clientConfig: Record<string, unknown>): Promise<Exchange> {
+  return session.executeAsync<Exchange>(
+    `const [clientConfig, done] = arguments;
+     const invoke = window.__ZUVO_INTERNALS__.invoke;
+     (async () => {
+       const rid = await invoke("plugin:http|fetch", { clientConfig });
+       const head = await invoke("plugin:http|fetch_send", { rid });
+       const contentType = (head.headers.find(([n]) => n.toLowerCase() === "content-type") || [null, null])[1];
+       const parts = [];
+       let allBuffers = true;
+       for (;;) {
+         const reply = await invoke("plugin:http|fetch_read_body", { rid: head.rid });
+         allBuffers = allBuffers && reply instanceof ArrayBuffer;
+         const bytes = new Uint8Array(reply);
+         if (bytes[bytes.length - 1] === 1) break;
+         parts.push(bytes.slice(0, bytes.length - 1));
+       }
+       const all = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
+       let at = 0;
+       for (const p of parts) { all.set(p, at); at += p.length; }
+       return { status: head.status, url: head.url, contentType, body: new TextDecoder().decode(all), chunks: parts.length, allBuffers };
+     })().then(done, (error) => done({ error: String(error) }));`,
+    [clientConfig],
+  );
+}
+
+async function storeCall(session: Session, cmd: string, args: Record<string, unknown>): Promise<unknown> {
+  const answer = await session.invoke(`plugin:store|${cmd}`, args);
+  assert.equal(answer.error, undefined, `${cmd}: ${String(answer.error)}`);
+  return answer.ok;
+}
+
+function loadStore(session: Session): Promise<unknown> {
+  return storeCall(session, "load", {
+    path: STORE_FILE,
+    options: { autoSave: false, defaults: {}, protectedKeys: ["zuvo:accessToken"] },
+  });
+}
+
+describe("the native plugins", () => {
+  let standin: Standin;
+  let releasePorts: () => void;
+  const first = new Desktop();
+  const second = new Desktop();
+  const kept = mkdtempSync(join(tmpdir(), "zuvo-e2e-plugins-"));
+
+  before(async () => {
+    releasePorts = await acquirePortLock();
+    standin = await startStandin({ dataDir: join(kept, "standin") });
+    await first.start();
+    await first.waitForPage();
+  });
+  after(async () => {
+    await first.stop();
+    await second.stop();
+    await standin?.close();
+    releasePorts?.();
+    rmSync(kept, { recursive: true, force: true });
+  });
+
+  test("the page fetches from the stand-in through the shell and reads the streamed body", async () => {
+    const session = first.session as Session;
+    const streamed = await exchange(session, {
+      method: "POST",
+      url: `${API}/api-probe/stream`,
+      headers: [["Content-Type", "application/json"]],
+      data: Array.from(new TextEncoder().encode("{}")),
+    });
+    assert.equal(streamed.error, undefined);
+    assert.equal(streamed.status, 200);
+    assert.equal(streamed.url, `${API}/api-probe/stream`);
+    assert.match(streamed.contentType ?? "", /^text\/event-stream/);
+    assert.equal(streamed.body, SAMPLE_STREAM);
+    assert.ok((streamed.chunks ?? 0) > 1, `one chunk only: ${streamed.chunks}`);
+    assert.equal(streamed.allBuffers, true);
+
+    const echoed = await exchange(session, {
+      method: "GET",
+      url: `${API}/api-probe/echo`,
+      headers: [["X-Client", "zuvo-desktop"]],
+      data: null,
+    });
+    assert.equal(echoed.status, 200);
+    assert.equal(JSON.parse(echoed.body ?? "{}").headers.xClient, "zuvo-desktop");
+  });
+
+  test("a URL outside the scope is refused before any connection", async () => {
+    const session = first.session as Session;
+    for (const url of ["https://example.invalid/x", `http://localhost:${STANDIN_PORT}/api-probe/echo`]) {
+      const answer = await session.invoke("plugin:http|fetch", {
+        clientConfig: { method: "GET", url, headers: [], data: null },
+      });
+      assert.equal(answer.error, `url not allowed on the configured scope: ${url}`);
+    }
+  });
+
+  test("the opener refuses a URL outside its scope", async () => {
+    const session = first.session as Session;
+    const answer = await session.invoke("plugin:opener|open_url", { url: "file:///etc/passwd" });
+    assert.equal(answer.error, "Not allowed to open url file:///etc/passwd");
+  });
+
+  test("a stored value is read back after a restart; the token is never in the file in the clear", async () => {
+    const session = first.session as Session;
+    const rid = await loadStore(session);
+    await storeCall(session, "set", { rid, key: "zuvo:user", value: '{"id":"u-e2e"}' });
+    await storeCall(session, "set", { rid, key: "zuvo:accessToken", value: TOKEN });
+    await storeCall(session, "save", { rid });
+    assert.deepEqual(await storeCall(session, "get", { rid, key: "zuvo:accessToken" }), [TOKEN, true]);
+
+    const dataFolder = join(first.env.folder, "data", "com.zuvo.terminal");
+    const text = readFileSync(join(dataFolder, STORE_FILE), "utf8");
+    assert.ok(!text.includes(TOKEN), "the token is in the file in the clear");
+    const saved = JSON.parse(text) as Record<string, string>;
+    assert.equal(saved["zuvo:user"], '{"id":"u-e2e"}');
+    if (withSecretService) assert.match(saved["zuvo:accessToken"] ?? "", /^zuvo-protected:v1:/);
+    else assert.equal(saved["zuvo:accessToken"], undefined);
+
+    // The program ends; a new one starts on the same files.
+    cpSync(dataFolder, join(kept, "data"), { recursive: true });
+    await first.stop();
+    const again = await second.start();
+    await second.waitForPage();
+    const target = join(second.env.folder, "data", "com.zuvo.terminal");
+    mkdirSync(target, { recursive: true });
+    cpSync(join(kept, "data", STORE_FILE), join(target, STORE_FILE));
+    assert.ok(existsSync(join(target, STORE_FILE)));
+    const reopened = await loadStore(again);
+    assert.deepEqual(await storeCall(again, "get", { rid: reopened, key: "zuvo:user" }), ['{"id":"u-e2e"}', true]);
+    assert.deepEqual(
+      await storeCall(again, "get", { rid: reopened, key: "zuvo:accessToken" }),
+      withSecretService ? [TOKEN, true] : [null, false],
+    );
+    await again.screenshot("plugins-after-restart");
+  });
+});
