@@ -164,3 +164,51 @@ describe("the native plugins", () => {
     await again.screenshot("plugins-after-restart");
   });
 });
+
+describe("link clicks in the page", () => {
+  const desktop = new Desktop();
+  let session: Session;
+
+  before(async () => {
+    session = await desktop.start();
+    await desktop.waitForPage();
+  });
+  after(() => desktop.stop());
+
+  test("outward links are taken from the web view; others are left to the page", async () => {
+    const outcomes = await session.execute<Record<string, boolean>>(
+      `const cases = {
+         blankTel: [{ href: "tel:+15550100", target: "_blank" }, {}],
+         ctrlMail: [{ href: "mailto:nobody@zuvo.invalid" }, { ctrlKey: true }],
+         plainTel: [{ href: "tel:+15550100" }, {}],
+         blankFile: [{ href: "file:///etc/hostname", target: "_blank" }, {}],
+         blankWithMeta: [{ href: "tel:+15550100", target: "_blank" }, { metaKey: true }],
+         middleButton: [{ href: "tel:+15550100", target: "_blank" }, { button: 1 }],
+       };
+       const taken = {};
+       for (const [name, [attributes, init]] of Object.entries(cases)) {
+         const a = document.createElement("a");
+         Object.assign(a, attributes);
+         a.textContent = name;
+         document.body.appendChild(a);
+         let prevented = false;
+         // Registered after the shell's listener on the same target, so it sees its decision.
+         const look = (event) => { prevented = event.defaultPrevented; event.preventDefault(); };
+         window.addEventListener("click", look);
+         a.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true, button: 0, ...init }));
+         window.removeEventListener("click", look);
+         a.remove();
+         taken[name] = prevented;
+       }
+       return taken;`,
+    );
+    assert.deepEqual(outcomes, {
+      blankTel: true,
+      ctrlMail: true,
+      plainTel: false,
+      blankFile: false,
+      blankWithMeta: false,
+      middleButton: false,
+    });
+  });
+});
