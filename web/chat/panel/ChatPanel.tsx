@@ -3,6 +3,7 @@
 import { History, PanelRightClose, Plus, X } from "lucide-react";
 import { type DragEvent, useCallback, useEffect, useRef, useState } from "react";
 import { onAppEvent } from "../../foundation/events";
+import { formatNumber } from "../../foundation/format";
 import { useT } from "../../foundation/i18n";
 import { MOD_KEY_SYMBOL } from "../../foundation/platform";
 import {
@@ -216,7 +217,7 @@ function Conversation({ tab }: { tab: ChatTab }) {
       ) : null}
       {refused === "too-long" ? (
         <p role="alert" className="border-t border-stone-800 px-3 py-1.5 text-[11px] text-rose-300">
-          {t("chat.panel.tooLong", { limit: MAX_CHAT_MESSAGE_CHARS.toLocaleString() })}
+          {t("chat.panel.tooLong", { limit: formatNumber(MAX_CHAT_MESSAGE_CHARS, 0) })}
         </p>
       ) : null}
       {/* The research-draft box (length as sent, what Send adds, discard) joins here with research drafts. */}

@@ -1,6 +1,6 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { AnswerMarkdown, splitBlocks } from "./markdown";
+import { AnswerMarkdown, GrowingBlocks, splitBlocks } from "./markdown";
 
 const openUrl = vi.hoisted(() => vi.fn(async (_url: string) => {}));
 vi.mock("../../shell/opener", async (importOriginal) => ({
@@ -91,5 +91,25 @@ describe("splitBlocks", () => {
     ["", []],
   ])("%j", (text, blocks) => {
     expect(splitBlocks(text)).toEqual(blocks);
+  });
+});
+
+describe("GrowingBlocks", () => {
+  const answer =
+    "Intro line\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n```ts\nconst x = 1;\n\nconst y = 2;\n```\n\n- item\n\n  more\n\nEnd.";
+
+  it("gives the same blocks as splitting the whole text, at every length it grows through", () => {
+    const growing = new GrowingBlocks();
+    for (let n = 0; n <= answer.length; n += 1) {
+      const text = answer.slice(0, n);
+      expect(growing.update(text), JSON.stringify(text)).toEqual(splitBlocks(text));
+    }
+  });
+
+  it("splits again from the start when the text is not a continuation", () => {
+    const growing = new GrowingBlocks();
+    growing.update("a\n\nb");
+    expect(growing.update("x\n\ny\n\nz")).toEqual(["x", "y", "z"]);
+    expect(growing.update("x")).toEqual(["x"]);
   });
 });

@@ -111,66 +111,153 @@ const MarkdownBlock = memo(function MarkdownBlock({ text, fade }: { text: string
     seenWords.current = countWords(text);
   }, [text]);
   return (
-    <Markdown
-      remarkPlugins={REMARK_PLUGINS}
-      rehypePlugins={fade ? [[rehypeFadeWords, { from }]] : []}
-      skipHtml
-      disallowedElements={REMOVED_ELEMENTS}
-      unwrapDisallowed
-      urlTransform={(url) => safeUrl(url) ?? ""}
-      components={COMPONENTS}
-    >
-      {text}
-    </Markdown>
+    <div className="zuvo-md-block">
+      <Markdown
+        remarkPlugins={REMARK_PLUGINS}
+        rehypePlugins={fade ? [[rehypeFadeWords, { from }]] : []}
+        skipHtml
+        disallowedElements={REMOVED_ELEMENTS}
+        unwrapDisallowed
+        urlTransform={(url) => safeUrl(url) ?? ""}
+        components={COMPONENTS}
+      >
+        {text}
+      </Markdown>
+    </div>
   );
 });
 
 /**
  * Splits Markdown at blank lines outside fenced code, so that only the block still growing is
- * parsed again while an answer streams. Indented text stays with the block before it.
+ * parsed again while an answer streams. Indented text stays with the block before it. `starts`
+ * holds where each block begins in the text.
  */
-export function splitBlocks(text: string): string[] {
+export function splitBlocksAt(text: string): { blocks: string[]; starts: number[] } {
   const lines = text.split("\n");
   const blocks: string[] = [];
+  const starts: number[] = [];
   let current: string[] = [];
+  let currentStart = 0;
   let fence: string | null = null;
   let pendingBreak = false;
+  let pos = 0;
+  const close = () => {
+    while (current.length > 0 && current[current.length - 1]!.trim() === "") current.pop();
+    if (current.length > 0) {
+      blocks.push(current.join("\n"));
+      starts.push(currentStart);
+    }
+    current = [];
+  };
   for (const line of lines) {
-    const marker = /^\s{0,3}(`{3,}|~{3,})/.exec(line);
+    const lineStart = pos;
+    pos += line.length + 1;
     if (fence === null && line.trim() === "") {
-      if (current.length > 0) pendingBreak = true;
-      else continue;
-      current.push(line);
+      if (current.length > 0) {
+        pendingBreak = true;
+        current.push(line);
+      }
       continue;
     }
-    if (pendingBreak && fence === null && !/^\s/.test(line)) {
-      while (current.length > 0 && current[current.length - 1]!.trim() === "") current.pop();
-      blocks.push(current.join("\n"));
-      current = [];
-    }
+    if (pendingBreak && fence === null && !/^\s/.test(line)) close();
     pendingBreak = false;
+    if (current.length === 0) currentStart = lineStart;
     current.push(line);
+    const marker = /^\s{0,3}(`{3,}|~{3,})/.exec(line);
     if (marker) {
       if (fence === null) fence = marker[1]![0]!.repeat(3);
       else if (marker[1]!.startsWith(fence)) fence = null;
     }
   }
-  while (current.length > 0 && current[current.length - 1]!.trim() === "") current.pop();
-  if (current.length > 0) blocks.push(current.join("\n"));
-  return blocks;
+  close();
+  return { blocks, starts };
 }
 
-/** An answer's text as Markdown; while `streaming` the newest words fade in. */
+export function splitBlocks(text: string): string[] {
+  return splitBlocksAt(text).blocks;
+}
+
+/**
+ * Splits a text that grows at its end: only the part from the last block on is split again. A text
+ * that is not the previous one with more at its end is split from the start.
+ */
+export class GrowingBlocks {
+  private text = "";
+  private blocks: string[] = [];
+  private starts: number[] = [];
+
+  update(text: string): string[] {
+    if (text === this.text) return this.blocks;
+    const lastStart = this.starts[this.starts.length - 1];
+    if (lastStart !== undefined && text.length > this.text.length && text.startsWith(this.text)) {
+      // A block starts outside fenced code, so splitting again from there gives the same blocks.
+      const tail = splitBlocksAt(text.slice(lastStart));
+      this.blocks = this.blocks.slice(0, -1).concat(tail.blocks);
+      this.starts = this.starts.slice(0, -1).concat(tail.starts.map((s) => s + lastStart));
+    } else {
+      const all = splitBlocksAt(text);
+      this.blocks = all.blocks;
+      this.starts = all.starts;
+    }
+    this.text = text;
+    return this.blocks;
+  }
+}
+
+/** Finished blocks are rendered in groups that keep their identity while the answer grows. */
+const GROUP_SIZE = 32;
+
+const BlockGroup = memo(function BlockGroup({
+  blocks,
+  first,
+  fadeIndex,
+}: {
+  blocks: readonly string[];
+  first: number;
+  /** The block whose new words fade in (the growing one), or -1. */
+  fadeIndex: number;
+}) {
+  return (
+    <>
+      {blocks.map((block, index) => (
+        // Blocks only grow at the end, so their position is their identity.
+        // biome-ignore lint/suspicious/noArrayIndexKey: see above.
+        <MarkdownBlock key={first + index} text={block} fade={first + index === fadeIndex} />
+      ))}
+    </>
+  );
+});
+
+/**
+ * An answer's text as Markdown; while `streaming` the newest words of the growing block fade in.
+ * A finished block goes back to plain text: word spans kept for a whole long answer would leave
+ * the page tens of thousands of nodes that every garbage collection has to visit.
+ */
 export function AnswerMarkdown({ text, streaming }: { text: string; streaming: boolean }): ReactNode {
-  const blocks = splitBlocks(text);
+  const splitter = useRef<GrowingBlocks | null>(null);
+  splitter.current ??= new GrowingBlocks();
+  const blocks = splitter.current.update(text);
+  const groups = useRef<string[][]>([]);
+  // Block i always lives in group i / GROUP_SIZE under key i, so it keeps its nodes as it goes from
+  // growing to finished; groups whose blocks did not change keep their arrays and skip rendering.
+  const next: string[][] = [];
+  for (let first = 0; first < blocks.length; first += GROUP_SIZE) {
+    const slice = blocks.slice(first, first + GROUP_SIZE);
+    const old = groups.current[first / GROUP_SIZE];
+    const same = old !== undefined && old.length === slice.length && old.every((b, i) => b === slice[i]);
+    next.push(same ? old : slice);
+  }
+  groups.current = next;
   return (
     <div className="zuvo-md">
-      {blocks.map((block, index) => (
-        // Blocks only grow at the end, so the index is their identity. Every block of a streaming
-        // answer keeps its word spans: a finished block is not rebuilt into plain text (its nodes
-        // thrown away) while the answer goes on.
-        // biome-ignore lint/suspicious/noArrayIndexKey: see above.
-        <MarkdownBlock key={index} text={block} fade={streaming} />
+      {next.map((group, index) => (
+        // biome-ignore lint/suspicious/noArrayIndexKey: groups only grow at the end.
+        <BlockGroup
+          key={index}
+          blocks={group}
+          first={index * GROUP_SIZE}
+          fadeIndex={streaming && index === next.length - 1 ? blocks.length - 1 : -1}
+        />
       ))}
     </div>
   );
