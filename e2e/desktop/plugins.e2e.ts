@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { SAMPLE_STREAM } from "../../standin/routes/api-probe";
-import { type Standin, STANDIN_PORT, startStandin } from "../../standin/server";
+import { STANDIN_PORT, type Standin, startStandin } from "../../standin/server";
 import { acquirePortLock } from "../web/harness";
 import { Desktop, type Session } from "./harness";
 
@@ -156,7 +156,10 @@ describe("the native plugins", () => {
     cpSync(join(kept, "data", STORE_FILE), join(target, STORE_FILE));
     assert.ok(existsSync(join(target, STORE_FILE)));
     const reopened = await loadStore(again);
-    assert.deepEqual(await storeCall(again, "get", { rid: reopened, key: "zuvo:user" }), ['{"id":"u-e2e"}', true]);
+    assert.deepEqual(await storeCall(again, "get", { rid: reopened, key: "zuvo:user" }), [
+      '{"id":"u-e2e"}',
+      true,
+    ]);
     assert.deepEqual(
       await storeCall(again, "get", { rid: reopened, key: "zuvo:accessToken" }),
       withSecretService ? [TOKEN, true] : [null, false],
@@ -179,7 +182,7 @@ describe("link clicks in the page", () => {
     const outcomes = await session.execute<Record<string, boolean>>(
       `const cases = {
          blankTel: [{ href: "tel:+15550100", target: "_blank" }, {}],
-         ctrlMail: [{ href: "mailto:nobody@zuvo.invalid" }, { ctrlKey: true }],
+         ctrlTel: [{ href: "tel:+15550101" }, { ctrlKey: true }],
          plainTel: [{ href: "tel:+15550100" }, {}],
          blankFile: [{ href: "file:///etc/hostname", target: "_blank" }, {}],
          blankWithMeta: [{ href: "tel:+15550100", target: "_blank" }, { metaKey: true }],
@@ -204,7 +207,7 @@ describe("link clicks in the page", () => {
     );
     assert.deepEqual(outcomes, {
       blankTel: true,
-      ctrlMail: true,
+      ctrlTel: true,
       plainTel: false,
       blankFile: false,
       blankWithMeta: false,
