@@ -85,8 +85,8 @@ describe("the desktop window", () => {
   });
 
   test("answers an unknown command with the not-found text", async () => {
-    assert.deepEqual(await session.invoke("plugin:store|load", { path: "x" }), {
-      error: "Command plugin:store|load not found",
+    assert.deepEqual(await session.invoke("plugin:notification|is_permission_granted"), {
+      error: "Command plugin:notification|is_permission_granted not found",
     });
   });
 
