@@ -2,6 +2,8 @@
 
 #include <deque>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "zuvo/bridge/bridge.hpp"
 #include "zuvo/fatal/hook.hpp"
@@ -19,7 +21,7 @@ acl::CommandGrant localGrant(std::string_view window) {
 acl::PermissionAuthority authority() {
   acl::ResolvedPermissions resolved;
   for (const char* key : {"plugin:app|version", "plugin:process|restart", "plugin:store|load", "plugin:test|slow",
-                          "plugin:test|throws"})
+                          "plugin:test|throws", "plugin:test|later"})
     resolved.allowed[key].push_back(localGrant("main"));
   return acl::createPermissionAuthority({}, std::move(resolved));
 }
@@ -30,6 +32,7 @@ struct Fixture : testing::Test {
   std::deque<std::function<void()>> pool;
   std::deque<std::function<void()>> mainQueue;
   std::optional<Bridge> bridge;
+  std::vector<Completion> deferred;
 
   void SetUp() override {
     table.add("app", {.name = "version", .execution = Execution::mainThread, .run = [](Invocation&) -> CommandResult { return Json("1.1.23"); }});
@@ -38,6 +41,8 @@ struct Fixture : testing::Test {
     table.add("test", {.name = "slow", .execution = Execution::taskPool, .run =
                        [](Invocation& inv) -> CommandResult { return Bytes{{1, 2, static_cast<std::uint8_t>(inv.args.size())}}; }});
     table.add("test", {.name = "throws", .execution = Execution::mainThread, .run = [](Invocation&) -> CommandResult { throw std::runtime_error("x"); }});
+    table.add("test", {.name = "later", .execution = Execution::deferred, .run = {},
+                       .start = [this](Invocation&, Completion done) { deferred.push_back(std::move(done)); }});
     bridge.emplace(BridgeDeps{&auth, &table, [this](auto task) { pool.push_back(std::move(task)); },
                               [this](auto task) { mainQueue.push_back(std::move(task)); }, nullptr, "secret-key",
                               "zuvo://localhost"});
@@ -140,6 +145,23 @@ TEST(InvokeKey, IsFreshEachTime) {
   const auto a = newInvokeKey();
   EXPECT_EQ(a.size(), 64u);
   EXPECT_NE(a, newInvokeKey());
+}
+
+TEST_F(Fixture, DeferredCommandsAnswerOnceThroughTheMainThread) {
+  std::optional<CommandResult> got;
+  bridge->handle(IpcCall{"main", "main", "zuvo://localhost/index.html", message("plugin:test|later")},
+                 [&got](CommandResult result) { got = std::move(result); });
+  ASSERT_EQ(deferred.size(), 1u);
+  EXPECT_FALSE(got);
+  std::thread([&] {
+    deferred[0](Json("first"));
+    deferred[0](Json("second"));  // ignored
+  }).join();
+  EXPECT_FALSE(got);  // posted, not answered on the calling thread
+  ASSERT_EQ(mainQueue.size(), 1u);
+  mainQueue.front()();
+  ASSERT_TRUE(got && got->has_value());
+  EXPECT_EQ(std::get<Json>(**got), "first");
 }
 
 }  // namespace
