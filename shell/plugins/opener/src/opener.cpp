@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "zuvo/acl/scopes.hpp"
@@ -39,7 +40,10 @@ app::Status revealInFileManager(const std::string& path) {
   std::unique_ptr<gchar, CharDeleter> uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
   if (!uri) return std::unexpected("invalid path " + path);
   GError* raw = nullptr;
-  std::unique_ptr<GDBusConnection, ObjectDeleter> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
+  // Only a session bus that exists: asking GIO without one would start a bus of its own.
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  std::unique_ptr<GDBusConnection, ObjectDeleter> bus(
+      address && *address ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw) : nullptr);
   ErrorPtr busError(raw);
   if (bus) {
     GVariantBuilder uris;
