@@ -241,6 +241,11 @@ TEST_F(StoreTest, AutoSaveWritesEveryChange) {
 
 TEST_F(StoreTest, KilledDuringSavesTheFileAlwaysParses) {
   fs::create_directories(folder_);
+  {
+    // The file exists before the first kill: from then on it must always be whole.
+    StoreFile first("session.json", file().string(), fixedKey(7));
+    ASSERT_TRUE(first.load().has_value());
+  }
   std::mt19937 random(12345);
   for (int round = 0; round < 40; ++round) {
     const pid_t child = ::fork();
