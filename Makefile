@@ -82,6 +82,7 @@ run: deps build
 
 bench: deps build
 	$(BUILD_DIR)/bench/zuvo-bench
+	$(BUILD_DIR)/shell/plugins/http/zuvo-http-bench
 	npx vitest bench --run --dir bench
 	node --import tsx bench/chatRender.ts
 	node --import tsx bench/desktop/run.ts
