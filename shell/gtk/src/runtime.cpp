@@ -286,6 +286,11 @@ class GtkRuntime final : public app::Runtime {
  public:
   explicit GtkRuntime(RuntimeOptions options) : options_(std::move(options)), mainThread_(std::this_thread::get_id()) {
     context_.reset(webkit_web_context_new());
+#ifdef ZUVO_WEBVIEW_STANDIN_CERT_FILE
+    // Only the local configuration: the stand-in's certificate, on its host, and nothing else.
+    GObjectPtr<GTlsCertificate> standin(g_tls_certificate_new_from_file(ZUVO_WEBVIEW_STANDIN_CERT_FILE, nullptr));
+    if (standin) webkit_web_context_allow_tls_certificate_for_host(context_.get(), standin.get(), ZUVO_WEBVIEW_STANDIN_HOST);
+#endif
     if (options_.automation) {
       webkit_web_context_set_automation_allowed(context_.get(), TRUE);
       g_signal_connect(context_.get(), "automation-started", G_CALLBACK(onAutomationStarted), this);

@@ -1,0 +1,91 @@
+// Helpers over the desktop harness for tests that work through the page like a user: find, click
+// and type into elements, sign in through the form, and restart the program on the same folders.
+import { join } from "node:path";
+import { type Desktop, executable, run, Session, waitFor } from "./harness";
+
+const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
+
+export type ElementRef = Record<typeof ELEMENT, string>;
+
+/** The first element matching `selector` (CSS, or XPath when it starts with "/"), once there is one. */
+export function element(session: Session, selector: string, timeoutMs?: number): Promise<ElementRef> {
+  const using = selector.startsWith("/") ? "xpath" : "css selector";
+  return waitFor(
+    `an element ${selector}`,
+    async () => {
+      const found = await session.call<ElementRef[]>("POST", "/elements", { using, value: selector });
+      return found[0];
+    },
+    timeoutMs,
+  );
+}
+
+export async function click(session: Session, css: string): Promise<void> {
+  const found = await element(session, css);
+  await session.call("POST", `/element/${found[ELEMENT]}/click`, {});
+}
+
+export async function type(session: Session, css: string, text: string): Promise<void> {
+  const found = await element(session, css);
+  await session.call("POST", `/element/${found[ELEMENT]}/value`, { text });
+}
+
+/** The element's box in page coordinates (CSS pixels). */
+export function rectOf(
+  session: Session,
+  css: string,
+): Promise<{ x: number; y: number; width: number; height: number }> {
+  return session.execute(
+    `const r = document.querySelector(arguments[0]).getBoundingClientRect();
+     return { x: r.x, y: r.y, width: r.width, height: r.height };`,
+    [css],
+  );
+}
+
+/** Asks `question` in the chat rail's composer, sent with Enter. */
+export async function askInChat(session: Session, question: string): Promise<void> {
+  await type(session, "[data-testid='chat-panel'] [data-testid='chat-input']", `${question}\uE007`);
+}
+
+/** Signs in through the e-mail form of the signed-out screen and waits for the workspace. */
+export async function signInThroughForm(session: Session, email: string, password: string): Promise<void> {
+  await element(session, "[data-testid='sign-in-screen']");
+  await click(session, "[data-testid='login-email-option']");
+  await type(session, "[data-testid='login-form'] input[name='email']", email);
+  await type(session, "[data-testid='login-form'] input[name='password']", password);
+  await click(session, "[data-testid='login-submit']");
+  await element(session, "[data-testid='workspace-frame']");
+}
+
+/**
+ * Ends the program (the driver closes it with the session) and starts it again under the same
+ * driver, so with the same display, XDG folders and session bus.
+ */
+export async function restartProgram(desktop: Desktop, binary: string = executable): Promise<Session> {
+  const old = desktop.session;
+  if (!old) throw new Error("no program to restart");
+  await fetch(`${old.base}/session/${old.id}`, { method: "DELETE" });
+  desktop.session = undefined;
+  // The single-instance lock is free once the old copy has ended; a new copy started before that
+  // would hand its start to the old one and exit.
+  const lock = join(desktop.env.env.XDG_RUNTIME_DIR ?? "", "com.zuvo.terminal-sim");
+  await waitFor("the old copy to end", async () => {
+    const probe = await run("flock", ["-n", lock, "true"], desktop.env.env);
+    return probe.code === 0 ? true : undefined;
+  });
+  desktop.sessionRequestedAt = Date.now();
+  const response = await fetch(`${old.base}/session`, {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify({
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } } },
+    }),
+  });
+  const json = (await response.json()) as { value: { sessionId?: string; message?: string } };
+  if (!response.ok || !json.value.sessionId)
+    throw new Error(`no session: ${json.value.message ?? response.status}`);
+  const session = new Session(old.base, json.value.sessionId);
+  desktop.session = session;
+  await desktop.waitForPage();
+  return session;
+}

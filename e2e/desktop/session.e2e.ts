@@ -1,0 +1,202 @@
+// The signed-in session in the real window against the stand-in: sign in through the form, stay
+// signed in across a restart with both tokens protected in "session.json", reads that go through
+// the native HTTP client, and an expired access token refreshed once with the request replayed.
+import assert from "node:assert/strict";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { authServiceFor } from "../../standin/routes/auth";
+import type { IssuedSession } from "../../standin/routes/authData";
+import { SHELL_ORIGIN, STANDIN_PORT, type Standin, startStandin } from "../../standin/server";
+import { acquirePortLock } from "../web/harness";
+import { askInChat, element, restartProgram, signInThroughForm } from "./driver";
+import { Desktop, type Session, waitFor } from "./harness";
+import { type SecretService, startSecretService } from "./secretService";
+
+const EMAIL = "desktop-session@example.com";
+const PASSWORD = "desktop-e2e-password";
+const SESSION_KEYS = ["zuvo:accessToken", "zuvo:refreshToken", "zuvo:user"];
+const PROTECTED = /^zuvo-protected:v1:[A-Za-z0-9+/=]+$/;
+
+describe("the session in the desktop window", () => {
+  const desktop = new Desktop();
+  const kept = mkdtempSync(join(tmpdir(), "zuvo-e2e-session-"));
+  let standin: Standin;
+  let secrets: SecretService | undefined;
+  let releasePorts: (() => void) | undefined;
+  let busBefore: string | undefined;
+  /** Every session the stand-in handed out, in order (sign-in, then each refresh). */
+  const issued: IssuedSession[] = [];
+
+  const sessionFile = () => join(desktop.env.env.XDG_DATA_HOME ?? "", "com.zuvo.terminal", "session.json");
+  const authRequests = () =>
+    standin.log().filter((r) => r.path.startsWith("/auth/") && r.method !== "OPTIONS");
+
+  /** session.json once it holds the three session keys, with an access token other than `stale`. */
+  const savedSession = (stale?: string) =>
+    waitFor("the session in session.json", async () => {
+      if (!existsSync(sessionFile())) return undefined;
+      const text = readFileSync(sessionFile(), "utf8");
+      const saved = JSON.parse(text) as Record<string, unknown>;
+      if (!SESSION_KEYS.every((key) => typeof saved[key] === "string")) return undefined;
+      return saved["zuvo:accessToken"] === stale ? undefined : { text, saved };
+    });
+  let firstSaved: string | undefined;
+
+  before(async () => {
+    releasePorts = await acquirePortLock();
+    secrets = await startSecretService();
+    // The harness hands its own environment to the driver, and the driver to the program.
+    busBefore = process.env.DBUS_SESSION_BUS_ADDRESS;
+    process.env.DBUS_SESSION_BUS_ADDRESS = secrets.address;
+    standin = await startStandin({ dataDir: join(kept, "standin") });
+    const auth = authServiceFor(standin.router);
+    assert.ok(auth, "the stand-in has no auth routes");
+    const issue = auth.data.issueSession.bind(auth.data);
+    auth.data.issueSession = (user) => {
+      const session = issue(user);
+      issued.push(session);
+      return session;
+    };
+    auth.data.createUser(EMAIL, PASSWORD, "Desk Top");
+    await desktop.start();
+    await desktop.waitForPage();
+  });
+
+  after(async () => {
+    await desktop.stop();
+    await standin?.close();
+    await secrets?.stop();
+    if (busBefore === undefined) delete process.env.DBUS_SESSION_BUS_ADDRESS;
+    else process.env.DBUS_SESSION_BUS_ADDRESS = busBefore;
+    releasePorts?.();
+    rmSync(kept, { recursive: true, force: true });
+  });
+
+  test("signs in through the form; session.json holds the session with both tokens protected", async () => {
+    const session = desktop.session as Session;
+    await signInThroughForm(session, EMAIL, PASSWORD);
+    const [signedIn] = issued;
+    assert.ok(signedIn, "the stand-in issued no session");
+    assert.equal(issued.length, 1);
+
+    const { text, saved } = await savedSession();
+    firstSaved = String(saved["zuvo:accessToken"]);
+    assert.match(String(saved["zuvo:accessToken"]), PROTECTED);
+    assert.match(String(saved["zuvo:refreshToken"]), PROTECTED);
+    assert.notEqual(saved["zuvo:accessToken"], saved["zuvo:refreshToken"]);
+    assert.equal(JSON.parse(String(saved["zuvo:user"])).email, EMAIL);
+    for (const token of [signedIn.accessToken, signedIn.refreshToken]) {
+      assert.ok(!text.includes(token), "a token is in session.json in the clear");
+    }
+  });
+
+  // The restored session checks itself with the service, using the token read back from the file.
+  test("a restart on the same folders is still signed in, and its reads go through the native client", async () => {
+    const [signedIn] = issued;
+    assert.ok(signedIn);
+    standin.reset();
+    const session = await restartProgram(desktop);
+    await element(session, "[data-testid='workspace-frame']");
+    assert.equal(issued.length, 1, "the restart signed in or refreshed again");
+
+    const me = await waitFor("the session check", async () =>
+      authRequests().find((r) => r.method === "GET" && r.path === "/auth/me"),
+    );
+    assert.equal(me.headers.authorization, `Bearer ${signedIn.accessToken}`);
+    // A request of the page's own fetch carries the page's origin and the web view's user agent;
+    // the native client sends neither. The control below shows the page's fetch would.
+    assert.equal(me.headers.origin, undefined);
+    assert.doesNotMatch(me.headers["user-agent"] ?? "", /AppleWebKit/);
+
+    const control = await session.executeAsync<{ ok: boolean; detail: string }>(
+      `const [url, done] = arguments;
+       fetch(url, { headers: { "X-Client": "page-fetch-control" } })
+         .then((r) => done({ ok: true, detail: String(r.status) }), (e) => done({ ok: false, detail: String(e) }));`,
+      [`https://localhost:${STANDIN_PORT}/api-probe/echo`],
+    );
+    assert.ok(control.ok, control.detail);
+    const seen = standin.log().filter((r) => r.headers["x-client"] === "page-fetch-control");
+    assert.equal(seen.length, 1);
+    assert.equal(seen[0]?.headers.origin, SHELL_ORIGIN);
+    assert.match(seen[0]?.headers["user-agent"] ?? "", /AppleWebKit/);
+    await session.screenshot("session-restored");
+  });
+
+  test("a request refused for an expired token is refreshed once and replayed with the new token", async () => {
+    const session = desktop.session as Session;
+    const current = issued.at(-1);
+    assert.ok(current);
+    const count = issued.length;
+    authServiceFor(standin.router)?.data.expireAccessTokens();
+    standin.reset();
+    // The chat routes of the stand-in do not check tokens: the service's refusal of the expired
+    // one is scripted, once.
+    standin.script({
+      method: "POST",
+      path: "/chat/stream",
+      status: 401,
+      times: 1,
+      body: { message: "Unauthorized" },
+    });
+
+    await askInChat(session, "How is MSFT doing today?");
+    await element(session, "[data-testid='chat-panel'] [data-testid='answer'][data-streaming='false']");
+    assert.equal(issued.length, count + 1, "not refreshed exactly once");
+    const rotated = issued.at(-1) as IssuedSession;
+    const exchange = standin
+      .log()
+      .filter((r) => r.method !== "OPTIONS" && (r.path === "/chat/stream" || r.path.startsWith("/auth/")));
+    assert.deepEqual(
+      exchange.map((r) => [r.method, r.path, r.headers.authorization ?? null]),
+      [
+        ["POST", "/chat/stream", `Bearer ${current.accessToken}`],
+        ["POST", "/auth/refresh", null],
+        ["POST", "/chat/stream", `Bearer ${rotated.accessToken}`],
+      ],
+    );
+    assert.equal(JSON.parse(exchange[1]?.body ?? "{}").refreshToken, current.refreshToken);
+    assert.equal(exchange[2]?.body, exchange[0]?.body, "the replay is not the same request");
+    const { text, saved } = await savedSession(firstSaved);
+    assert.ok(!text.includes(rotated.accessToken) && !text.includes(rotated.refreshToken));
+    firstSaved = String(saved["zuvo:accessToken"]);
+  });
+  test("an access token that expired while the program was off is refreshed once at start", async () => {
+    const signedIn = issued.at(-1);
+    assert.ok(signedIn);
+    const count = issued.length;
+    authServiceFor(standin.router)?.data.expireAccessTokens();
+    standin.reset();
+
+    const session = await restartProgram(desktop);
+    await element(session, "[data-testid='workspace-frame']");
+    const rotated = await waitFor("the refreshed session", async () => issued[count]);
+    const { text, saved } = await savedSession(firstSaved);
+    assert.deepEqual(
+      authRequests().map((r) => [r.method, r.path, r.headers.authorization ?? null]),
+      [
+        ["GET", "/auth/me", `Bearer ${signedIn.accessToken}`],
+        ["POST", "/auth/refresh", null],
+      ],
+    );
+    assert.equal(JSON.parse(authRequests()[1]?.body ?? "{}").refreshToken, signedIn.refreshToken);
+    assert.equal(issued.length, count + 1, "refreshed more than once");
+    assert.ok(
+      await session.execute<boolean>("return !document.querySelector(\"[data-testid='sign-in-screen']\");"),
+    );
+
+    // The rotated pair replaces the old one in the file, still protected.
+    assert.match(String(saved["zuvo:accessToken"]), PROTECTED);
+    assert.match(String(saved["zuvo:refreshToken"]), PROTECTED);
+    for (const token of [
+      signedIn.accessToken,
+      signedIn.refreshToken,
+      rotated.accessToken,
+      rotated.refreshToken,
+    ]) {
+      assert.ok(!text.includes(token), "a token is in session.json in the clear");
+    }
+    firstSaved = String(saved["zuvo:accessToken"]);
+  });
+});
