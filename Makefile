@@ -13,7 +13,7 @@ DEBIAN_PACKAGES := \
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth dbus dbus-x11 \
   libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev libbrotli-dev libsecret-1-dev libpng-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  chromium minisign openssl gnome-keyring libsecret-tools fonts-dejavu-core libnss3-tools
+  chromium minisign openssl gnome-keyring libsecret-tools fonts-dejavu-core libnss3-tools openbox xdotool
 
 .PHONY: deps deps-debian deps-npm build web native native-san ca test lint unit native-test fuzz e2e e2e-web e2e-desktop run bench clean
 

@@ -239,6 +239,9 @@ class WebviewWindow final : public app::RuntimeWindow {
   Status startDragging() override {
     GdkDevice* pointer = this->pointer();
     if (!alive() || !pointer) return std::unexpected(std::string("no pointer to drag with"));
+    // The press may have ended while the command travelled: a move begun now would swallow the
+    // next click (the second half of a double click), so there is nothing to drag.
+    if (!primaryButtonDown(pointer)) return {};
     int x = 0, y = 0;
     gdk_device_get_position(pointer, nullptr, &x, &y);
     gtk_window_begin_move_drag(win(), 1, x, y, GDK_CURRENT_TIME);
@@ -250,6 +253,7 @@ class WebviewWindow final : public app::RuntimeWindow {
     static constexpr GdkWindowEdge edges[] = {GDK_WINDOW_EDGE_EAST,  GDK_WINDOW_EDGE_NORTH,      GDK_WINDOW_EDGE_NORTH_EAST,
                                               GDK_WINDOW_EDGE_NORTH_WEST, GDK_WINDOW_EDGE_SOUTH, GDK_WINDOW_EDGE_SOUTH_EAST,
                                               GDK_WINDOW_EDGE_SOUTH_WEST, GDK_WINDOW_EDGE_WEST};
+    if (!primaryButtonDown(pointer)) return {};
     int x = 0, y = 0;
     gdk_device_get_position(pointer, nullptr, &x, &y);
     gtk_window_begin_resize_drag(win(), edges[static_cast<int>(direction)], 1, x, y, GDK_CURRENT_TIME);
@@ -271,6 +275,11 @@ class WebviewWindow final : public app::RuntimeWindow {
   GdkDevice* pointer() const {
     GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
     return seat ? gdk_seat_get_pointer(seat) : nullptr;
+  }
+  bool primaryButtonDown(GdkDevice* pointer) const {
+    GdkModifierType mask{};
+    gdk_device_get_state(pointer, gtk_widget_get_window(state_->window), nullptr, &mask);
+    return (mask & GDK_BUTTON1_MASK) != 0;
   }
   template <typename F>
   Status act(F&& f) {

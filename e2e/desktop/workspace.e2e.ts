@@ -1,0 +1,152 @@
+// The workspace frame in the real window under a window manager: the signed-out screen, then the
+// frame; a double click on the title strip maximises the window and a second one restores it; a
+// press-and-move on the strip moves the window natively.
+import assert from "node:assert/strict";
+import { type ChildProcess, spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { authServiceFor } from "../../standin/routes/auth";
+import { type Standin, startStandin } from "../../standin/server";
+import { acquirePortLock } from "../web/harness";
+import { element, rectOf, signInThroughForm } from "./driver";
+import { Desktop, run, type Session, waitFor } from "./harness";
+
+const EMAIL = "desktop-workspace@example.com";
+const PASSWORD = "desktop-e2e-password";
+const STRIP = "[data-testid='title-strip']";
+
+interface Geometry {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+describe("the workspace frame in the desktop window", () => {
+  const desktop = new Desktop();
+  const kept = mkdtempSync(join(tmpdir(), "zuvo-e2e-workspace-"));
+  let standin: Standin;
+  let releasePorts: (() => void) | undefined;
+  let windowManager: ChildProcess | undefined;
+  let session: Session;
+  let windowId = "";
+
+  const xdotool = async (...args: string[]) => {
+    const result = await run("xdotool", args, desktop.env.env);
+    assert.equal(result.code, 0, `xdotool ${args.join(" ")}: ${result.stderr}`);
+    return result.stdout;
+  };
+  /** The program's window on the screen: position of its client area and its size. */
+  const geometry = async (): Promise<Geometry> => {
+    const out = await xdotool("getwindowgeometry", "--shell", windowId);
+    const value = (name: string) => Number(new RegExp(`^${name}=(\\d+)$`, "m").exec(out)?.[1]);
+    return { x: value("X"), y: value("Y"), width: value("WIDTH"), height: value("HEIGHT") };
+  };
+  const isMaximized = async () => (await session.invoke("plugin:window|is_maximized")).ok;
+  /** A point on the bare strip, relative to the window. */
+  const stripPoint = async () => {
+    const strip = await rectOf(session, STRIP);
+    // Left of the middle: the right end is reserved for the workspace switcher.
+    return [String(Math.round(strip.x + strip.width / 3)), String(Math.round(strip.y + strip.height / 2))];
+  };
+
+  before(async () => {
+    releasePorts = await acquirePortLock();
+    standin = await startStandin({ dataDir: join(kept, "standin") });
+    authServiceFor(standin.router)?.data.createUser(EMAIL, PASSWORD);
+    session = await desktop.start();
+    // Maximising and moving are the window manager's: run one on the test's display.
+    windowManager = spawn("openbox", ["--sm-disable"], { env: desktop.env.env, stdio: "ignore" });
+    await waitFor("the window manager", async () => {
+      const root = await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], desktop.env.env);
+      return /window id #/.test(root.stdout) ? true : undefined;
+    });
+    await desktop.waitForPage();
+    windowId = await waitFor("the program's window", async () => {
+      const found = await run(
+        "xdotool",
+        ["search", "--onlyvisible", "--name", "^Zuvo Terminal$"],
+        desktop.env.env,
+      );
+      return found.stdout.trim().split("\n").filter(Boolean)[0];
+    });
+  });
+
+  after(async () => {
+    await desktop.stop();
+    windowManager?.kill("SIGTERM");
+    await standin?.close();
+    releasePorts?.();
+    rmSync(kept, { recursive: true, force: true });
+  });
+
+  test("shows the signed-out screen, then the frame with its title strip after signing in", async () => {
+    await element(session, "[data-testid='sign-in-screen']");
+    await session.screenshot("workspace-signed-out");
+    await signInThroughForm(session, EMAIL, PASSWORD);
+    const strip = await rectOf(session, STRIP);
+    assert.deepEqual([strip.x, strip.y, strip.height], [0, 0, 28]);
+    assert.equal(strip.width, (await geometry()).width);
+    await element(session, "[data-testid='chat-rail']");
+    await session.screenshot("workspace-frame");
+  });
+
+  test("a double click on the strip maximises the window, a second one restores it", async () => {
+    const normal = await geometry();
+    assert.equal(await isMaximized(), false);
+    const [x, y] = await stripPoint();
+    await xdotool("mousemove", "--window", windowId, x as string, y as string);
+    await xdotool("click", "--repeat", "2", "--delay", "60", "1");
+    await waitFor("the maximised window", async () => ((await isMaximized()) === true ? true : undefined));
+    const maximised = await waitFor("the larger window", async () => {
+      const now = await geometry();
+      return now.width > normal.width && now.height > normal.height ? now : undefined;
+    });
+    assert.equal(maximised.width, 1920);
+    // The page follows the window.
+    await waitFor("the page at the new width", async () =>
+      (await session.execute<number>("return window.innerWidth;")) === 1920 ? true : undefined,
+    );
+
+    const [x2, y2] = await stripPoint();
+    await xdotool("mousemove", "--window", windowId, x2 as string, y2 as string);
+    await xdotool("click", "--repeat", "2", "--delay", "60", "1");
+    await waitFor("the restored window", async () => ((await isMaximized()) === false ? true : undefined));
+    await waitFor("the size back", async () => {
+      const now = await geometry();
+      return now.width === normal.width && now.height === normal.height ? true : undefined;
+    });
+  });
+
+  test("pressing the strip and moving the pointer moves the window", async () => {
+    const start = await geometry();
+    const [x, y] = await stripPoint();
+    await xdotool("mousemove", "--window", windowId, x as string, y as string);
+    await xdotool("mousedown", "1");
+    try {
+      // In steps, as a hand would; the window manager follows the pointer once the move began.
+      for (const [dx, dy] of [
+        [10, 5],
+        [30, 15],
+        [60, 30],
+      ]) {
+        await xdotool("mousemove_relative", "--", String(dx), String(dy));
+      }
+      await waitFor("the window to follow the pointer", async () => {
+        const now = await geometry();
+        return now.x !== start.x || now.y !== start.y ? now : undefined;
+      });
+    } finally {
+      await xdotool("mouseup", "1");
+    }
+    const moved = await geometry();
+    assert.ok(
+      moved.x > start.x && moved.y > start.y,
+      `moved from ${JSON.stringify(start)} to ${JSON.stringify(moved)}`,
+    );
+    assert.deepEqual([moved.width, moved.height], [start.width, start.height]);
+    assert.equal(await isMaximized(), false);
+  });
+});
