@@ -1,0 +1,91 @@
+// The chat rail in the real window against the stand-in: a question typed in the composer streams
+// its answer in, with the tool step and the two sources.
+import assert from "node:assert/strict";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { authServiceFor } from "../../standin/routes/auth";
+import { type Standin, startStandin } from "../../standin/server";
+import { acquirePortLock } from "../web/harness";
+import { askInChat, click, element, signInThroughForm } from "./driver";
+import { Desktop, type Session, waitFor } from "./harness";
+
+const EMAIL = "desktop-chat@example.com";
+const PASSWORD = "desktop-e2e-password";
+const QUESTION = "How is NVDA doing today?";
+const RAIL = "[data-testid='chat-panel']";
+
+describe("the chat rail in the desktop window", () => {
+  const desktop = new Desktop();
+  const kept = mkdtempSync(join(tmpdir(), "zuvo-e2e-chat-"));
+  let standin: Standin;
+  let releasePorts: (() => void) | undefined;
+  let session: Session;
+
+  const text = (css: string) =>
+    session.execute<string>("const e = document.querySelector(arguments[0]); return e ? e.innerText : '';", [
+      css,
+    ]);
+
+  before(async () => {
+    releasePorts = await acquirePortLock();
+    standin = await startStandin({ dataDir: join(kept, "standin") });
+    authServiceFor(standin.router)?.data.createUser(EMAIL, PASSWORD);
+    session = await desktop.start();
+    await desktop.waitForPage();
+    await signInThroughForm(session, EMAIL, PASSWORD);
+  });
+
+  after(async () => {
+    await desktop.stop();
+    await standin?.close();
+    releasePorts?.();
+    rmSync(kept, { recursive: true, force: true });
+  });
+
+  test("a question streams its answer in, with its tool step and sources", async () => {
+    await element(session, `${RAIL} [data-testid='chat-welcome']`);
+    await askInChat(session, QUESTION);
+
+    // While it streams: the growing answer and the step's chip.
+    await element(session, `${RAIL} [data-testid='answer'][data-streaming='true']`);
+    await waitFor("the tool step", async () =>
+      /get_realtime_quote \(NVDA\)/.test(await text(`${RAIL} [data-testid='tool-step-chips']`))
+        ? true
+        : undefined,
+    );
+    const partial = await waitFor("a part of the answer", async () => {
+      const shown = await text(`${RAIL} [data-testid='answer'][data-streaming='true']`);
+      return /Here is a quick read/.test(shown) ? shown : undefined;
+    });
+    await session.screenshot("chat-streaming");
+
+    const done = `${RAIL} [data-testid='answer'][data-streaming='false']`;
+    await element(session, done);
+    const answer = await text(done);
+    assert.match(answer, /Here is a quick read on NVDA/);
+    assert.ok(answer.length > partial.length, "the answer did not grow after the first part");
+    assert.equal(await text(`${RAIL} [data-testid='user-message']`).then((t) => t.includes(QUESTION)), true);
+
+    // The sources: the summary, and once opened, both titles.
+    await click(
+      session,
+      `//article[@data-testid='answer']//*[@data-testid='sources']/button[contains(., 'Analyzed 2 sources')]`,
+    );
+    await waitFor("the sources", async () => {
+      const sources = await text(`${done} [data-testid='sources']`);
+      return sources.includes("NVDA quote and history") && sources.includes("NVDA: what moved this week")
+        ? true
+        : undefined;
+    });
+    await element(session, `${RAIL} [data-testid='suggestion-chips']`);
+    await session.screenshot("chat-answer");
+
+    // The question reached the stand-in once, with the session's token.
+    const streams = standin.log().filter((r) => r.method === "POST" && r.path === "/chat/stream");
+    assert.equal(streams.length, 1);
+    assert.match(streams[0]?.headers.authorization ?? "", /^Bearer at_/);
+    assert.equal(JSON.parse(streams[0]?.body ?? "{}").messages.at(-1).content, QUESTION);
+  });
+});
