@@ -250,15 +250,18 @@ export function AnswerMarkdown({ text, streaming }: { text: string; streaming: b
   groups.current = next;
   return (
     <div className="zuvo-md">
-      {next.map((group, index) => (
-        // biome-ignore lint/suspicious/noArrayIndexKey: groups only grow at the end.
-        <BlockGroup
-          key={index}
-          blocks={group}
-          first={index * GROUP_SIZE}
-          fadeIndex={streaming && index === next.length - 1 ? blocks.length - 1 : -1}
-        />
-      ))}
+      {next.map((group, index) => {
+        // Groups only grow at the end, so a group's first block index is a stable key.
+        const first = index * GROUP_SIZE;
+        return (
+          <BlockGroup
+            key={first}
+            blocks={group}
+            first={first}
+            fadeIndex={streaming && index === next.length - 1 ? blocks.length - 1 : -1}
+          />
+        );
+      })}
     </div>
   );
 }
