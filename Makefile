@@ -71,7 +71,7 @@ e2e-web: build
 	node --import tsx e2e/web/run.ts
 
 e2e-desktop: build
-	@if [ -f e2e/desktop/run.ts ]; then node --import tsx e2e/desktop/run.ts; fi
+	node --import tsx e2e/desktop/run.ts
 
 e2e: e2e-web e2e-desktop
 
