@@ -107,8 +107,9 @@ test("opened and closed tabs come back after a reload in the same order, the sam
   await page.locator('[data-panel-tab="STOCK-AAPL"]').click();
 
   const expected = { ids: ["STOCK-AAPL", "CRYPTO-BTC-USD", "FOREX-EURUSD"], active: "STOCK-AAPL" };
-  assert.deepEqual(await dockTabs(page), expected);
+  // The click activates the tab asynchronously; the saved records follow it.
   await waitForStoredTabs(page, expected);
+  assert.deepEqual(await dockTabs(page), expected);
   assert.ok(await page.evaluate((key) => localStorage.getItem(key) !== null, LAYOUT_KEY));
   await screenshot(page, "workspace-frame-tabs");
 
