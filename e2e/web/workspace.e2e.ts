@@ -104,6 +104,11 @@ test("opened and closed tabs come back after a reload in the same order, the sam
   await page.locator('[data-panel-tab="STOCK-MSFT"]').hover();
   await page.locator('[data-panel-tab="STOCK-MSFT"]').getByRole("button", { name: "Close tab" }).click();
   await page.locator('[data-panel-tab="STOCK-MSFT"]').waitFor({ state: "detached" });
+  // Let the dock settle after the close before the next click.
+  await waitForStoredTabs(page, {
+    ids: ["STOCK-AAPL", "CRYPTO-BTC-USD", "FOREX-EURUSD"],
+    active: "CRYPTO-BTC-USD",
+  });
   await page.locator('[data-panel-tab="STOCK-AAPL"]').click();
 
   const expected = { ids: ["STOCK-AAPL", "CRYPTO-BTC-USD", "FOREX-EURUSD"], active: "STOCK-AAPL" };
