@@ -3,8 +3,8 @@
 import { readFileSync } from "node:fs";
 import type { IncomingMessage, ServerResponse } from "node:http";
 import { createServer } from "node:https";
-import type { AddressInfo } from "node:net";
 import { resolve } from "node:path";
+import { listenOnLoopback } from "./loopback";
 import { DEFAULT_CA_DIR } from "./server";
 
 export const INGEST_PORT = 47444;
@@ -38,46 +38,39 @@ export function parseEnvelope(body: string): { header: unknown; items: string[] 
 export async function startIngestStub(options: { port?: number; caDir?: string } = {}): Promise<IngestStub> {
   const caDir = options.caDir ?? DEFAULT_CA_DIR;
   const envelopes: ReceivedEnvelope[] = [];
-  const server = createServer(
-    {
-      cert: readFileSync(resolve(caDir, "server.pem")),
-      key: readFileSync(resolve(caDir, "server-key.pem")),
-    },
-    (req: IncomingMessage, res: ServerResponse) => {
-      const match = /^\/api\/([^/]+)\/envelope\/?$/.exec(req.url ?? "");
-      if (req.method !== "POST" || !match) {
-        res.writeHead(404).end();
+  const tls = {
+    cert: readFileSync(resolve(caDir, "server.pem")),
+    key: readFileSync(resolve(caDir, "server-key.pem")),
+  };
+  const handler = (req: IncomingMessage, res: ServerResponse) => {
+    const match = /^\/api\/([^/]+)\/envelope\/?$/.exec(req.url ?? "");
+    if (req.method !== "POST" || !match) {
+      res.writeHead(404).end();
+      return;
+    }
+    const chunks: Buffer[] = [];
+    let size = 0;
+    req.on("data", (chunk: Buffer) => {
+      size += chunk.length;
+      if (size > MAX_BODY) {
+        res.writeHead(413).end();
+        req.destroy();
         return;
       }
-      const chunks: Buffer[] = [];
-      let size = 0;
-      req.on("data", (chunk: Buffer) => {
-        size += chunk.length;
-        if (size > MAX_BODY) {
-          res.writeHead(413).end();
-          req.destroy();
-          return;
-        }
-        chunks.push(chunk);
-      });
-      req.on("end", () => {
-        if (res.writableEnded) return;
-        const parsed = parseEnvelope(Buffer.concat(chunks).toString("utf8"));
-        envelopes.push({ project: match[1] ?? "", ...parsed });
-        if (envelopes.length > KEEP) envelopes.shift();
-        console.log(`[ingest] envelope for project ${match[1]} (${parsed.items.length} lines)`);
-        res.writeHead(200, { "content-type": "application/json" }).end("{}");
-      });
-    },
-  );
-  await new Promise<void>((done, fail) => {
-    server.once("error", fail);
-    server.listen(options.port ?? INGEST_PORT, "127.0.0.1", () => done());
-  });
-  const { port } = server.address() as AddressInfo;
-  return {
-    url: `https://localhost:${port}`,
-    envelopes,
-    close: () => new Promise<void>((done) => server.close(() => done())),
+      chunks.push(chunk);
+    });
+    req.on("end", () => {
+      if (res.writableEnded) return;
+      const parsed = parseEnvelope(Buffer.concat(chunks).toString("utf8"));
+      envelopes.push({ project: match[1] ?? "", ...parsed });
+      if (envelopes.length > KEEP) envelopes.shift();
+      console.log(`[ingest] envelope for project ${match[1]} (${parsed.items.length} lines)`);
+      res.writeHead(200, { "content-type": "application/json" }).end("{}");
+    });
   };
+  const { port, close } = await listenOnLoopback(
+    () => createServer(tls, handler),
+    options.port ?? INGEST_PORT,
+  );
+  return { url: `https://localhost:${port}`, envelopes, close };
 }

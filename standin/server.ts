@@ -3,11 +3,11 @@
 // "/__standin/" control endpoints.
 import { mkdirSync, readFileSync } from "node:fs";
 import type { IncomingMessage, OutgoingHttpHeaders, ServerResponse } from "node:http";
-import { createServer, type Server } from "node:https";
-import type { AddressInfo } from "node:net";
+import { createServer } from "node:https";
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { Control, isScriptedAnswer, type LoggedRequest, type ScriptedAnswer } from "./control";
+import { listenOnLoopback } from "./loopback";
 import { createContext, Router, SseWriter, sseFrame } from "./router";
 import { ROUTE_MODULES, type RouteModule } from "./routes/index";
 
@@ -269,31 +269,10 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
     });
   };
 
-  const servers: Server[] = [];
-  const listen = (host: string, port: number) =>
-    new Promise<Server>((resolveListen, reject) => {
-      const server = createServer({ ...tls }, listener);
-      server.once("error", reject);
-      server.listen({ host, port }, () => {
-        server.off("error", reject);
-        resolveListen(server);
-      });
-    });
-
-  const first = await listen("127.0.0.1", options.port ?? STANDIN_PORT);
-  servers.push(first);
-  const port = (first.address() as AddressInfo).port;
-  try {
-    // "localhost" may resolve to ::1 first; answer there too when the machine has IPv6 loopback.
-    servers.push(await listen("::1", port));
-  } catch (error) {
-    const code = (error as NodeJS.ErrnoException).code;
-    if (code !== "EADDRNOTAVAIL" && code !== "EAFNOSUPPORT") {
-      // Something else answers "localhost" on ::1 at this port: refuse to run beside it.
-      await new Promise<void>((r) => first.close(() => r()));
-      throw error;
-    }
-  }
+  const { port, close } = await listenOnLoopback(
+    () => createServer({ ...tls }, listener),
+    options.port ?? STANDIN_PORT,
+  );
 
   return {
     url: `https://localhost:${port}`,
@@ -302,15 +281,6 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
     script,
     log: () => control.log(),
     reset,
-    close: () =>
-      Promise.all(
-        servers.map(
-          (server) =>
-            new Promise<void>((r) => {
-              server.close(() => r());
-              server.closeAllConnections();
-            }),
-        ),
-      ).then(() => undefined),
+    close,
   };
 }

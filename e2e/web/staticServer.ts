@@ -1,9 +1,9 @@
 // Serves the web build on its fixed origin with the single-page fallback: a path that names no
 // file gets the page shell, except under "/assets/" and "/.well-known/" and for file names.
 import { createReadStream, statSync } from "node:fs";
-import { createServer, type IncomingMessage, type Server, type ServerResponse } from "node:http";
-import type { AddressInfo } from "node:net";
+import { createServer, type IncomingMessage, type ServerResponse } from "node:http";
 import { extname, join, normalize, resolve, sep } from "node:path";
+import { listenOnLoopback } from "../../standin/loopback";
 
 const TYPES: Record<string, string> = {
   ".html": "text/html; charset=utf-8",
@@ -45,16 +45,6 @@ function fileAt(root: string, urlPath: string): string | null {
 const noFallback = (path: string) =>
   path.startsWith("/assets/") || path.startsWith("/.well-known/") || extname(path) !== "";
 
-function listen(server: Server, host: string, port: number): Promise<void> {
-  return new Promise((resolveListen, reject) => {
-    server.once("error", reject);
-    server.listen({ host, port }, () => {
-      server.off("error", reject);
-      resolveListen();
-    });
-  });
-}
-
 /** Serves on 127.0.0.1 and, where the machine has it, ::1: "localhost" means either to a browser. */
 export async function startStaticServer(options: { root: string; port: number }): Promise<StaticServer> {
   const root = resolve(options.root);
@@ -76,31 +66,6 @@ export async function startStaticServer(options: { root: string; port: number })
     if (req.method === "HEAD") res.end();
     else createReadStream(file).pipe(res);
   };
-  const servers: Server[] = [];
-  const closeAll = () =>
-    Promise.all(
-      servers.map(
-        (server) =>
-          new Promise<void>((r) => {
-            server.close(() => r());
-            server.closeAllConnections();
-          }),
-      ),
-    ).then(() => undefined);
-  const first = createServer(handler);
-  await listen(first, "127.0.0.1", options.port);
-  servers.push(first);
-  const port = (first.address() as AddressInfo).port;
-  const second = createServer(handler);
-  try {
-    await listen(second, "::1", port);
-    servers.push(second);
-  } catch (error) {
-    const code = (error as NodeJS.ErrnoException).code;
-    if (code !== "EADDRNOTAVAIL" && code !== "EAFNOSUPPORT") {
-      await closeAll();
-      throw error;
-    }
-  }
-  return { origin: `http://localhost:${port}`, close: closeAll };
+  const { port, close } = await listenOnLoopback(() => createServer(handler), options.port);
+  return { origin: `http://localhost:${port}`, close };
 }
