@@ -1,5 +1,7 @@
 #include "zuvo/acl/url.hpp"
 
+#include "url_parts.hpp"
+
 #include <array>
 #include <charconv>
 #include <vector>
@@ -7,7 +9,7 @@
 namespace zuvo::acl {
 namespace {
 
-char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+constexpr char lower(char c) noexcept { return detail::lowerAscii(c); }
 
 std::string lowered(std::string_view text) {
   std::string out(text);
@@ -131,23 +133,12 @@ std::expected<Url, std::string> Url::parse(std::string_view text) {
 
   if (url.hierarchical) {
     const std::size_t end = rest.find_first_of(info != nullptr ? "/\\?#" : "/?#");
-    std::string_view authority = rest.substr(0, end);
+    const detail::AuthorityParts parts = detail::splitAuthority(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
-    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
-      const std::string_view userinfo = authority.substr(0, at);
-      authority.remove_prefix(at + 1);
-      const std::size_t sep = userinfo.find(':');
-      url.username = std::string(userinfo.substr(0, sep));
-      if (sep != std::string_view::npos) url.password = std::string(userinfo.substr(sep + 1));
-    }
-    std::string_view host = authority;
-    std::string_view port;
-    const std::size_t portColon =
-        authority.starts_with('[') ? authority.find(':', authority.find(']')) : authority.find(':');
-    if (portColon != std::string_view::npos) {
-      host = authority.substr(0, portColon);
-      port = authority.substr(portColon + 1);
-    }
+    url.username = std::string(parts.username);
+    url.password = std::string(parts.password);
+    const std::string_view host = parts.host;
+    const std::string_view port = parts.port;
     auto parsedHost = parseHost(host, info != nullptr && !isFile);
     if (!parsedHost) return std::unexpected(parsedHost.error());
     url.host = std::move(*parsedHost);

@@ -1,5 +1,7 @@
 #include "zuvo/acl/url_pattern.hpp"
 
+#include "url_parts.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -8,7 +10,7 @@
 namespace zuvo::acl {
 namespace {
 
-char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+constexpr char lower(char c) noexcept { return detail::lowerAscii(c); }
 
 std::string_view defaultPort(std::string_view scheme) noexcept {
   if (scheme == "http" || scheme == "ws") return "80";
@@ -123,22 +125,12 @@ std::expected<UrlPattern, std::string> UrlPattern::compile(std::string_view patt
   if (rest.starts_with("//")) {
     rest.remove_prefix(2);
     const std::size_t end = rest.find_first_of("/?#");
-    std::string_view authority = rest.substr(0, end);
+    const detail::AuthorityParts parts = detail::splitAuthority(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
-    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
-      const std::string_view userinfo = authority.substr(0, at);
-      authority.remove_prefix(at + 1);
-      const std::size_t sep = userinfo.find(':');
-      username = userinfo.substr(0, sep);
-      if (sep != std::string_view::npos) password = userinfo.substr(sep + 1);
-    }
-    host = authority;
-    const std::size_t portColon =
-        authority.starts_with('[') ? authority.find(':', authority.find(']')) : authority.find(':');
-    if (portColon != std::string_view::npos) {
-      host = authority.substr(0, portColon);
-      port = authority.substr(portColon + 1);
-    }
+    username = parts.username;
+    password = parts.password;
+    host = parts.host;
+    port = parts.port;
     if (host.empty() && isSpecial(scheme) && scheme != "file") return fail("empty host");
   } else if (isSpecial(scheme) && scheme != "file") {
     return fail("no authority");
