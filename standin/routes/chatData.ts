@@ -23,7 +23,7 @@ export interface StoredConversation {
 }
 
 /** Small stable hash of a text, so every question gets its own but repeatable numbers. */
-function hash(text: string): number {
+export function hash(text: string): number {
   let h = 2166136261;
   for (let i = 0; i < text.length; i++) {
     h ^= text.charCodeAt(i);

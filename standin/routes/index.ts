@@ -3,9 +3,10 @@ import type { Router } from "../router";
 import * as apiProbe from "./api-probe";
 import * as auth from "./auth";
 import * as chat from "./chat";
+import * as market from "./market";
 
 export interface RouteModule {
   register(router: Router): void;
 }
 
-export const ROUTE_MODULES: readonly RouteModule[] = [apiProbe, auth, chat];
+export const ROUTE_MODULES: readonly RouteModule[] = [apiProbe, auth, chat, market];
