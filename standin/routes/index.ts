@@ -1,12 +1,14 @@
 // Every route module of the stand-in. Each exports `register(router)`; add yours to the list.
 import type { Router } from "../router";
 import * as apiProbe from "./api-probe";
+import * as assets from "./assets";
 import * as auth from "./auth";
 import * as chat from "./chat";
 import * as market from "./market";
+import * as watchlists from "./watchlists";
 
 export interface RouteModule {
   register(router: Router): void;
 }
 
-export const ROUTE_MODULES: readonly RouteModule[] = [apiProbe, auth, chat, market];
+export const ROUTE_MODULES: readonly RouteModule[] = [apiProbe, auth, chat, market, assets, watchlists];
