@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { deferred } from "../test/deferred";
 import type { AuthResponse, User } from "./types";
 
 // A small stand-in for the API client's session generation and hooks.
@@ -97,16 +98,6 @@ const alice: User = {
 
 function httpError(status: number, message = `Request failed: ${status}`) {
   return Object.assign(new Error(message), { status });
-}
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
 }
 
 /** The stored session outside the shell: tokens in session storage, the user in local storage. */

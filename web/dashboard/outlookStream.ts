@@ -1,0 +1,81 @@
+// The daily market-outlook stream. It goes around the API client (no token, no retries): one GET
+// of an event stream whose blocks each carry one JSON frame on their last "data: " line.
+import { translate } from "../foundation/i18n";
+import { ApiError, type FetchFn } from "../session/api";
+import { isAbortError, isNetworkTypeError } from "../session/api/errors";
+import { framePayload, SSEFrameSplitter } from "../session/api/sse";
+
+export const OUTLOOK_STREAM_PATH = "/market-outlook/daily/stream?includeAiSummary=true";
+
+export type OutlookFrame = Record<string, unknown>;
+
+export interface OutlookStreamDeps {
+  /** The fetch of the page's transport, decided once per page. */
+  resolveFetch: () => Promise<FetchFn>;
+  apiOrigin: string;
+}
+
+export interface OutlookHandlers {
+  onFrame: (frame: OutlookFrame) => void;
+  onError: (error: unknown) => void;
+  onEnd: () => void;
+}
+
+/** The frames of one complete block: none when it is empty, has no data line, or is "[DONE]" or not JSON. */
+export function outlookFrameOf(block: string): OutlookFrame | null {
+  const trimmed = block.trim();
+  if (trimmed === "") return null;
+  const payload = framePayload(trimmed);
+  if (payload === null || payload === "[DONE]") return null;
+  try {
+    const parsed: unknown = JSON.parse(payload);
+    return typeof parsed === "object" && parsed !== null ? (parsed as OutlookFrame) : null;
+  } catch {
+    return null;
+  }
+}
+
+export function createOutlookStream(deps: OutlookStreamDeps) {
+  async function run(controller: AbortController, handlers: OutlookHandlers): Promise<void> {
+    const fetchFn = await deps.resolveFetch();
+    let response: Response;
+    try {
+      response = await fetchFn(`${deps.apiOrigin}${OUTLOOK_STREAM_PATH}`, {
+        method: "GET",
+        headers: { Accept: "text/event-stream" },
+        signal: controller.signal,
+      });
+    } catch (error) {
+      if (isNetworkTypeError(error))
+        throw new Error(translate("portfolio.error.network.body"), { cause: error });
+      throw error;
+    }
+    if (!response.ok || !response.body) throw new ApiError(response.status, OUTLOOK_STREAM_PATH, "GET");
+    const reader = response.body.getReader();
+    const decoder = new TextDecoder("utf-8");
+    const splitter = new SSEFrameSplitter();
+    const deliver = (text: string) => {
+      for (const block of splitter.push(text)) {
+        const frame = outlookFrameOf(block);
+        if (frame) handlers.onFrame(frame);
+      }
+    };
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      deliver(decoder.decode(value, { stream: true }));
+    }
+    deliver(decoder.decode());
+    handlers.onEnd();
+  }
+
+  /** Starts the stream and returns its abort handle at once; an abort calls no handler. */
+  return function streamMarketOutlook(handlers: OutlookHandlers): AbortController {
+    const controller = new AbortController();
+    run(controller, handlers).catch((error: unknown) => {
+      if (controller.signal.aborted || isAbortError(error)) return;
+      handlers.onError(error);
+    });
+    return controller;
+  };
+}
