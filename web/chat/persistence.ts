@@ -25,6 +25,7 @@ export type PersistedMessage = Pick<
   | "displayLabel"
   | "sources"
   | "disclaimer"
+  | "interrupted"
 >;
 
 export interface PersistedTab {
@@ -54,6 +55,7 @@ const PERSISTED_MESSAGE_FIELDS = [
   "displayLabel",
   "sources",
   "disclaimer",
+  "interrupted",
 ] as const;
 
 function persistMessage(m: ChatMessage): PersistedMessage {
@@ -109,6 +111,7 @@ function readMessage(v: unknown): ChatMessage | null {
     m.sources = v.sources.filter((s): s is { url: string } => isObject(s) && isText(s.url));
   }
   if (isText(v.disclaimer)) m.disclaimer = v.disclaimer;
+  if (isText(v.interrupted)) m.interrupted = v.interrupted;
   if (m.role === "assistant") m.isStreaming = false;
   return m;
 }

@@ -24,6 +24,7 @@ const texts: Record<string, string> = {
   "chat.followUps.alert": "Create a price alert for {symbol}",
   "chat.followUps.watchlist": "Add {symbol} to my watchlist",
   "chat.followUps.peers": "Compare {symbol} with its closest peers",
+  "chat.stream.broken": "LOST",
 };
 const t: ChatTextLookup = (_locale, key, params) =>
   Object.entries(params ?? {}).reduce((s, [k, v]) => s.replaceAll(`{${k}}`, v), texts[key] ?? key);
@@ -287,9 +288,36 @@ describe("errors, end and stop", () => {
       TECHNICAL_PROBLEM_TEXT,
     );
   });
-  it("an error after text keeps the text", () => {
+  it("an error after text keeps the text and marks the answer interrupted", () => {
     const tab = fold(streamingTab(), [ev("text", "Half an answer")]);
-    expect(last(foldChatError(tab, new TypeError("network"), false, ctx)).content).toBe("Half an answer");
+    expect(last(foldChatError(tab, new TypeError("network error"), false, ctx))).toMatchObject({
+      content: "Half an answer",
+      isStreaming: false,
+      interrupted: "LOST",
+    });
+  });
+  it.each<[string, unknown, string]>([
+    [
+      "a presentable service error",
+      Object.assign(new Error("Too many requests."), { name: "ApiError" }),
+      "Too many requests.",
+    ],
+    [
+      "an offline error",
+      Object.assign(new Error("You are offline."), { name: "OfflineError" }),
+      "You are offline.",
+    ],
+    ["a raw network failure", new TypeError("network error"), "LOST"],
+    ["a thrown non-error", "boom", "LOST"],
+  ])("after a tool step, %s gives its interruption text", (_label, error, want) => {
+    const tab = fold(streamingTab(), [ev("tool_step", { tool: "get_news", status: "running" })]);
+    expect(last(foldChatError(tab, error, false, ctx))).toMatchObject({
+      content: TECHNICAL_PROBLEM_TEXT,
+      interrupted: want,
+    });
+  });
+  it("an error before any text or step is not an interruption", () => {
+    expect(last(foldChatError(streamingTab(), new TypeError("x"), false, ctx)).interrupted).toBeUndefined();
   });
   it("an end without done keeps exactly what arrived", () => {
     const tab = fold(streamingTab(), [ev("text", "Half")]);

@@ -39,7 +39,8 @@ export type ChatTextKey =
   | "chat.deepResearch.rejected"
   | "chat.followUps.alert"
   | "chat.followUps.watchlist"
-  | "chat.followUps.peers";
+  | "chat.followUps.peers"
+  | "chat.stream.broken";
 
 export type ChatTextLookup = (
   locale: UiLanguage,
@@ -410,7 +411,22 @@ function applyDone(d: Draft, data: string, ctx: FoldContext): void {
   d.changed = true;
 }
 
-/** The stream failed: keep what arrived, or show the failure text in an empty answer. */
+/**
+ * What the reader is told about a stream that broke: the service's or the connection's own words
+ * when the transport made them presentable, else the generic text of a lost connection.
+ */
+export function interruptionText(error: unknown, locale: UiLanguage, t: ChatTextLookup): string {
+  const name = error instanceof Error ? error.name : "";
+  if ((name === "ApiError" || name === "OfflineError") && (error as Error).message.trim() !== "") {
+    return (error as Error).message;
+  }
+  return t(locale, "chat.stream.broken");
+}
+
+/**
+ * The stream failed: keep what arrived, or show the failure text in an empty answer. An answer
+ * that had text or a tool step when it broke is marked interrupted, so it never reads as finished.
+ */
 export function foldChatError(
   tab: ChatTab,
   error: unknown,
@@ -419,6 +435,7 @@ export function foldChatError(
 ): ChatTab {
   const msg = lastAssistant(tab);
   if (!msg) return tab;
+  const partial = msg.content !== "" || (msg.toolSteps?.length ?? 0) > 0;
   let content = msg.content;
   if (content === "") {
     content =
@@ -426,7 +443,12 @@ export function foldChatError(
   }
   return withLastMessage(
     tab,
-    { ...msg, content, isStreaming: false },
+    {
+      ...msg,
+      content,
+      isStreaming: false,
+      ...(partial ? { interrupted: interruptionText(error, ctx.uiLocale, ctx.t) } : {}),
+    },
     { isStreaming: false, abortController: null },
   );
 }

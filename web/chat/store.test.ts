@@ -299,13 +299,25 @@ describe("streams address their own tab", () => {
     expect(lastMessage(state().activeTab()).content).toBe(TECHNICAL_PROBLEM_TEXT);
   });
 
-  it("an error after text keeps the good answer", async () => {
-    const { state, streams } = setup();
+  it("an error after text keeps the text, marks it interrupted, asks nothing again; a restart keeps the mark", async () => {
+    const { state, streams, storage, deps } = setup();
     state().sendMessage("Q");
     await settle();
     streams[0]!.event("text", "Good so far");
     streams[0]!.error(new TypeError("Failed to fetch"));
-    expect(lastMessage(state().activeTab())).toMatchObject({ content: "Good so far", isStreaming: false });
+    expect(lastMessage(state().activeTab())).toMatchObject({
+      content: "Good so far",
+      isStreaming: false,
+      interrupted: expect.any(String),
+    });
+    vi.advanceTimersByTime(SAVE_DELAY_MS * 10);
+    expect(streams).toHaveLength(1);
+    handle!.dispose();
+    handle = createChatStore({ ...deps, storage });
+    expect(lastMessage(handle.useChatStore.getState().activeTab())).toMatchObject({
+      content: "Good so far",
+      interrupted: expect.any(String),
+    });
   });
 
   it("closing a streaming tab aborts its stream", async () => {

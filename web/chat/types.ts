@@ -79,6 +79,8 @@ export interface ChatMessage {
   chartData?: ChartPayload;
   suggestions?: string[];
   clientId?: string;
+  /** The stream broke after part of this answer had arrived: the error's text. */
+  interrupted?: string;
 }
 
 /** The recent-documents chooser of a tab; only its closed state exists until documents arrive. */

@@ -97,6 +97,14 @@ describe("answer shapes", () => {
       },
     ],
     [
+      "interrupted after part of its text",
+      answer({ content: "NVDA rose **3%** before", interrupted: "The connection was lost." }),
+      {
+        shows: ["NVDA rose 3% before", "Answer interrupted", "The connection was lost.", "Retry"],
+        hides: ["Copy", "Report", /Informational purposes/],
+      },
+    ],
+    [
       "an empty finished answer",
       answer({ content: "" }),
       { shows: ["Couldn't get a response", "Retry"], hides: ["Copy", "Report"] },
@@ -147,9 +155,13 @@ describe("answer actions", () => {
     expect(openUrl).toHaveBeenCalledWith("https://www.news.example.test/nvda");
   });
 
-  it("retries with the question before the answer", () => {
-    const { onRetry } = renderAnswer(answer({ content: "Error: boom" }));
+  it.each([
+    ["an error text", answer({ content: "Error: boom" })],
+    ["an interrupted answer", answer({ content: "Half", interrupted: "Lost." })],
+  ])("retries %s with the question before the answer", (_label, msg) => {
+    const { onRetry } = renderAnswer(msg);
     fireEvent.click(screen.getByRole("button", { name: "Retry" }));
+    expect(onRetry).toHaveBeenCalledTimes(1);
     expect(onRetry).toHaveBeenCalledWith("What about NVDA?");
   });
 

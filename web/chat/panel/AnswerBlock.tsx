@@ -158,7 +158,8 @@ function AnswerBlockView({
   const finished = !streaming;
   const empty = finished && message.content.trim() === "";
   const steps = visibleSteps(message.toolSteps);
-  const finishedWithText = finished && !empty && !error;
+  const interrupted = finished ? message.interrupted : undefined;
+  const finishedWithText = finished && !empty && !error && interrupted === undefined;
 
   let top: React.ReactNode = null;
   if (streaming && live) {
@@ -207,6 +208,16 @@ function AnswerBlockView({
     body = <AnswerMarkdown text={text} streaming={streaming} />;
   }
 
+  // A broken answer keeps its partial text and says so, with the way to ask again.
+  const brokenNote =
+    interrupted !== undefined ? (
+      <div className="flex flex-col gap-0.5" role="alert" data-testid="answer-interrupted">
+        <p className="text-[12px] font-medium text-amber-300">{t("chat.answer.interrupted")}</p>
+        <p className="text-[12px] text-stone-400">{interrupted}</p>
+        {retry}
+      </div>
+    ) : null;
+
   const cta = finished ? message.cta : undefined;
   const ctaLabel = cta ? (locale === "es" && cta.labelEs ? cta.labelEs : cta.label) : "";
 
@@ -218,6 +229,7 @@ function AnswerBlockView({
     >
       {top}
       {body}
+      {brokenNote}
       {/* The inline chart of the answer's chart data joins here with the chart block. */}
       {finished && message.metadata ? <Metadata metadata={message.metadata} onSend={onSend} /> : null}
       {cta ? (

@@ -4,6 +4,9 @@ import type { en } from "./en";
 // The welcome tagline shows in English in this language.
 export const de: WithoutPath<DictionaryShape<typeof en>, "chat.welcome.tagline"> = {
   chat: {
+    stream: {
+      broken: "Die Verbindung brach ab, bevor die Antwort vollständig war.",
+    },
     deepResearch: {
       tooLong:
         "Deep-Research-Anfragen sind auf 2.000 Zeichen begrenzt. Kürze deine Frage und versuche es erneut.",

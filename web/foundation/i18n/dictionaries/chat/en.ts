@@ -1,6 +1,9 @@
 // Texts of the AI chat.
 export const en = {
   chat: {
+    stream: {
+      broken: "The connection was lost before the answer was complete.",
+    },
     deepResearch: {
       tooLong: "Deep Research queries are limited to 2,000 characters. Shorten your question and try again.",
       rejected:

@@ -3,6 +3,9 @@ import type { en } from "./en";
 
 export const es: DictionaryShape<typeof en> = {
   chat: {
+    stream: {
+      broken: "Se perdió la conexión antes de completar la respuesta.",
+    },
     deepResearch: {
       tooLong:
         "Las consultas de Deep Research están limitadas a 2.000 caracteres. Acorta tu pregunta e inténtalo de nuevo.",

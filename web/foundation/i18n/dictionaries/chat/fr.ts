@@ -4,6 +4,9 @@ import type { en } from "./en";
 // The welcome tagline shows in English in this language.
 export const fr: WithoutPath<DictionaryShape<typeof en>, "chat.welcome.tagline"> = {
   chat: {
+    stream: {
+      broken: "La connexion a été perdue avant la fin de la réponse.",
+    },
     deepResearch: {
       tooLong:
         "Les requêtes Deep Research sont limitées à 2 000 caractères. Raccourcissez votre question et réessayez.",

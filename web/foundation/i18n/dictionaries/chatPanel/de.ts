@@ -169,6 +169,7 @@ export const de: DictionaryShape<typeof en> = {
       legendFocus: "{key} zum Fokussieren",
     },
     answer: {
+      interrupted: "Antwort unterbrochen",
       retry: "Erneut versuchen",
       empty: "Keine Antwort erhalten",
       confidence: "Konfidenz",

@@ -166,6 +166,7 @@ export const en = {
       legendFocus: "{key} to focus",
     },
     answer: {
+      interrupted: "Answer interrupted",
       retry: "Retry",
       empty: "Couldn't get a response",
       confidence: "Confidence",

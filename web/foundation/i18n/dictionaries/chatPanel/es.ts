@@ -170,6 +170,7 @@ export const es: DictionaryShape<typeof en> = {
       legendFocus: "{key} para enfocar",
     },
     answer: {
+      interrupted: "Respuesta interrumpida",
       retry: "Reintentar",
       empty: "No se pudo obtener una respuesta",
       confidence: "Confianza",

@@ -170,6 +170,7 @@ export const fr: DictionaryShape<typeof en> = {
       legendFocus: "{key} pour saisir",
     },
     answer: {
+      interrupted: "Réponse interrompue",
       retry: "Réessayer",
       empty: "Impossible d’obtenir une réponse",
       confidence: "Confiance",
