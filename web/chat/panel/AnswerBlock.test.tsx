@@ -155,6 +155,33 @@ describe("answer actions", () => {
     expect(openUrl).toHaveBeenCalledWith("https://www.news.example.test/nvda");
   });
 
+  it("lists a source that is not a web address as plain text", () => {
+    renderAnswer(
+      answer({
+        content: "Ok.",
+        sources: [
+          { url: "javascript:alert(1)", title: "Looks harmless" },
+          { url: "file:///etc/passwd" },
+          twoSources[0]!,
+        ],
+      }),
+    );
+    fireEvent.click(screen.getByRole("button", { name: "Analyzed 3 sources" }));
+    const plain = screen.getAllByTestId("source-text");
+    expect(plain.map((li) => li.textContent)).toEqual([
+      "Looks harmlessjavascript:alert(1)[1]",
+      "file:///etc/passwd[2]",
+    ]);
+    for (const li of plain) {
+      expect(within(li).queryByRole("button")).toBeNull();
+      expect(li.querySelector("img, a")).toBeNull();
+    }
+    openUrl.mockClear();
+    fireEvent.click(screen.getByRole("button", { name: /NVDA quote and history/ }));
+    expect(openUrl).toHaveBeenCalledTimes(1);
+    expect(openUrl).toHaveBeenCalledWith("https://markets.example.test/quote/nvda");
+  });
+
   it.each([
     ["an error text", answer({ content: "Error: boom" })],
     ["an interrupted answer", answer({ content: "Half", interrupted: "Lost." })],

@@ -10,9 +10,11 @@ export function faviconUrl(host: string): string {
   return `https://www.google.com/s2/favicons?domain=${encodeURIComponent(host)}&sz=32`;
 }
 
-function hostOf(url: string): string {
+/** The host of an http(s) address; "" for anything else, which is listed as plain text. */
+function webHostOf(url: string): string {
   try {
-    return new URL(url).hostname;
+    const parsed = new URL(url);
+    return parsed.protocol === "http:" || parsed.protocol === "https:" ? parsed.hostname : "";
   } catch {
     return "";
   }
@@ -20,7 +22,7 @@ function hostOf(url: string): string {
 
 function openSource(url: string) {
   openUrl(url).catch(() => {
-    // Not an http, https or mailto address: nothing opens.
+    // Only web addresses get a button; a refusal leaves the page as it is.
   });
 }
 
@@ -61,8 +63,29 @@ export const SourcesList = memo(function SourcesList({ sources }: { sources: rea
       {open ? (
         <ol className="flex flex-col gap-0.5">
           {sources.map((source, index) => {
-            const host = hostOf(source.url);
+            const host = webHostOf(source.url);
             const bareHost = host.replace(/^www\./, "");
+            if (host === "") {
+              // Not a web address: shown as it is, never as a link that leads nowhere.
+              return (
+                <li
+                  key={source.url}
+                  className="flex items-center gap-2 px-1.5 py-1"
+                  data-testid="source-text"
+                >
+                  <span className="inline-block h-4 w-4 shrink-0" aria-hidden="true" />
+                  <span className="min-w-0 flex-1">
+                    <span className="block truncate text-[12px] text-stone-300">
+                      {source.title?.trim() || source.url}
+                    </span>
+                    {source.title?.trim() ? (
+                      <span className="block truncate text-[10.5px] text-stone-500">{source.url}</span>
+                    ) : null}
+                  </span>
+                  <span className="text-[10.5px] text-stone-500">[{index + 1}]</span>
+                </li>
+              );
+            }
             return (
               <li key={source.url}>
                 <button

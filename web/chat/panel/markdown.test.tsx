@@ -1,6 +1,6 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { AnswerMarkdown, GrowingBlocks, splitBlocks } from "./markdown";
+import { AnswerMarkdown, GrowingBlocks, imageShape, splitBlocks } from "./markdown";
 
 const openUrl = vi.hoisted(() => vi.fn(async (_url: string) => {}));
 vi.mock("../../shell/opener", async (importOriginal) => ({
@@ -59,6 +59,44 @@ describe("answer Markdown from the service", () => {
     fireEvent(link, click);
     expect(click.defaultPrevented).toBe(true);
     expect(openUrl).toHaveBeenCalledWith("https://sec.example.test/10-k");
+  });
+
+  it.each<[string, ReturnType<typeof imageShape>]>([
+    [
+      "https://localhost:47443/charts/nvda.png",
+      { kind: "image", src: "https://localhost:47443/charts/nvda.png" },
+    ],
+    [
+      "https://tracker.example.test/pixel.gif",
+      { kind: "link", href: "https://tracker.example.test/pixel.gif" },
+    ],
+    [
+      "https://localhost:9999/other-port.png",
+      { kind: "link", href: "https://localhost:9999/other-port.png" },
+    ],
+    [
+      "http://localhost:47443/plain-http.png",
+      { kind: "link", href: "http://localhost:47443/plain-http.png" },
+    ],
+    ["data:image/png;base64,AAAA", { kind: "text" }],
+    ["javascript:alert(1)", { kind: "text" }],
+    ["", { kind: "text" }],
+  ])("image %s shows as %j", (src, shape) => {
+    expect(imageShape(src, "https://localhost:47443")).toEqual(shape);
+  });
+
+  it("loads only the service's own images; another host's becomes a link with its alt text", () => {
+    const root = renderMd(
+      "![NVDA chart](https://localhost:47443/charts/nvda.png) ![Tracker](https://tracker.example.test/p.gif) ![Inline](data:image/png;base64,AAAA)",
+    );
+    const images = [...root.querySelectorAll("img")].map((img) => img.getAttribute("src"));
+    expect(images).toEqual(["https://localhost:47443/charts/nvda.png"]);
+    const link = screen.getByTestId("md-image-link");
+    expect(link).toHaveTextContent("Tracker");
+    expect(link).toHaveAttribute("href", "https://tracker.example.test/p.gif");
+    fireEvent.click(link);
+    expect(openUrl).toHaveBeenCalledWith("https://tracker.example.test/p.gif");
+    expect(root.textContent).toContain("Inline");
   });
 
   it("renders GitHub tables inside a container that scrolls sideways", () => {

@@ -1,10 +1,12 @@
 // Answers as Markdown. The text comes from the service and is not trusted: raw HTML is dropped,
 // elements that could run or submit anything are unwrapped to their children, and links keep only
-// http, https and mailto targets and open outside the page through the opener.
+// http, https and mailto targets and open outside the page through the opener. Images load only
+// from the service's own origin: any other host would learn who reads the answer and when.
 import type { Element, ElementContent, Root, Text } from "hast";
 import { memo, type ReactNode, useEffect, useRef } from "react";
 import Markdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
+import { API_BASE_URL } from "../../session/api/config";
 import { openableUrl, openUrl } from "../../shell/opener";
 
 export const REMOVED_ELEMENTS = [
@@ -32,6 +34,31 @@ export function safeUrl(url: string): string | null {
   return openableUrl(url);
 }
 
+function originOf(url: string): string | null {
+  try {
+    return new URL(url).origin;
+  } catch {
+    return null;
+  }
+}
+
+const SERVICE_ORIGIN = originOf(API_BASE_URL);
+
+/**
+ * How an answer's image shows: loaded when it comes from the service's own origin, as a link to
+ * it for any other http(s) address, and as its alt text alone for anything else.
+ */
+export function imageShape(
+  src: unknown,
+  serviceOrigin: string | null = SERVICE_ORIGIN,
+): { kind: "image"; src: string } | { kind: "link"; href: string } | { kind: "text" } {
+  if (typeof src !== "string" || !/^https?:/i.test(src.trim())) return { kind: "text" };
+  const origin = originOf(src.trim());
+  if (origin === null) return { kind: "text" };
+  if (serviceOrigin !== null && origin === serviceOrigin) return { kind: "image", src };
+  return { kind: "link", href: src };
+}
+
 function openLink(event: React.MouseEvent<HTMLAnchorElement>, href: string) {
   event.preventDefault();
   openUrl(href).catch(() => {
@@ -48,10 +75,28 @@ const COMPONENTS: Components = {
     ) : (
       <span>{children}</span>
     ),
-  img: ({ src, alt }) =>
-    typeof src === "string" && /^https?:/i.test(src) ? (
-      <img src={src} alt={alt ?? ""} loading="lazy" referrerPolicy="no-referrer" />
-    ) : null,
+  img: ({ src, alt }) => {
+    const shape = imageShape(src);
+    const label = alt?.trim() ?? "";
+    if (shape.kind === "image") {
+      return <img src={shape.src} alt={label} loading="lazy" referrerPolicy="no-referrer" />;
+    }
+    if (shape.kind === "link") {
+      return (
+        <a
+          href={shape.href}
+          target="_blank"
+          rel="noopener noreferrer"
+          className="zuvo-md-image-link"
+          data-testid="md-image-link"
+          onClick={(event) => openLink(event, shape.href)}
+        >
+          {label || shape.href}
+        </a>
+      );
+    }
+    return label ? <span className="zuvo-md-image-text">{label}</span> : null;
+  },
   table: ({ children }) => (
     <div className="zuvo-md-table" data-testid="md-table-scroll">
       <table>{children}</table>
