@@ -97,8 +97,12 @@ export class SseWriter {
     if (!this.isClosed) this.res.end();
   }
 
-  /** Cuts the connection without finishing the response (a broken stream). */
-  break(): void {
+  /**
+   * Cuts the connection without finishing the response (a broken stream), once what was written
+   * has reached the socket: a reader sees every frame sent before the break, then the failure.
+   */
+  async break(): Promise<void> {
+    if (!this.isClosed) await new Promise<void>((resolve) => this.res.write("", () => resolve()));
     this.res.destroy();
   }
 }

@@ -113,7 +113,7 @@ async function answerScripted(
       }
     }
     const after = answer.stream.after ?? "end";
-    if (after === "break") writer.break();
+    if (after === "break") await writer.break();
     else if (after === "stall") await writer.stall();
     else writer.end();
     return;

@@ -3,24 +3,9 @@
 // then close the tab and reopen the conversation from the history. The web build is made here,
 // from the current tree, into a folder of its own.
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { after, before, test } from "node:test";
-import type { Page } from "playwright-core";
-import { build } from "vite";
-import { type Standin, startStandin } from "../../standin/server";
-import {
-  acquirePortLock,
-  type LaunchedBrowser,
-  launchBrowser,
-  newPage,
-  REPO_ROOT,
-  screenshot,
-  type TrackedPage,
-  WEB_PORT,
-} from "./harness";
-import { type StaticServer, startStaticServer } from "./staticServer";
+import { type ChatRailE2E, signUp, startChatRailE2E } from "./chatRail";
+import { screenshot, type TrackedPage } from "./harness";
 
 const QUESTION = "How is NVDA doing today?";
 
@@ -30,27 +15,12 @@ declare global {
   }
 }
 
-let workDir: string;
-let release: () => void;
-let standin: Standin;
-let web: StaticServer;
-let launched: LaunchedBrowser;
+let env: ChatRailE2E;
 let tracked: TrackedPage;
 
 before(async () => {
-  workDir = mkdtempSync(join(tmpdir(), "zuvo-chat-panel-e2e-"));
-  const site = join(workDir, "site");
-  await build({
-    configFile: join(REPO_ROOT, "vite.config.ts"),
-    mode: "web",
-    logLevel: "warn",
-    build: { outDir: site, emptyOutDir: true },
-  });
-  release = await acquirePortLock();
-  standin = await startStandin({ dataDir: join(workDir, "data") });
-  web = await startStaticServer({ root: site, port: WEB_PORT });
-  launched = await launchBrowser();
-  tracked = await newPage(launched.browser);
+  env = await startChatRailE2E("chat-panel");
+  tracked = env.tracked;
   // The web build opens links with window.open: record them instead of leaving for the network.
   await tracked.context.addInitScript(() => {
     window.__openedUrls = [];
@@ -62,30 +32,12 @@ before(async () => {
 });
 
 after(async () => {
-  await tracked?.context.close();
-  await launched?.close();
-  await web?.close();
-  await standin?.close();
-  release?.();
-  rmSync(workDir, { recursive: true, force: true });
+  await env?.close();
 });
-
-async function signUp(page: Page): Promise<void> {
-  await page.goto("/");
-  await page.getByTestId("sign-in-screen").waitFor();
-  await page.getByTestId("login-to-register").click();
-  await page.getByTestId("register-email-option").click();
-  const form = page.getByTestId("register-form");
-  await form.getByLabel("Email").fill(`chat-${Date.now()}@example.com`);
-  await form.getByLabel("Password", { exact: true }).fill("correct horse battery");
-  await form.getByLabel("Confirm password").fill("correct horse battery");
-  await page.getByTestId("register-submit").click();
-  await page.getByTestId("workspace-frame").waitFor();
-}
 
 test("a question streams in with its tool step and two sources; a source opens outside the page", async () => {
   const { page, errors } = tracked;
-  await signUp(page);
+  await signUp(page, "chat");
   const rail = page.getByTestId("chat-panel");
   await rail.getByTestId("chat-welcome").waitFor();
   await screenshot(page, "chat-panel-welcome");

@@ -1,0 +1,60 @@
+// The environment of the chat rail's end-to-end files: a web build of the current tree in a folder
+// of its own, the stand-in and the web server on the fixed ports, a browser and one signed-up user.
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import type { Page } from "playwright-core";
+import { build } from "vite";
+import { type Standin, startStandin } from "../../standin/server";
+import { acquirePortLock, launchBrowser, newPage, REPO_ROOT, type TrackedPage, WEB_PORT } from "./harness";
+import { startStaticServer } from "./staticServer";
+
+export interface ChatRailE2E {
+  standin: Standin;
+  tracked: TrackedPage;
+  close(): Promise<void>;
+}
+
+export async function startChatRailE2E(tag: string): Promise<ChatRailE2E> {
+  const workDir = mkdtempSync(join(tmpdir(), `zuvo-${tag}-e2e-`));
+  const stops: (() => Promise<void> | void)[] = [() => rmSync(workDir, { recursive: true, force: true })];
+  const close = async () => {
+    for (const stop of stops.reverse()) await Promise.resolve(stop()).catch(() => {});
+  };
+  try {
+    const site = join(workDir, "site");
+    await build({
+      configFile: join(REPO_ROOT, "vite.config.ts"),
+      mode: "web",
+      logLevel: "warn",
+      build: { outDir: site, emptyOutDir: true },
+    });
+    stops.push(await acquirePortLock());
+    const standin = await startStandin({ dataDir: join(workDir, "data") });
+    stops.push(() => standin.close());
+    const web = await startStaticServer({ root: site, port: WEB_PORT });
+    stops.push(() => web.close());
+    const launched = await launchBrowser();
+    stops.push(() => launched.close());
+    const tracked = await newPage(launched.browser);
+    stops.push(() => tracked.context.close());
+    return { standin, tracked, close };
+  } catch (error) {
+    await close();
+    throw error;
+  }
+}
+
+/** Registers a new user with email and password and waits for the workspace. */
+export async function signUp(page: Page, prefix: string): Promise<void> {
+  await page.goto("/");
+  await page.getByTestId("sign-in-screen").waitFor();
+  await page.getByTestId("login-to-register").click();
+  await page.getByTestId("register-email-option").click();
+  const form = page.getByTestId("register-form");
+  await form.getByLabel("Email").fill(`${prefix}-${Date.now()}@example.com`);
+  await form.getByLabel("Password", { exact: true }).fill("correct horse battery");
+  await form.getByLabel("Confirm password").fill("correct horse battery");
+  await page.getByTestId("register-submit").click();
+  await page.getByTestId("workspace-frame").waitFor();
+}
