@@ -3,6 +3,7 @@
 // values never reach the session file in the clear.
 import assert from "node:assert/strict";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createServer, type Server } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -121,6 +122,49 @@ describe("the native plugins", () => {
         clientConfig: { method: "GET", url, headers: [], data: null },
       });
       assert.equal(answer.error, `url not allowed on the configured scope: ${url}`);
+    }
+  });
+
+  test("a URL that reads two ways reaches no other host, asked for directly or by a redirect", async () => {
+    const session = first.session as Session;
+    // A second loopback port that only counts what reaches it.
+    let reached = 0;
+    const catcher: Server = createServer((socket) => {
+      reached++;
+      socket.destroy();
+    });
+    await new Promise<void>((done) => catcher.listen(0, "127.0.0.1", done));
+    const address = catcher.address();
+    const other = `127.0.0.1:${typeof address === "object" && address ? address.port : 0}`;
+    const own = `localhost:${STANDIN_PORT}`;
+    try {
+      for (const url of [
+        `https://${own}\\@${other}/x`,
+        `https://${own}@${other}/x`,
+        `https://${other}#@${own}/x`,
+      ]) {
+        const direct = await session.invoke("plugin:http|fetch", {
+          clientConfig: { method: "GET", url, headers: [["Authorization", "Bearer e2e"]], data: null },
+        });
+        assert.equal(direct.error, `url not allowed on the configured scope: ${url}`);
+        standin.script({
+          method: "GET",
+          path: "/api-probe/moved",
+          status: 302,
+          headers: { Location: url },
+          times: 1,
+        });
+        const redirected = await exchange(session, {
+          method: "GET",
+          url: `${API}/api-probe/moved`,
+          headers: [["Authorization", "Bearer e2e"]],
+          data: null,
+        });
+        assert.match(redirected.error ?? "", /url not allowed on the configured scope: /);
+      }
+      assert.equal(reached, 0, "a request reached the other port");
+    } finally {
+      await new Promise<void>((done) => catcher.close(() => done()));
     }
   });
 

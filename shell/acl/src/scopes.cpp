@@ -46,12 +46,12 @@ std::expected<HttpScope, std::string> HttpScope::compile(const ApplicableScopes&
   return scope;
 }
 
-std::expected<void, std::string> HttpScope::check(std::string_view url) const {
-  auto parsed = Url::parse(url);
-  if (!parsed) return std::unexpected(httpScopeRefusalText(url));
-  const auto hit = [&](const UrlPattern& p) { return p.matches(*parsed); };
+std::expected<HttpTarget, std::string> HttpScope::check(std::string_view url) const {
+  auto target = HttpTarget::read(url);
+  if (!target) return std::unexpected(httpScopeRefusalText(url));
+  const auto hit = [&](const UrlPattern& p) { return p.matches(target->parts()); };
   if (std::any_of(deny_.begin(), deny_.end(), hit)) return std::unexpected(httpScopeRefusalText(url));
-  if (std::any_of(allow_.begin(), allow_.end(), hit)) return {};
+  if (std::any_of(allow_.begin(), allow_.end(), hit)) return target;
   return std::unexpected(httpScopeRefusalText(url));
 }
 

@@ -104,7 +104,9 @@ std::expected<std::string, std::string> parseHost(std::string_view host, bool re
 std::expected<Url, std::string> Url::parse(std::string_view text) {
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u >= 0x7f) return std::unexpected(std::string("URL holds a space, control or non-ASCII byte"));
+    // "\" too: a browser reads it as "/", libcurl as a plain character, so it has no one meaning.
+    if (u <= 0x20 || u >= 0x7f || c == '\\')
+      return std::unexpected(std::string("URL holds a space, control or non-ASCII byte or \"\\\""));
   }
   Url url;
   const std::size_t colon = text.find(':');
@@ -123,8 +125,8 @@ std::expected<Url, std::string> Url::parse(std::string_view text) {
   const SchemeInfo* info = special(url.scheme);
   const bool isFile = info != nullptr && info->name == "file";
   if (info != nullptr && !isFile) {
-    // Special schemes read any run of "/" and "\" before the authority.
-    while (!rest.empty() && (rest.front() == '/' || rest.front() == '\\')) rest.remove_prefix(1);
+    // Special schemes read any run of "/" before the authority.
+    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
     url.hierarchical = true;
   } else if (rest.starts_with("//")) {
     rest.remove_prefix(2);
@@ -132,7 +134,7 @@ std::expected<Url, std::string> Url::parse(std::string_view text) {
   }
 
   if (url.hierarchical) {
-    const std::size_t end = rest.find_first_of(info != nullptr ? "/\\?#" : "/?#");
+    const std::size_t end = rest.find_first_of("/?#");
     const detail::AuthorityParts parts = detail::splitAuthority(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
     url.username = std::string(parts.username);
@@ -165,9 +167,6 @@ std::expected<Url, std::string> Url::parse(std::string_view text) {
   }
   if (info != nullptr) {
     std::string path(rest);
-    for (char& c : path) {
-      if (c == '\\') c = '/';
-    }
     if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');
     url.path = resolveDots(path);
   } else {

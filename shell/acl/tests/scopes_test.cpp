@@ -39,6 +39,20 @@ TEST(HttpScope, ServiceHostAndMakerSubdomainsOverHttpsOnly) {
            "https://api.zuvo.example%2Eevil.example/",
            "https://api.zuvo.example%2F@evil.example/",
            "https://api.zuvo.example:8443/",              // another port
+           // Texts the HTTP client would read otherwise than they look: refused before any connection.
+           "https://api.zuvo.example\\@evil.example/",
+           "https://api.zuvo.example:443\\@evil.example:9444/x",
+           "https://api.zuvo.example\\x",
+           "https://u:p@api.zuvo.example/",
+           "https://api.zuvo.example:0443/",
+           "https://api.zuvo.example:/x",
+           "https://api.zuvo.example:+443/",
+           "https:/api.zuvo.example/x",
+           "https:///api.zuvo.example/x",
+           "https:api.zuvo.example/x",
+           "https://api.zuvo.example%2E/",
+           "https://api.zuvo.example\t/",
+           "https://api.zuvo.example/\x7f",
            "wss://api.zuvo.example/",
            "ftp://api.zuvo.example/",
            "not a url",
@@ -48,6 +62,23 @@ TEST(HttpScope, ServiceHostAndMakerSubdomainsOverHttpsOnly) {
     ASSERT_FALSE(result.has_value()) << refused;
     EXPECT_EQ(result.error(), std::string("url not allowed on the configured scope: ") + refused);
   }
+}
+
+TEST(HttpScope, TheAdmittedTargetIsWhatTheClientConnectsTo) {
+  const CommandScope scope = urls({"https://api.zuvo.example/**"});
+  auto http = HttpScope::compile(ApplicableScopes{{&scope}, nullptr});
+  ASSERT_TRUE(http.has_value());
+  auto target = http->check("HTTPS://API.Zuvo.Example:443/a/./b/../c?x=1#top");
+  ASSERT_TRUE(target.has_value()) << target.error();
+  EXPECT_EQ(target->parts().host, "api.zuvo.example");
+  EXPECT_EQ(target->parts().port, "");
+  EXPECT_EQ(target->parts().path, "/a/c");
+  EXPECT_EQ(target->origin(), "https://api.zuvo.example:443");
+  // The text handed on is the client's own serialisation of the same parse.
+  auto again = http->check(target->text());
+  ASSERT_TRUE(again.has_value()) << target->text();
+  EXPECT_EQ(again->text(), target->text());
+  EXPECT_EQ(again->parts().path, "/a/c");
 }
 
 TEST(HttpScope, DenyWinsOverAllow) {

@@ -27,10 +27,8 @@ TEST(Url, ReadsTheAuthorityAsABrowserWould) {
   // The host is what a client connects to, not what the text seems to say.
   const std::vector<std::pair<const char*, const char*>> hosts{
       {"https://api.zuvo.example@evil.example/", "evil.example"},
-      {"https://evil.example\\@api.zuvo.example/", "evil.example"},
       {"https://evil.example#@api.zuvo.example/", "evil.example"},
       {"https://evil.example?@api.zuvo.example/", "evil.example"},
-      {"https:\\\\api.zuvo.example\\x", "api.zuvo.example"},
       {"https:api.zuvo.example", "api.zuvo.example"},
       {"https://a@b@c.example/", "c.example"},
       {"http://[::1]:8080/", "[::1]"},
@@ -48,7 +46,9 @@ TEST(Url, RejectsHostsItCannotCheckFaithfully) {
                           "https://api..zuvo.example/", "https://", "https://a b/",
                           "https://api.zuvo.example\n.evil.example/", "https://ex\xc3\xa4mple.com/",
                           "https://api.zuvo.example:99999/", "https://api.zuvo.example:8a/",
-                          "https://a:b:c/", "no-scheme", ":nothing", "1http://x/", "https://[zz]/"}) {
+                          "https://a:b:c/", "no-scheme",
+                          // A browser reads "\" as "/", the HTTP client as a character of the user name.
+                          "https://evil.example\\@api.zuvo.example/", "https:\\\\api.zuvo.example\\x", ":nothing", "1http://x/", "https://[zz]/"}) {
     EXPECT_FALSE(Url::parse(bad).has_value()) << bad;
   }
 }

@@ -26,9 +26,6 @@ struct SlistDeleter {
 struct MultiDeleter {
   void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
-struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
 
 std::string lowerCase(std::string_view text) {
   std::string out(text);
@@ -41,21 +38,6 @@ std::string_view trim(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
     text.remove_suffix(1);
   return text;
-}
-
-// scheme://host:port, with the default port filled in; empty when unparsable.
-std::string originOf(const std::string& url) {
-  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
-  if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
-  std::string out;
-  for (auto [part, flags] : {std::pair{CURLUPART_SCHEME, 0u}, {CURLUPART_HOST, 0u}, {CURLUPART_PORT, CURLU_DEFAULT_PORT}}) {
-    char* value = nullptr;
-    if (curl_url_get(u.get(), part, &value, flags) != CURLUE_OK) return {};
-    out += value;
-    out += '|';
-    curl_free(value);
-  }
-  return out;
 }
 
 std::expected<std::string, std::string> readFile(const std::string& path) {
@@ -77,6 +59,8 @@ struct Transfer {
   Engine::State* state = nullptr;
   Request request;
   acl::HttpScope scope;
+  // Where the transfer connects: the scope's own reading, handed to libcurl as its parsed handle.
+  std::optional<acl::HttpTarget> target;
   std::string url;
   std::uint32_t redirectsLeft = 20;
   bool followRedirects = true;
@@ -214,7 +198,7 @@ std::expected<void, std::string> Engine::State::configure(Transfer& t) {
   t.easy.reset(curl_easy_init());
   if (!t.easy) return std::unexpected(std::string("out of memory"));
   CURL* h = t.easy.get();
-  curl_easy_setopt(h, CURLOPT_URL, t.url.c_str());
+  curl_easy_setopt(h, CURLOPT_CURLU, t.target->handle());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   // Redirects are followed here, one by one, so each target is checked against the scope.
@@ -322,7 +306,8 @@ void Engine::State::follow(Transfer& t) {
   if (target == nullptr) return failHead(t, sendFailure(t.url, "invalid redirect location"));
   const std::string next(target);
   if (t.redirectsLeft == 0) return failHead(t, sendFailure(t.url, "too many redirects"));
-  if (auto allowed = t.scope.check(next); !allowed) return failHead(t, allowed.error());
+  auto allowed = t.scope.check(next);
+  if (!allowed) return failHead(t, allowed.error());
   auto& req = t.request;
   if ((status == 303 && req.method != "HEAD") || ((status == 301 || status == 302) && req.method == "POST")) {
     req.method = "GET";
@@ -333,10 +318,11 @@ void Engine::State::follow(Transfer& t) {
     });
   }
   // Credentials stay with the origin they were meant for.
-  if (originOf(next) != originOf(t.url))
+  if (allowed->origin() != t.target->origin())
     std::erase_if(req.headers, [](const Header& h) { return lowerCase(h.first) == "authorization"; });
   --t.redirectsLeft;
-  t.url = next;
+  t.target = std::move(*allowed);
+  t.url = t.target->text();
   if (auto started = configure(t); !started) failHead(t, sendFailure(t.url, started.error()));
 }
 
@@ -420,13 +406,14 @@ Engine::~Engine() {
   else if (state_->thread.joinable()) state_->thread.join();
 }
 
-std::uint64_t Engine::create(Request request, acl::HttpScope scope) {
+std::uint64_t Engine::create(Request request, acl::HttpScope scope, acl::HttpTarget target) {
   const std::uint64_t id = state_->nextId.fetch_add(1);
   state_->live.fetch_add(1);
   auto t = std::make_unique<Transfer>();
   t->id = id;
   t->state = state_.get();
-  t->url = request.url;
+  t->url = target.text();
+  t->target = std::move(target);
   t->followRedirects = !request.maxRedirections || *request.maxRedirections > 0;
   t->redirectsLeft = request.maxRedirections.value_or(20);
   t->request = std::move(request);
@@ -446,7 +433,6 @@ void Engine::send(std::uint64_t id, HeadCallback done) {
     if (t == nullptr) return done(std::unexpected(std::string(kCancelledText)));
     if (t->onHead || t->easy) return done(std::unexpected(std::string("the request was already sent")));
     t->onHead = std::move(done);
-    if (auto allowed = t->scope.check(t->url); !allowed) return state->failHead(*t, allowed.error());
     if (auto started = state->configure(*t); !started) state->failHead(*t, sendFailure(t->url, started.error()));
   });
 }

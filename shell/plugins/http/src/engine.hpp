@@ -19,7 +19,7 @@ using Header = std::pair<std::string, std::string>;
 
 struct Request {
   std::string method = "GET";
-  std::string url;
+  std::string url;  // as the page wrote it
   std::vector<Header> headers;
   std::vector<std::uint8_t> body;
   std::optional<std::uint32_t> maxRedirections;  // unset: 20
@@ -56,8 +56,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // A transfer that has not started yet; thread-safe.
-  std::uint64_t create(Request request, acl::HttpScope scope);
+  // A transfer that has not started yet, to `target` (the request URL as the scope admitted it);
+  // thread-safe.
+  std::uint64_t create(Request request, acl::HttpScope scope, acl::HttpTarget target);
   // Starts it; `done` gets the head of the final answer or the failure text.
   void send(std::uint64_t id, HeadCallback done);
   // The next piece of the body (at most maxChunk bytes) or its end.

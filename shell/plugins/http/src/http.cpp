@@ -196,14 +196,15 @@ class HttpPlugin final : public app::Plugin {
     if (!request) return std::unexpected(request.error());
     auto scope = acl::HttpScope::compile(inv.scopes);
     if (!scope) return std::unexpected(scope.error());
-    if (auto allowed = scope->check(request->url); !allowed) return std::unexpected(allowed.error());
+    auto target = scope->check(request->url);
+    if (!target) return std::unexpected(target.error());
     // A page that drops bodies unread must not pile up transfers: the oldest idle one goes.
     while (table_->tickets.load() >= settings_.maxOpenTransfers) {
       auto victim = table_->takeIdle();
       if (!victim) return std::unexpected(std::string("too many requests in flight"));
       (void)inv.app->closeResource(*victim);
     }
-    const std::uint64_t id = engine_->create(std::move(*request), std::move(*scope));
+    const std::uint64_t id = engine_->create(std::move(*request), std::move(*scope), std::move(*target));
     auto ticket = std::make_shared<Ticket>(engine_, id, table_);
     const std::uint64_t rid = inv.app->addResource(std::make_shared<RequestResource>(RequestResource{std::move(ticket)}));
     table_->touch(rid, false);

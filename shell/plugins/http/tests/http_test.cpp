@@ -1,9 +1,16 @@
 // The HTTP plugin's commands against a TLS server on loopback whose certificate comes from a
 // test CA made for this run.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +33,60 @@ using bridge::CommandResult;
 using bridge::Json;
 
 namespace fs = std::filesystem;
+
+// A listener on a second loopback port that only counts the connections it is offered.
+class Catcher {
+ public:
+  Catcher() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 16) != 0) return;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) continue;
+        if (const int client = ::accept(fd_, nullptr, nullptr); client >= 0) {
+          ++accepted_;
+          ::close(client);
+        }
+      }
+    });
+  }
+  ~Catcher() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    ::close(fd_);
+  }
+  [[nodiscard]] int port() const { return port_; }
+  [[nodiscard]] int accepted() const { return accepted_.load(); }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> accepted_{0};
+  std::thread thread_;
+};
+
+std::string queryEscaped(std::string_view text) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c)) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
 
 class HttpPluginTest : public ::testing::Test {
  protected:
@@ -266,6 +327,40 @@ TEST_F(HttpPluginTest, ScopeRefusalsComeBeforeAnyConnection) {
     EXPECT_EQ(rid.error(), "url not allowed on the configured scope: " + url);
   }
   EXPECT_EQ(engineOf(*plugin_)->liveTransfers(), 0u);
+}
+
+TEST_F(HttpPluginTest, UrlsThatReadTwoWaysReachNoOtherHost) {
+  Catcher catcher;
+  ASSERT_GT(catcher.port(), 0);
+  const std::string own = "localhost:" + std::to_string(server_->port());
+  const std::string other = "127.0.0.1:" + std::to_string(catcher.port());
+  const std::vector<std::string> hostile{
+      "https://" + own + "\\@" + other + "/x",  "https://" + own + "@" + other + "/x",
+      "https://" + own + ":@" + other + "/x",    "https://" + own + "%2F@" + other + "/x",
+      "https://" + other + "#@" + own + "/x",    "https://" + other + "?@" + own + "/x",
+      "https://" + own + "\t@" + other + "/x",   "https:/" + other + "/x",
+      "https://" + own + "\\\\@" + other + "/x",
+  };
+  for (const std::string& url : hostile) {
+    SCOPED_TRACE(url);
+    auto direct = call("fetch", config(url));
+    ASSERT_FALSE(direct.has_value());
+    EXPECT_EQ(direct.error(), "url not allowed on the configured scope: " + url);
+    // The same text as a redirect's Location goes through the same reading.
+    auto redirected = send(fetch(config(server_->url("/redirect?code=302&to=" + queryEscaped(url)))));
+    ASSERT_FALSE(redirected.has_value());
+    EXPECT_TRUE(redirected.error().starts_with("url not allowed on the configured scope: ")) << redirected.error();
+  }
+  // What the scope admits is where the client goes.
+  auto admitted = send(fetch(config("https://LOCALHOST:" + std::to_string(server_->port()) + "/status/200")));
+  ASSERT_TRUE(admitted.has_value()) << admitted.error();
+  EXPECT_EQ(readAll((*admitted)["rid"].get<std::uint64_t>()).value_or("?"), "status 200");
+  EXPECT_EQ(catcher.accepted(), 0);
+  // The catcher does see a connection that is meant for it.
+  scope_.allow.push_back(Json{{"url", "https://" + other + "/**"}});
+  EXPECT_FALSE(send(fetch(config("https://" + other + "/x"))).has_value());
+  EXPECT_EQ(catcher.accepted(), 1);
+  EXPECT_TRUE(settles());
 }
 
 TEST_F(HttpPluginTest, RedirectsStayInsideTheScope) {

@@ -8,6 +8,7 @@
 
 #include "zuvo/acl/authority.hpp"
 #include "zuvo/acl/glob.hpp"
+#include "zuvo/acl/http_target.hpp"
 #include "zuvo/acl/url_pattern.hpp"
 
 namespace zuvo::acl {
@@ -17,15 +18,17 @@ namespace zuvo::acl {
 // "Not allowed to open url " + url
 [[nodiscard]] std::string openerRefusalText(std::string_view url);
 
-// The URL scope of the HTTP plugin: deny patterns first, then allow patterns (URL patterns).
+// The URL scope of the HTTP plugin: deny patterns first, then allow patterns (URL patterns),
+// matched on the parts libcurl reads (HttpTarget).
 class HttpScope {
  public:
   // Compiles the "url" entries of the applicable scopes; an entry that is not an object with
   // a text "url", or whose pattern does not compile, is an error.
   [[nodiscard]] static std::expected<HttpScope, std::string> compile(const ApplicableScopes& scopes);
 
-  // Empty on success, else the refusal text.
-  [[nodiscard]] std::expected<void, std::string> check(std::string_view url) const;
+  // The target to connect to, else the refusal text. A URL libcurl could read differently than
+  // its text says is refused like one outside the scope.
+  [[nodiscard]] std::expected<HttpTarget, std::string> check(std::string_view url) const;
 
  private:
   std::vector<UrlPattern> allow_;

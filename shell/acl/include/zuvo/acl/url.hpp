@@ -7,7 +7,7 @@
 namespace zuvo::acl {
 
 // A parsed absolute URL in canonical form: lower-case scheme and host, default port dropped,
-// "\" read as "/" and dot segments resolved in hierarchical (special-scheme) URLs.
+// dot segments resolved in hierarchical (special-scheme) URLs; a "\" is refused anywhere.
 // Deliberately strict: a host with a percent sign, a non-ASCII byte, an empty label or a
 // forbidden character is rejected rather than decoded, so the host that is checked is always
 // the host that a client would connect to; control characters and spaces are rejected anywhere.
