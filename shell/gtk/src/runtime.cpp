@@ -60,7 +60,57 @@ struct ViewState {
   bool maximizable = true;
   bool minimizable = true;
   bool destroyed = false;
+  // A close waits for the page to write what it has pending; then this lets it through.
+  bool closeFlushWaiting = false;
+  bool closeFlushDone = false;
 };
+
+// How long a close waits for the page's flush before the window goes anyway.
+constexpr guint CLOSE_FLUSH_TIMEOUT_MS = 1000;
+
+struct CloseFlush {
+  std::weak_ptr<ViewState> state;
+  bool finished = false;
+};
+
+void finishClose(const std::shared_ptr<CloseFlush>& flush) {
+  if (flush->finished) return;
+  flush->finished = true;
+  auto state = flush->state.lock();
+  if (!state || state->destroyed || !state->window) return;
+  state->closeFlushDone = true;
+  gtk_window_close(GTK_WINDOW(state->window));
+}
+
+// The first close of a window asks the page to flush its pending saves ("zuvo:before-close", handled
+// synchronously), and closes once the script has run or after CLOSE_FLUSH_TIMEOUT_MS.
+gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer stateRef) {
+  auto state = *static_cast<std::shared_ptr<ViewState>*>(stateRef);
+  if (state->closeFlushDone || !state->view) return FALSE;
+  if (state->closeFlushWaiting) return TRUE;
+  state->closeFlushWaiting = true;
+  auto flush = std::make_shared<CloseFlush>(CloseFlush{state});
+  static constexpr char script[] = "window.dispatchEvent(new Event('zuvo:before-close'));";
+  webkit_web_view_evaluate_javascript(
+      state->view, script, -1, nullptr, nullptr, nullptr,
+      [](GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<CloseFlush>> owned(static_cast<std::shared_ptr<CloseFlush>*>(data));
+        GError* raw = nullptr;
+        // The outcome does not matter: a page that failed to flush is closed all the same.
+        GObjectPtr<JSCValue> value(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw));
+        GErrorPtr error(raw);
+        guarded([&] { finishClose(*owned); });
+      },
+      new std::shared_ptr<CloseFlush>(flush));
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, CLOSE_FLUSH_TIMEOUT_MS,
+      [](gpointer data) -> gboolean {
+        guarded([&] { finishClose(*static_cast<std::shared_ptr<CloseFlush>*>(data)); });
+        return G_SOURCE_REMOVE;
+      },
+      new std::shared_ptr<CloseFlush>(flush), [](gpointer data) { delete static_cast<std::shared_ptr<CloseFlush>*>(data); });
+  return TRUE;
+}
 
 PhysicalSize scaled(int width, int height, int scale) {
   return PhysicalSize{static_cast<std::uint32_t>(std::max(0, width * scale)),
@@ -398,6 +448,7 @@ class GtkRuntime final : public app::Runtime {
 
     auto* stateRef = new std::shared_ptr<ViewState>(state);
     g_signal_connect(window, "window-state-event", G_CALLBACK(onWindowState), stateRef);
+    g_signal_connect(window, "delete-event", G_CALLBACK(onDeleteEvent), stateRef);
     g_signal_connect_data(window, "destroy", G_CALLBACK(onDestroy), stateRef,
                           [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<ViewState>*>(data); },
                           G_CONNECT_DEFAULT);
