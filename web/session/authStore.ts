@@ -219,10 +219,17 @@ function isSameSession(accessToken: string, refreshToken: string, user: User): b
   );
 }
 
+const sessionLoads: (() => void)[] = [];
+
+/** Registers a load that follows every restored or adopted session (the watchlists register theirs). */
+export function addSessionLoad(load: () => void): void {
+  sessionLoads.push(load);
+}
+
 /** Loads that follow every restored or adopted session. */
 function afterSessionLoads(): void {
-  // The watchlists load and the brokerage-availability check are started here once the asset
-  // and brokerage stores exist.
+  for (const load of sessionLoads) load();
+  // The brokerage-availability check is started here once the brokerage store exists.
 }
 
 export interface ApplySessionOptions {

@@ -10,6 +10,8 @@ export interface AssetRef {
   symbol: string;
   name: string;
   type: AssetType;
+  exchange?: string;
+  currency?: string;
 }
 
 /** A dock panel's id and identity: a fixed id, or an asset type word, "-" and the symbol. */
