@@ -1,0 +1,140 @@
+// The dashboard panel's states (spinner, error with retry, grid with the status text), its
+// definitions keeping their identity across price merges, and the settings menu.
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { DashboardPanel } from "./DashboardPanel";
+import { useDashboardStore } from "./index";
+import { WIDGET_REGISTRY } from "./registry";
+import type { MarketOverview } from "./types";
+
+const OVERVIEW: MarketOverview = { indices: {}, timestamp: "t0" };
+const initial = useDashboardStore.getState();
+const fetchDashboard = vi.fn(async () => {});
+
+beforeEach(() => {
+  vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(
+    () =>
+      ({
+        width: 1000,
+        height: 800,
+        top: 0,
+        left: 0,
+        right: 1000,
+        bottom: 800,
+        x: 0,
+        y: 0,
+        toJSON: () => ({}),
+      }) as DOMRect,
+  );
+  useDashboardStore.setState({ ...initial, fetchDashboard, fetchPrices: vi.fn(async () => {}) }, true);
+  fetchDashboard.mockClear();
+});
+afterEach(() => {
+  vi.restoreAllMocks();
+  useDashboardStore.setState(initial, true);
+});
+
+describe("DashboardPanel", () => {
+  it("shows a spinner while there is neither data nor error, also while a retry runs", () => {
+    render(<DashboardPanel />);
+    expect(screen.getByTestId("dashboard-loading")).toBeInTheDocument();
+    act(() => useDashboardStore.setState({ loading: true, error: null }));
+    expect(screen.getByTestId("dashboard-loading")).toBeInTheDocument();
+  });
+
+  it("shows the error panel without data, whose retry loads again", () => {
+    render(<DashboardPanel />);
+    act(() => useDashboardStore.setState({ error: "down", loading: false }));
+    const before = fetchDashboard.mock.calls.length;
+    fireEvent.click(within(screen.getByTestId("dashboard-error")).getByRole("button", { name: "Retry" }));
+    expect(fetchDashboard.mock.calls.length).toBe(before + 1);
+  });
+
+  it("shows every widget with data, and Refreshing... during every full load", () => {
+    useDashboardStore.setState({ data: OVERVIEW, lastUpdated: Date.UTC(2026, 0, 5, 14, 30, 5) });
+    const { container } = render(<DashboardPanel />);
+    expect(container.querySelectorAll("[data-widget-id]")).toHaveLength(WIDGET_REGISTRY.length);
+    expect(container.querySelectorAll("[data-widget-pending]")).toHaveLength(WIDGET_REGISTRY.length);
+    expect(screen.getByTestId("dashboard-status")).toHaveTextContent(/^Updated \d\d:\d\d:\d\d/);
+    act(() => useDashboardStore.setState({ loading: true }));
+    expect(screen.getByTestId("dashboard-status")).toHaveTextContent("Refreshing...");
+  });
+
+  it("keeps every widget's body mounted across a prices merge", () => {
+    useDashboardStore.setState({ data: OVERVIEW });
+    const { container } = render(<DashboardPanel />);
+    const bodies = [...container.querySelectorAll("[data-widget-pending]")];
+    act(() => useDashboardStore.setState({ data: { ...OVERVIEW, timestamp: "t1" }, lastUpdated: 2 }));
+    const after = [...container.querySelectorAll("[data-widget-pending]")];
+    expect(after).toHaveLength(bodies.length);
+    expect(after.every((node, index) => node === bodies[index])).toBe(true);
+  });
+
+  it("flashes a focused widget and ignores unknown names", () => {
+    vi.useFakeTimers();
+    try {
+      useDashboardStore.setState({ data: OVERVIEW });
+      const { container } = render(<DashboardPanel />);
+      const tv = container.querySelector('[data-widget-id="tv-widgets"]') as HTMLElement;
+      act(() =>
+        window.dispatchEvent(new CustomEvent("zuvo:focus-widget", { detail: { widget: "sector-heatmap" } })),
+      );
+      expect(tv).toHaveClass("zuvo-cmdk-flash");
+      act(() => window.dispatchEvent(new CustomEvent("zuvo:focus-widget", { detail: { widget: "nope" } })));
+      expect(container.querySelectorAll(".zuvo-cmdk-flash")).toHaveLength(1);
+      act(() => vi.advanceTimersByTime(1_500));
+      expect(tv).not.toHaveClass("zuvo-cmdk-flash");
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
+
+describe("DashboardSettingsMenu", () => {
+  const openMenu = () => fireEvent.click(screen.getByRole("button", { name: "Dashboard settings" }));
+
+  it("lists every widget with the visible count, hides and shows one at a time", () => {
+    useDashboardStore.setState({ data: OVERVIEW });
+    const { container } = render(<DashboardPanel />);
+    openMenu();
+    const count = screen.getByTestId("dashboard-widget-count");
+    expect(count).toHaveTextContent(`${WIDGET_REGISTRY.length}/${WIDGET_REGISTRY.length}`);
+    const movers = screen.getByRole("menuitemcheckbox", { name: /^Movers/ });
+    fireEvent.click(movers);
+    expect(movers).toHaveAttribute("aria-checked", "false");
+    expect(count).toHaveTextContent(`${WIDGET_REGISTRY.length - 1}/${WIDGET_REGISTRY.length}`);
+    expect(container.querySelector('[data-widget-id="movers"]')).toBeNull();
+    fireEvent.click(movers);
+    expect(container.querySelector('[data-widget-id="movers"]')).not.toBeNull();
+  });
+
+  it("sorts the rows by title and marks the new ones", () => {
+    vi.spyOn(Date, "now").mockReturnValue(Date.UTC(2026, 4, 25));
+    useDashboardStore.setState({ data: OVERVIEW });
+    render(<DashboardPanel />);
+    openMenu();
+    const rows = screen.getAllByRole("menuitemcheckbox").map((row) => row.textContent ?? "");
+    const titles = rows.map((text) => text.replace(/NEW$/, ""));
+    expect(titles).toEqual([...titles].sort((a, b) => a.localeCompare(b, "en")));
+    expect(rows.filter((text) => text.endsWith("NEW"))).toHaveLength(5);
+  });
+
+  it("locks the layout: no remove buttons, and the toggle says how to unlock", () => {
+    useDashboardStore.setState({ data: OVERVIEW });
+    render(<DashboardPanel />);
+    openMenu();
+    fireEvent.click(screen.getByRole("menuitem", { name: "Layout unlocked — click to lock" }));
+    expect(screen.getByRole("menuitem", { name: "Layout locked — click to unlock" })).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: /^Remove / })).toBeNull();
+  });
+
+  it("resets to the default layout and closes", () => {
+    useDashboardStore.setState({ data: OVERVIEW });
+    const { container } = render(<DashboardPanel />);
+    openMenu();
+    fireEvent.click(screen.getByRole("menuitemcheckbox", { name: /^Crypto$/ }));
+    fireEvent.click(screen.getByRole("menuitem", { name: "Reset to default layout" }));
+    expect(screen.queryByRole("menu")).toBeNull();
+    expect(container.querySelector('[data-widget-id="crypto"]')).not.toBeNull();
+  });
+});

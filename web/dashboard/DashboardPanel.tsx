@@ -1,0 +1,181 @@
+// The dashboard dock panel: keeps the data timers alive, shows the grid of widgets with its footer,
+// and answers the focus events of the command palette and other panels.
+import { Loader2 } from "lucide-react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { onAppEvent } from "../foundation/events";
+import { formatClockTime, formatTimeAgo } from "../foundation/format";
+import { useLocaleStore, useT } from "../foundation/i18n";
+import { ErrorRetry } from "../foundation/ui";
+import { useLayoutStore } from "../workspace";
+import { DashboardSettingsMenu } from "./DashboardSettingsMenu";
+import type { WidgetDefinition, WidgetGridHandle } from "./grid/types";
+import { WidgetGrid } from "./grid/WidgetGrid";
+import { useDashboardPolling, useDashboardStore } from "./index";
+import { buildDashboardWidgets, keepIdentity } from "./registry";
+import {
+  selectDashboardData,
+  selectDashboardError,
+  selectDashboardLoading,
+  selectLastUpdated,
+} from "./store";
+
+export const FLASH_CLASS = "zuvo-cmdk-flash";
+export const SPOTLIGHT_CLASS = "widget-spotlight";
+export const FLASH_MS = 1_500;
+export const SPOTLIGHT_MS = 3_000;
+
+/** The cell a "zuvo:focus-widget" name points at. */
+const FOCUS_WIDGETS: Readonly<Record<string, string>> = {
+  "energy-panel": "energy-panel",
+  "onchain-panel": "onchain-panel",
+  movers: "movers",
+  indices: "indices",
+  "short-volume": "short-volume",
+  "morning-brief-inline": "morning-brief-inline",
+  "sector-heatmap": "tv-widgets",
+  insider: "insider-activity",
+};
+
+const NO_PINS: readonly WidgetDefinition[] = [];
+
+const cellOf = (id: string) => document.querySelector<HTMLElement>(`[data-widget-id="${CSS.escape(id)}"]`);
+
+/** Marks a cell for a while; the pending removals are cleared with the panel. */
+function useHighlighter() {
+  const timers = useRef(new Set<ReturnType<typeof setTimeout>>());
+  useEffect(() => {
+    const pending = timers.current;
+    return () => {
+      for (const timer of pending) clearTimeout(timer);
+      pending.clear();
+    };
+  }, []);
+  return useCallback((id: string, block: ScrollLogicalPosition, className: string, ms: number) => {
+    const cell = cellOf(id);
+    if (!cell) return;
+    cell.scrollIntoView?.({ behavior: "smooth", block });
+    cell.classList.add(className);
+    const timer = setTimeout(() => {
+      timers.current.delete(timer);
+      cell.classList.remove(className);
+    }, ms);
+    timers.current.add(timer);
+  }, []);
+}
+
+function StatusText({ loading, lastUpdated }: { loading: boolean; lastUpdated: number | null }) {
+  const t = useT();
+  const locale = useLocaleStore((state) => state.locale);
+  if (loading) return <span>{t("dashboard.status.refreshing")}</span>;
+  if (lastUpdated === null) return null;
+  return (
+    <span title={t("dashboard.status.updated", { time: formatTimeAgo(lastUpdated, locale) })}>
+      {t("dashboard.status.updated", { time: formatClockTime(lastUpdated) })}
+    </span>
+  );
+}
+
+export function DashboardPanel() {
+  useDashboardPolling();
+  const data = useDashboardStore(selectDashboardData);
+  const loading = useDashboardStore(selectDashboardLoading);
+  const error = useDashboardStore(selectDashboardError);
+  const lastUpdated = useDashboardStore(selectLastUpdated);
+  const t = useT();
+  const [locked, setLocked] = useState(false);
+  const grid = useRef<WidgetGridHandle>(null);
+  const highlight = useHighlighter();
+
+  // The usage tracker's session summary (surface "dashboard": tab_switched, widget_moved,
+  // widget_removed, widget_added, widgetCount, activeTab) is kept here once the tracker exists.
+  const onTabChange = useCallback((_tab: string) => {
+    // The usage counter tab_switched and the summary's activeTab are updated here.
+  }, []);
+
+  // Pins (and a workspace's pinnedWidgetIds) join the list here once the pin store exists.
+  const previous = useRef<readonly WidgetDefinition[]>([]);
+  const widgets = useMemo(() => {
+    if (data === null) return previous.current;
+    previous.current = keepIdentity(previous.current, buildDashboardWidgets(data, NO_PINS, t, onTabChange));
+    return previous.current;
+  }, [data, t, onTabChange]);
+
+  const onWidgetMoved = useCallback(() => {
+    // The usage counter widget_moved is counted here.
+  }, []);
+  const onWidgetToggled = useCallback((_id: string, _change: "added" | "removed") => {
+    // The usage counter widget_added or widget_removed and the event "dashboard" / "widget_interacted"
+    // (widgetType: the id, or "pin" for any pin; action: the change) are sent here.
+  }, []);
+  const onWidgetRemoved = useCallback((id: string) => onWidgetToggled(id, "removed"), [onWidgetToggled]);
+
+  useEffect(() => {
+    const offView = onAppEvent("zuvo:focus-dashboard-view", (detail) => {
+      const view = detail?.view;
+      if (view === "dashboard") return;
+      if (view === "world-equity" || view === "world-equity-index")
+        highlight("indices", "start", FLASH_CLASS, FLASH_MS);
+      else if (view === "economic-calendar") highlight("economic-events", "start", FLASH_CLASS, FLASH_MS);
+      else if (view === "earnings") useLayoutStore.getState().openEarningsCalendarTab();
+      else if (view === "portfolio") useLayoutStore.getState().openPortfolioTab();
+      else console.warn("[CommandPalette] Unknown dashboard view:", view);
+    });
+    const offWidget = onAppEvent("zuvo:focus-widget", (detail) => {
+      const target = detail?.widget === undefined ? undefined : FOCUS_WIDGETS[detail.widget];
+      if (target) highlight(target, "start", FLASH_CLASS, FLASH_MS);
+    });
+    const offScroll = onAppEvent("zuvo:scroll-to-widget", (detail) => {
+      if (typeof detail?.id === "string") highlight(detail.id, "center", SPOTLIGHT_CLASS, SPOTLIGHT_MS);
+    });
+    return () => {
+      offView();
+      offWidget();
+      offScroll();
+    };
+  }, [highlight]);
+
+  if (data === null) {
+    if (error !== null && !loading) {
+      return (
+        <ErrorRetry
+          className="h-full"
+          testId="dashboard-error"
+          onRetry={() => void useDashboardStore.getState().fetchDashboard()}
+        />
+      );
+    }
+    return (
+      <div className="flex h-full items-center justify-center" data-testid="dashboard-loading">
+        <Loader2 size={20} className="animate-spin text-zinc-500" aria-hidden="true" />
+      </div>
+    );
+  }
+
+  return (
+    <div className="flex h-full flex-col" data-testid="dashboard-panel">
+      {/* The top strip (exchange sessions above the ticker tape) sits here once its widgets exist. */}
+      <div className="min-h-0 flex-1">
+        <WidgetGrid
+          ref={grid}
+          widgets={widgets}
+          locked={locked}
+          onWidgetMoved={onWidgetMoved}
+          onWidgetRemoved={onWidgetRemoved}
+        />
+      </div>
+      <footer className="flex h-6 shrink-0 items-center justify-between border-t border-zinc-800 px-2 text-[10px] text-zinc-500">
+        <DashboardSettingsMenu
+          grid={grid}
+          widgets={widgets}
+          locked={locked}
+          onToggleLock={() => setLocked((on) => !on)}
+          onReset={() => grid.current?.resetLayout()}
+          onWidgetToggled={onWidgetToggled}
+        />
+        <span data-testid="dashboard-status">
+          <StatusText loading={loading} lastUpdated={lastUpdated} />
+        </span>
+      </footer>
+    </div>
+  );
+}
