@@ -1,3 +1,3 @@
 #include "zuvo/assets/table.hpp"
 
-// The lookup is header-only; this unit checks that the header stands alone.
+// The lookup and its hash are header-only; this unit checks that the header stands alone.

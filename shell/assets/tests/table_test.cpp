@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixture.hpp"
@@ -123,8 +124,41 @@ TEST(EmbeddedProvider, ACorruptValueFailsOnlyThatEntry) {
       .globalScriptHashes = {},
       .pageHashes = {}});
   EXPECT_EQ(provider.get("/index.html").error(), AssetError::corrupt);
+  EXPECT_EQ(provider.get("/index.html").error(), AssetError::corrupt);
+  EXPECT_EQ(provider.inflations(), 1u);
   EXPECT_EQ(provider.get("/other").error(), AssetError::notFound);
   EXPECT_FALSE(inflateBrotli(std::span<const std::uint8_t>(kGarbage, 2)).has_value());
+}
+
+TEST(EmbeddedProvider, InflatesEachEntryOnceAndServesTheKeptBytes) {
+  const EmbeddedAssetProvider provider(fixtureAssetTable());
+  const auto files = filesBelow(ZUVO_FIXTURE_DIST);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(*provider.get("/index.html"), files.at("/index.html"));
+  EXPECT_EQ(provider.inflations(), 1u);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] { EXPECT_EQ(*provider.get("/logo.svg"), files.at("/logo.svg")); });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(provider.inflations(), 2u);
+  std::size_t visited = 0;
+  provider.iterate([&](std::string_view, std::span<const std::uint8_t>) { ++visited; });
+  EXPECT_EQ(visited, files.size());
+  EXPECT_EQ(provider.inflations(), files.size());
+}
+
+TEST(EmbeddedProvider, BeyondItsBudgetInflatesPerRequestAndStillServesTheBytes) {
+  const auto files = filesBelow(ZUVO_FIXTURE_DIST);
+  const EmbeddedAssetProvider none(fixtureAssetTable(), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(*none.get("/index.html"), files.at("/index.html"));
+  EXPECT_EQ(none.inflations(), 3u);
+  // Room for the page only: the page is kept, the next entry is not.
+  const EmbeddedAssetProvider tight(fixtureAssetTable(), files.at("/index.html").size());
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(*tight.get("/index.html"), files.at("/index.html"));
+    EXPECT_EQ(*tight.get("/logo.svg"), files.at("/logo.svg"));
+  }
+  EXPECT_EQ(tight.inflations(), 3u);
 }
 
 TEST(ScriptHash, CrLfHashesLikeItsLfCopy) {

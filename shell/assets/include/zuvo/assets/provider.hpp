@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -34,11 +37,14 @@ class AssetProvider {
   [[nodiscard]] virtual std::vector<CspHash> scriptHashes(std::string_view page) const = 0;
 };
 
-// The box around the compiled-in table: holds the descriptor only; the data it points to
-// stays in the executable's read-only data.
+// The box around the compiled-in table. Values stay compressed in the executable; each entry
+// is inflated on its first request and its bytes kept for the rest of the run, as long as all
+// kept bytes stay within `cacheBytes` (beyond it an entry is inflated per request).
 class EmbeddedAssetProvider final : public AssetProvider {
  public:
-  explicit EmbeddedAssetProvider(EmbeddedAssetTable table) noexcept : table_(table) {}
+  static constexpr std::size_t kDefaultCacheBytes = 64u << 20;
+
+  explicit EmbeddedAssetProvider(EmbeddedAssetTable table, std::size_t cacheBytes = kDefaultCacheBytes);
 
   [[nodiscard]] std::expected<std::vector<std::uint8_t>, AssetError> get(
       std::string_view path) const override;
@@ -47,9 +53,25 @@ class EmbeddedAssetProvider final : public AssetProvider {
   [[nodiscard]] std::vector<CspHash> scriptHashes(std::string_view page) const override;
 
   [[nodiscard]] const EmbeddedAssetTable& table() const noexcept { return table_; }
+  // How many times a value was inflated so far (for tests and the benchmark).
+  [[nodiscard]] std::size_t inflations() const noexcept { return inflations_.load(); }
 
  private:
+  struct Inflated {
+    std::once_flag once;
+    bool corrupt = false;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // null: not kept
+  };
+
+  // The entry's inflated bytes: kept ones, or freshly inflated into `scratch`.
+  [[nodiscard]] std::expected<std::span<const std::uint8_t>, AssetError> inflated(
+      std::size_t slot, std::vector<std::uint8_t>& scratch) const;
+
   EmbeddedAssetTable table_;
+  std::size_t cacheBytes_;
+  std::unique_ptr<Inflated[]> slots_;
+  mutable std::atomic<std::size_t> keptBytes_{0};
+  mutable std::atomic<std::size_t> inflations_{0};
 };
 
 }  // namespace zuvo::assets

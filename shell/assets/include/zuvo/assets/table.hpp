@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "zuvo/assets/siphash.hpp"
+#include "zuvo/assets/key_hash.hpp"
 
 namespace zuvo::assets {
 
@@ -33,9 +33,10 @@ struct PageEntry {
   std::span<const CspHash> hashes;
 };
 
-// Compress-hash-displace perfect-hash map over constant arrays. A lookup is one
-// SipHash-1-3 (k0 = 0, k1 = seed), one displacement pair, one key comparison; it never
-// allocates.
+// Compress-hash-displace perfect-hash map over constant arrays. A lookup is one keyed hash
+// (keyHash128 with the map's seed), one displacement pair, one key comparison; it never
+// allocates and never divides. The generator lays the entries out 32 bytes each on 64-byte
+// lines and the keys' bytes in one block, line-aligned where a key fits in a line.
 template <class Entry>
 struct PerfectHashMap {
   std::uint64_t seed = 0;
@@ -47,6 +48,15 @@ struct PerfectHashMap {
   [[nodiscard]] std::size_t slotOf(std::string_view key) const noexcept;
 };
 
+// Spreads the d2 displacement over the whole 32-bit range, so that it moves a key's slot
+// under the multiply-shift reduction below.
+inline constexpr std::uint32_t kDisplacementStep = 0x9E3779B9u;
+
+// x reduced to [0, n) by a multiply and a shift, without a division (x is uniform on 32 bits).
+[[nodiscard]] constexpr std::uint32_t reduceRange(std::uint32_t x, std::size_t n) noexcept {
+  return static_cast<std::uint32_t>((static_cast<std::uint64_t>(x) * n) >> 32);
+}
+
 // Slot selection shared by the lookup and the generator (inline: a lookup is this, one
 // comparison and nothing else).
 [[nodiscard]] inline std::size_t perfectHashSlot(std::uint64_t seed,
@@ -54,16 +64,14 @@ struct PerfectHashMap {
                                                  std::size_t entryCount,
                                                  std::string_view key) noexcept {
   if (entryCount == 0 || displacements.empty()) return entryCount;
-  const Hash128 h = sipHash128<1, 3>(
-      0, seed, std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()));
+  const Hash128 h = keyHash128(seed, key);
   const auto g = static_cast<std::uint32_t>(h.low >> 32);
   const auto f1 = static_cast<std::uint32_t>(h.low);
   const auto f2 = static_cast<std::uint32_t>(h.high);
-  // Both counts are far below 2^32, so 32-bit remainders give the same slots as wider ones.
-  const Displacement& d = displacements[g % static_cast<std::uint32_t>(displacements.size())];
-  // Unsigned 32-bit arithmetic wraps: the sum is taken mod 2^32 before the slot modulo.
-  const std::uint32_t mixed = d.d2 + f1 * d.d1 + f2;
-  return mixed % static_cast<std::uint32_t>(entryCount);
+  const Displacement& d = displacements[reduceRange(g, displacements.size())];
+  // Unsigned 32-bit arithmetic wraps: the sum is taken mod 2^32 before the reduction.
+  const std::uint32_t mixed = f2 + f1 * d.d1 + d.d2 * kDisplacementStep;
+  return reduceRange(mixed, entryCount);
 }
 
 template <class Entry>
