@@ -51,6 +51,17 @@ describe("frame splitting", () => {
     }
   });
 
+  it("keeps a frame that spans many chunks whole, and a lone CR as content", () => {
+    const splitter = new SSEFrameSplitter();
+    const frame = `data: ${JSON.stringify({ content: "x".repeat(5000) })}`;
+    const out: string[] = [];
+    for (let i = 0; i < frame.length; i += 7) out.push(...splitter.push(frame.slice(i, i + 7)));
+    out.push(...splitter.push("\r"), ...splitter.push("\n\r"), ...splitter.push("\n"));
+    expect(out).toEqual([frame]);
+    expect(splitter.push("data: a\rb\n\n\n\r\n")).toEqual(["data: a\rb", ""]);
+    expect(splitter.push("\r\r\n\n")).toEqual(["\r"]);
+  });
+
   it("keeps an unfinished last frame back", () => {
     const splitter = new SSEFrameSplitter();
     expect(splitter.push('data: {"content":"a"}\n\ndata: {"content"')).toEqual(['data: {"content":"a"}']);
@@ -66,6 +77,9 @@ describe("frame payload", () => {
     [': keep-alive\ndata: {"a":1}', '{"a":1}'],
     ['event: message\nid: 4\nretry: 10\ndata: {"a":1}', '{"a":1}'],
     [": comment only", null],
+    ["\nretry: 1\n\nid: 2", null],
+    ['data: {"a":1}\n: trailing comment', '{"a":1}'],
+    ["data: ", ""],
     ['data:{"a":1}', null],
   ])("%j gives %j", (frame, payload) => {
     expect(framePayload(frame)).toBe(payload);
@@ -146,6 +160,19 @@ describe("frame to events", () => {
     ["only an error", frame({ error: "rate limited" }), []],
     ["done must be exactly true", frame({ done: "yes", error: 1 }), []],
     ["empty frame", "   \n ", []],
+    ["plain content", 'data: {"content":"Hél lo €"}', [{ type: "text", data: "Hél lo €" }]],
+    ["escaped quote", 'data: {"content":"a\\"b"}', [{ type: "text", data: 'a"b' }]],
+    ["escaped line feed and unicode", 'data: {"content":"x\\n\\u00fc"}', [{ type: "text", data: "x\nü" }]],
+    ["raw control character is not JSON", 'data: {"content":"a\tb"}', []],
+    ["two objects are not JSON", 'data: {"content":"a"}{"content":"b"}', []],
+    [
+      "content then done",
+      'data: {"content":"x","done":true}',
+      [
+        { type: "text", data: "x" },
+        { type: "done", data: '{"content":"x","done":true}' },
+      ],
+    ],
   ])("%s", (_label, raw, events) => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
     expect(frameEvents(raw)).toEqual(events);
