@@ -80,12 +80,17 @@ test: deps build lint unit native-test fuzz e2e
 run: deps build
 	node --import tsx tools/run.ts
 
+# Each benchmark prints its measures (bench/report.ts, bench/native/bench.hpp) and appends them
+# to ZUVO_BENCH_REPORT; the table is printed again at the end.
+bench: export ZUVO_BENCH_REPORT := $(abspath $(BUILD_DIR))/bench-report.txt
 bench: deps build
+	@rm -f $(ZUVO_BENCH_REPORT)
 	$(BUILD_DIR)/bench/zuvo-bench
 	$(BUILD_DIR)/shell/plugins/http/zuvo-http-bench
 	npx vitest bench --run --dir bench
 	node --import tsx bench/chatRender.ts
 	node --import tsx bench/desktop/run.ts
+	@echo; echo "== benchmark measures (ours vs baseline, same run) =="; cat $(ZUVO_BENCH_REPORT)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_DIR) build-fuzz dist dist-web

@@ -7,6 +7,7 @@ import { afterAll, bench, describe } from "vitest";
 import { ApiClient } from "../web/session/api";
 import { RequestLimiter } from "../web/session/api/limiter";
 import { type FetchFn, TransportResolver } from "../web/session/api/transport";
+import { reportMeasure } from "./report";
 
 const ANSWER = JSON.stringify({
   indices: Array.from({ length: 40 }, (_, i) => ({
@@ -140,11 +141,17 @@ describe("event-stream parsing", () => {
 
 afterAll(() => {
   const mb = STREAM.byteLength / 1e6;
-  const lines = [
+  console.log(
     `[api-bench] get overhead: ${(perRun("client") / perRun("bare")).toFixed(2)}x a bare fetch + json ` +
       `(${(perRun("client") * 1000).toFixed(1)} µs vs ${(perRun("bare") * 1000).toFixed(1)} µs per call)`,
-    `[api-bench] SSE parsing: ${(mb / (perRun("sse") / 1000)).toFixed(1)} MB/s ` +
-      `(decode only: ${(mb / (perRun("decode") / 1000)).toFixed(1)} MB/s; ratio ${(perRun("sse") / perRun("decode")).toFixed(2)}x)`,
-  ];
-  for (const line of lines) console.log(line);
+  );
+  reportMeasure({
+    name: "event-stream parsing",
+    ours: perRun("sse") / mb,
+    baseline: perRun("decode") / mb,
+    unit: "ms per MB",
+    baselineName: "decoding the same bytes only",
+    goal: "≤ 3×",
+    note: `${(mb / (perRun("sse") / 1000)).toFixed(1)} MB/s vs ${(mb / (perRun("decode") / 1000)).toFixed(1)} MB/s`,
+  });
 });
