@@ -38,10 +38,22 @@ ca: $(BUILD_DIR)/standin-ca/ca.pem
 $(BUILD_DIR)/standin-ca/ca.pem: standin/make-ca.sh
 	bash standin/make-ca.sh $(BUILD_DIR)/standin-ca
 
-web: deps-npm
+# The type check and both web builds run again only when a source they read or the configuration
+# changed since the last run, so `make test` after `make build` (or each e2e target) does not
+# repeat them.
+WEB_STAMP := $(BUILD_DIR)/web-build.stamp
+WEB_CONFIG_FILE := $(BUILD_DIR)/web-build.config
+WEB_SOURCES := $(shell find web standin e2e bench config icons -type f -not -path '*/node_modules/*' 2>/dev/null) \
+  package.json vite.config.ts tsconfig.json $(wildcard vitest.config.ts)
+$(shell mkdir -p $(BUILD_DIR); [ "$$(cat $(WEB_CONFIG_FILE) 2>/dev/null)" = "$(CONFIG)" ] || echo "$(CONFIG)" > $(WEB_CONFIG_FILE); \
+  [ -f dist/index.html ] && [ -f dist-web/index.html ] || rm -f $(WEB_STAMP))
+
+web: $(WEB_STAMP)
+$(WEB_STAMP): node_modules/.package-lock.json $(WEB_SOURCES) $(WEB_CONFIG_FILE)
 	npx tsc -p tsconfig.json --noEmit
 	npx vite build --logLevel warn
 	npx vite build --mode web --logLevel warn
+	@touch $@
 
 native: web ca
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUVO_CONFIG=$(CONFIG) >/dev/null
