@@ -181,6 +181,8 @@ async function whenPortFree<T>(what: string, start: () => Promise<T>): Promise<T
 
 export interface WebE2E {
   standin: Standin;
+  /** The stand-in's data folder: a restart on it keeps accounts and their lists. */
+  dataDir: string;
   web: StaticServer;
   browser: Browser;
   close(): Promise<void>;
@@ -206,7 +208,7 @@ export async function startWebE2E(): Promise<WebE2E> {
     stops.push(() => web.close());
     const launched = await launchBrowser();
     stops.push(() => launched.close());
-    return { standin, web, browser: launched.browser, close };
+    return { standin, dataDir, web, browser: launched.browser, close };
   } catch (error) {
     await close();
     throw error;

@@ -41,7 +41,8 @@ export const WATCHLIST_ACCOUNT_KEYS: readonly string[] = [
 export const RECENTLY_VIEWED_MAX = 10;
 const ASSET_TYPES: readonly string[] = ["STOCK", "CRYPTO", "FOREX", "COMMODITY"];
 
-function readJson(storage: KeyValueStorage, key: string): unknown {
+/** A stored JSON value; missing or unreadable values read as undefined. */
+export function readJson(storage: KeyValueStorage, key: string): unknown {
   const raw = storage.read(key);
   if (raw === null) return undefined;
   try {

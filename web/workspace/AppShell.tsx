@@ -12,6 +12,8 @@ import { AddEmailBanner } from "../session/auth/AddEmailBanner";
 import { SignInScreen } from "../session/auth/SignInScreen";
 import { selectIsAuthenticated, selectIsInitialized, useAuthStore } from "../session/authStore";
 import { invoke } from "../shell/invoke";
+import { ExplorerRail } from "../watchlists/ExplorerRail";
+import { WatchlistQuickAdd } from "../watchlists/QuickAdd";
 import { clearAssetDragState } from "./layout/assetDrag";
 import { LayoutSaveNotices } from "./layout/LayoutSaveNotices";
 import { useLayoutStore } from "./layout/useLayoutStore";
@@ -221,7 +223,8 @@ function WorkspaceFrame() {
       {showTitleStrip ? <TitleStrip /> : null}
       {safeAreaSpacer ? <div aria-hidden="true" style={{ height: "env(safe-area-inset-top)" }} /> : null}
       <div className="flex min-h-0 flex-1">
-        {/* Explorer column (left rail) and its resize handle mount here with the explorer. */}
+        <ExplorerRail />
+        {/* The explorer's resize handle mounts here with the side rails. */}
         <div className="relative min-w-0 flex-1" data-testid="workspace-dock">
           <WorkspaceDock />
         </div>
@@ -233,7 +236,9 @@ function WorkspaceFrame() {
       <ToastHost />
       <LayoutSaveNotices />
       {/* Then the activity detail dialog, triggered-alert toasts, push dock, alerts drawer, alert
-          composer, watchlist quick add, update banner and remote notice host. */}
+          composer come first once they exist; then the watchlist quick add; then the update banner and
+          remote notice host. */}
+      <WatchlistQuickAdd />
     </div>
   );
 }
