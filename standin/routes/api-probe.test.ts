@@ -56,7 +56,7 @@ beforeEach(() => standin.reset());
 
 describe("API probe routes", () => {
   it("counts the slow reads on the wire at once, and a reset forgets them", async () => {
-    await Promise.all(Array.from({ length: 5 }, (_, i) => call(`/api-probe/slow/${i}?ms=200`)));
+    await Promise.all(Array.from({ length: 5 }, (_, i) => call(`/api-probe/slow/${i}?until=5`)));
     expect(JSON.parse((await call("/api-probe/stats")).body)).toEqual({ inFlight: 0, peak: 5, count: 5 });
     await call("/api-probe/slow/a?ms=10");
     await call("/api-probe/slow/b?ms=10");

@@ -22,6 +22,13 @@ export interface ProbeStats {
 
 const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
+/** `?until=N`: the read is held until N slow reads are on the wire, so a test of concurrency does not
+ * depend on how fast a loaded machine opens connections; `ms` still bounds the wait. */
+function untilFrom(query: URLSearchParams): number | undefined {
+  const raw = query.get("until");
+  return raw !== null && /^\d+$/.test(raw) ? Number(raw) : undefined;
+}
+
 function delayFrom(query: URLSearchParams): number {
   const raw = query.get("ms");
   if (raw === null || !/^\d+$/.test(raw)) return DEFAULT_DELAY_MS;
@@ -45,7 +52,15 @@ function echoedHeaders(
 
 export function register(router: Router): void {
   const stats: ProbeStats = { inFlight: 0, peak: 0, count: 0 };
+  let held: { until: number; release: () => void }[] = [];
+  const releaseReached = () => {
+    const reached = held.filter((h) => stats.inFlight >= h.until);
+    held = held.filter((h) => stats.inFlight < h.until);
+    for (const h of reached) h.release();
+  };
   router.onReset(() => {
+    for (const h of held) h.release();
+    held = [];
     stats.inFlight = 0;
     stats.peak = 0;
     stats.count = 0;
@@ -56,7 +71,17 @@ export function register(router: Router): void {
     stats.count += 1;
     stats.peak = Math.max(stats.peak, stats.inFlight);
     try {
-      await pause(delayFrom(context.query));
+      const until = untilFrom(context.query);
+      if (until === undefined) {
+        await pause(delayFrom(context.query));
+      } else {
+        const reached = new Promise<void>((release) => held.push({ until, release }));
+        releaseReached();
+        await Promise.race([
+          reached,
+          pause(context.query.has("ms") ? delayFrom(context.query) : MAX_DELAY_MS),
+        ]);
+      }
     } finally {
       stats.inFlight -= 1;
     }
