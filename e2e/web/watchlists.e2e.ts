@@ -113,8 +113,20 @@ test("a search with a kind filter asks the service for that kind and shows only 
   assert.deepEqual(shown, ["BTC-USD", "ETH-USD", "SOL-USD", "XRP-USD", "PEPE-USD", "BONK-USD"]);
   assert.ok(env.standin.log().some((r) => r.path === "/assets/search" && r.query.includes("type=crypto")));
   await screenshot(page, "explorer-search-crypto");
+  // A result opens the asset's tab, and the asset heads the recently viewed line.
+  await results.locator('[data-symbol="SOL-USD"]').getByRole("button").first().click();
+  await page.locator('[data-panel-tab="CRYPTO-SOL-USD"]').waitFor();
   await page.getByRole("button", { name: "Clear search" }).click();
   await page.getByTestId("watchlist-pane").waitFor();
+  await page.getByRole("heading", { name: "Recent" }).waitFor();
+  assert.deepEqual(
+    await page.evaluate(() =>
+      (JSON.parse(localStorage.getItem("zuvo:recently-viewed") ?? "[]") as { symbol: string }[]).map(
+        (r) => r.symbol,
+      ),
+    ),
+    ["SOL-USD"],
+  );
 });
 
 test("an entry dragged with the pointer onto a nested folder joins that folder, and the folders are saved", async () => {

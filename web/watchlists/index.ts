@@ -4,6 +4,7 @@ import { emitAppEvent, onAppEvent } from "../foundation/events";
 import { getLocale, lookupTranslation, TRANSLATIONS } from "../foundation/i18n";
 import { apiClient } from "../session/api";
 import { addSessionLoad } from "../session/authStore";
+import { onAssetTabOpened } from "../workspace";
 import { createWatchlistApi } from "./api";
 import { createMarketReaders } from "./search";
 import { createAssetStore } from "./store";
@@ -32,6 +33,7 @@ export const setReplaceWatchlistsLogger = assets.setWarnLogger;
 
 onAppEvent("zuvo:auth-logout", () => reloadAssetStoreFromStorage());
 addSessionLoad(() => void useAssetStore.getState().loadWatchlist());
+onAssetTabOpened((asset) => useAssetStore.getState().addToRecentlyViewed(asset));
 
 export const { searchAssets, fetchMovers, fetchCategoryMovers, fetchStockMovers, fetchCryptoMovers } =
   marketReaders;

@@ -19,5 +19,10 @@ export {
   panelDescriptor,
 } from "./layout/panelIds";
 export { TAB_COMPONENTS } from "./layout/tabs";
-export { type LayoutSaveIssue, type SidebarStates, useLayoutStore } from "./layout/useLayoutStore";
+export {
+  type LayoutSaveIssue,
+  onAssetTabOpened,
+  type SidebarStates,
+  useLayoutStore,
+} from "./layout/useLayoutStore";
 export { type ToastEvent, ToastHost, type ToastKind } from "./toasts/ToastHost";

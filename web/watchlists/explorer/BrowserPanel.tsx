@@ -22,6 +22,7 @@ import { CategorySection, CryptoMovers, StockMovers } from "./MoversSections";
 import { WATCHLIST_PRICE_REFRESH_MS } from "./movers";
 import { clampPaneHeight, readPaneHeight, writePaneHeight } from "./paneHeight";
 import { SearchBox } from "./SearchBox";
+import { enableTouchDrag } from "./touchDrag";
 
 const RECENT_SHOWN = 8;
 
@@ -70,6 +71,7 @@ export function BrowserPanel() {
   const { height, onResizeStart } = usePaneHeight();
 
   useEffect(() => {
+    enableTouchDrag();
     const timer = setInterval(
       () => void useAssetStore.getState().refreshPrices(),
       WATCHLIST_PRICE_REFRESH_MS,

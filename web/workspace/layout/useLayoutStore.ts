@@ -370,6 +370,14 @@ function disposeDockSubscriptions(): void {
   dockSubscriptions = [];
 }
 
+const assetOpenedListeners = new Set<(asset: AssetRef) => void>();
+
+/** Called with every asset opened in the dock (the watchlists keep the recently viewed list). */
+export function onAssetTabOpened(listener: (asset: AssetRef) => void): () => void {
+  assetOpenedListeners.add(listener);
+  return () => assetOpenedListeners.delete(listener);
+}
+
 export const useLayoutStore = create<LayoutStore>()((set, get) => {
   const applyMinimumWidths = (): void => {
     const api = get().dockviewApi;
@@ -503,7 +511,7 @@ export const useLayoutStore = create<LayoutStore>()((set, get) => {
       foldExplorerForPanel();
       const symbol = normalizeSymbol(asset.symbol);
       const ref: AssetRef = { symbol, name: asset.name || symbol, type: asset.type };
-      // The asset joins the recently viewed list of the watchlists store here once that store exists.
+      for (const listener of assetOpenedListeners) listener(ref);
       const id = assetPanelId(ref.type, symbol);
       const existing = api.getPanel(id);
       if (existing) {
