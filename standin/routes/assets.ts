@@ -68,13 +68,17 @@ function lookup(context: RequestContext, param: string, suffix = ""): CatalogAss
   return asset;
 }
 
+// Stock bars carry a volume-weighted price, as the service's do.
+const withVwap = (bars: Bar[]) => bars.map((bar) => ({ ...bar, vwap: (bar.high + bar.low + bar.close) / 3 }));
+
 const withDates = (bars: Bar[]) =>
   bars.map(({ time, ...rest }) => ({ date: new Date(time * 1000).toISOString().slice(0, 10), ...rest }));
 
 export function register(router: Router): void {
   router.get("/stocks/bars", (context) => {
     const asset = lookup(context, "symbol");
-    if (asset) context.sendJson(200, dailyBars(asset, RANGE_DAYS[context.query.get("range") ?? ""] ?? 31));
+    if (asset)
+      context.sendJson(200, withVwap(dailyBars(asset, RANGE_DAYS[context.query.get("range") ?? ""] ?? 31)));
   });
   router.get("/crypto/bars", (context) => {
     const asset = lookup(context, "symbol");

@@ -5,10 +5,19 @@ import * as assets from "./assets";
 import * as auth from "./auth";
 import * as chat from "./chat";
 import * as market from "./market";
+import * as quotes from "./quotes";
 import * as watchlists from "./watchlists";
 
 export interface RouteModule {
   register(router: Router): void;
 }
 
-export const ROUTE_MODULES: readonly RouteModule[] = [apiProbe, auth, chat, market, assets, watchlists];
+export const ROUTE_MODULES: readonly RouteModule[] = [
+  apiProbe,
+  auth,
+  chat,
+  market,
+  quotes,
+  assets,
+  watchlists,
+];

@@ -1,71 +1,62 @@
-// The asset data readers. For now the price bars only (the explorer's performance table reads
-// them); the asset view adds its other readers here.
-import { apiClient } from "../session/api";
-import type { AssetType } from "../workspace";
+// The asset data readers: one GET on the service API per dataset, path and query values
+// percent-encoded. Quotes and bars come back normalised; the rest as the service sends them, and
+// the caller decides what the user sees of a failure.
+import { dashboardApi } from "../dashboard";
+import { type ApiRequestOptions, apiClient } from "../session/api";
 import { normalizeSymbol } from "../workspace";
+import { BAR_TIMEFRAMES, barWindow, dedupeBars, normalizeCommoditySymbol, normalizeQuote } from "./normalize";
+import type { AssetType, BarRange, PriceBar, QuoteSnapshot } from "./types";
 
-export interface PriceBar {
-  /** Seconds since the epoch. */
-  time: number;
-  open: number;
-  high: number;
-  low: number;
-  close: number;
-  volume?: number;
-  vwap?: number;
+export type { PriceBar } from "./types";
+
+const enc = encodeURIComponent;
+const get = <T = unknown>(path: string, options?: ApiRequestOptions) => apiClient.get<T>(path, options);
+
+const record = (value: unknown): Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value)
+    ? (value as Record<string, unknown>)
+    : {};
+const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
+
+/** A read whose answer feeds research observations: fresh from the wire, and cancelled once its scope changes. */
+export interface ObservationToken {
+  /** Throws once the asset view's scope is no longer the token's. */
+  assertScope(): void;
 }
 
-export type BarRange = "1D" | "1W" | "1M" | "3M" | "1Y" | "5Y";
-
-type ShiftBack = { days?: number; months?: number; years?: number };
-
-/** Per range: the stocks and crypto timeframe, the forex and commodity interval, and the start. */
-export const BAR_TIMEFRAMES: Readonly<
-  Record<BarRange, { timeframe: string; interval: string; back: ShiftBack }>
-> = {
-  "1D": { timeframe: "5Min", interval: "minute", back: { days: 1 } },
-  "1W": { timeframe: "15Min", interval: "hourly", back: { days: 7 } },
-  "1M": { timeframe: "1Hour", interval: "hourly", back: { months: 1 } },
-  "3M": { timeframe: "1Day", interval: "daily", back: { months: 3 } },
-  "1Y": { timeframe: "1Day", interval: "daily", back: { years: 1 } },
-  "5Y": { timeframe: "1Day", interval: "daily", back: { years: 5 } },
-};
-
-/** "GC" -> "GC=F"; anything that is not one to four letters stays as it is (trimmed, upper-cased). */
-export function normalizeCommoditySymbol(symbol: string): string {
-  const s = symbol.trim().toUpperCase();
-  return /^[A-Z]{1,4}$/.test(s) ? `${s}=F` : s;
+function observedOptions(token: ObservationToken | undefined): ApiRequestOptions | undefined {
+  if (!token) return undefined;
+  return { noStore: true, requireStatus200: true, assertScope: () => token.assertScope() };
 }
 
-const finite = (v: unknown): v is number => typeof v === "number" && Number.isFinite(v);
+/** The map entry of a symbol, else the entry under the symbol as the caller gave it. */
+function entryOf(body: unknown, key: string, asGiven: string): unknown {
+  const map = record(body);
+  if (Object.hasOwn(map, key)) return map[key];
+  return Object.hasOwn(map, asGiven) ? map[asGiven] : undefined;
+}
 
-/** Rows as bars: unreadable rows dropped, the later of two rows with one time kept, oldest first. */
-export function dedupeBars(rows: unknown): PriceBar[] {
-  if (!Array.isArray(rows)) return [];
-  const byTime = new Map<number, PriceBar>();
-  for (const raw of rows) {
-    if (typeof raw !== "object" || raw === null) continue;
-    const r = raw as Record<string, unknown>;
-    const time = finite(r.time) ? r.time : Math.floor(Date.parse(String(r.date)) / 1000);
-    if (!finite(time) || !finite(r.open) || !finite(r.high) || !finite(r.low) || !finite(r.close)) continue;
-    const bar: PriceBar = { time, open: r.open, high: r.high, low: r.low, close: r.close };
-    if (finite(r.volume)) bar.volume = r.volume;
-    if (finite(r.vwap)) bar.vwap = r.vwap;
-    byTime.delete(time);
-    byTime.set(time, bar);
+const forexKey = (symbol: string) => symbol.replace(/[/:_-]/g, "").toUpperCase();
+
+/** The asset's quote; a missing map entry gives a quote with price 0, not a failure. */
+export async function fetchQuote(symbol: string, type: AssetType): Promise<QuoteSnapshot> {
+  switch (type) {
+    case "STOCK":
+      return normalizeQuote(symbol, type, await get(`/stocks/quote/${enc(normalizeSymbol(symbol))}`));
+    case "CRYPTO": {
+      const body = await get(`/crypto/prices?symbols=${enc(symbol)}`);
+      return normalizeQuote(symbol, type, entryOf(body, symbol, symbol));
+    }
+    case "FOREX": {
+      const body = await get(`/forex/quotes?pairs=${enc(normalizeSymbol(symbol))}`);
+      return normalizeQuote(symbol, type, entryOf(body, forexKey(symbol), symbol));
+    }
+    case "COMMODITY": {
+      const commodity = normalizeCommoditySymbol(symbol);
+      const body = await get(`/commodities/quotes?symbols=${enc(commodity)}`);
+      return normalizeQuote(symbol, type, entryOf(body, commodity, symbol));
+    }
   }
-  return [...byTime.values()].sort((a, b) => a.time - b.time);
-}
-
-const utcDate = (d: Date) => d.toISOString().slice(0, 10);
-
-function startOf(range: BarRange, now: Date): Date {
-  const { back } = BAR_TIMEFRAMES[range];
-  const d = new Date(now);
-  if (back.days) d.setDate(d.getDate() - back.days);
-  if (back.months) d.setMonth(d.getMonth() - back.months);
-  if (back.years) d.setFullYear(d.getFullYear() - back.years);
-  return d;
 }
 
 /** The bars of an asset over a range. */
@@ -75,34 +66,116 @@ export async function fetchBars(
   range: BarRange,
   now: Date = new Date(),
 ): Promise<PriceBar[]> {
-  const enc = encodeURIComponent;
   const { timeframe, interval } = BAR_TIMEFRAMES[range];
-  const start = utcDate(startOf(range, now));
-  const end = utcDate(now);
+  const { start, end } = barWindow(range, now);
   switch (type) {
     case "STOCK":
       return dedupeBars(
-        await apiClient.get(
+        await get(
           `/stocks/bars?symbol=${enc(normalizeSymbol(symbol))}&timeframe=${timeframe}&range=${range}`,
         ),
       );
     case "CRYPTO":
       return dedupeBars(
-        await apiClient.get(
-          `/crypto/bars?symbol=${enc(symbol)}&timeframe=${timeframe}&start=${start}&end=${end}`,
-        ),
+        await get(`/crypto/bars?symbol=${enc(symbol)}&timeframe=${timeframe}&start=${start}&end=${end}`),
       );
     case "FOREX": {
-      const body = await apiClient.get<{ data?: unknown } | null>(
+      const body = await get(
         `/forex/timeseries?pair=${enc(normalizeSymbol(symbol))}&interval=${interval}&start_date=${start}&end_date=${end}`,
       );
-      return dedupeBars(body?.data);
+      return dedupeBars(record(body).data);
     }
     case "COMMODITY": {
-      const body = await apiClient.get<{ data?: unknown } | null>(
+      const body = await get(
         `/commodities/timeseries?symbol=${enc(normalizeCommoditySymbol(symbol))}&interval=${interval}&start_date=${start}&end_date=${end}`,
       );
-      return dedupeBars(body?.data);
+      return dedupeBars(record(body).data);
     }
   }
 }
+
+export const fetchFundamentals = (symbol: string) => get(`/stocks/fundamentals/${enc(symbol)}`);
+
+/** The pair's entry of the forex quotes, else the first entry, else null. */
+export async function fetchForexQuote(symbol: string): Promise<unknown> {
+  const pair = normalizeSymbol(symbol);
+  const map = record(await get(`/forex/quotes?pairs=${enc(pair)}`));
+  if (Object.hasOwn(map, pair)) return map[pair];
+  return Object.values(map)[0] ?? null;
+}
+
+export async function fetchAssetNews(symbol: string, limit = 10): Promise<unknown[]> {
+  return list(record(await get(`/news?tickers=${enc(symbol)}&limit=${enc(String(limit))}`)).news);
+}
+
+export const fetchEarnings = (symbol: string, token?: ObservationToken) =>
+  get(`/stocks/${enc(symbol)}/earnings`, observedOptions(token));
+
+export const fetchRatings = (symbol: string) => get(`/stocks/${enc(symbol)}/ratings`);
+
+export const fetchFilings = (symbol: string, limit = 20, token?: ObservationToken) =>
+  get<unknown[]>(`/stocks/${enc(symbol)}/filings?limit=${enc(String(limit))}`, observedOptions(token));
+
+/** The dashboard's reader: the service answers a bare list or {data: list}. */
+export const fetchPoliticianTrades = (symbol: string, limit = 10) =>
+  dashboardApi.fetchPoliticianTrades(symbol, limit);
+
+export function fetchTechnicalSummary(symbol: string, type: AssetType): Promise<unknown> {
+  switch (type) {
+    case "STOCK":
+      return get(`/stocks/technical-summary?symbol=${enc(symbol)}`);
+    case "FOREX":
+      return get(`/forex/technical-summary?pair=${enc(normalizeSymbol(symbol))}`);
+    case "CRYPTO":
+      return get(`/crypto/technical-summary?symbol=${enc(symbol)}`);
+    case "COMMODITY":
+      return get(`/commodities/technical-summary?symbol=${enc(normalizeCommoditySymbol(symbol))}`);
+    default:
+      return Promise.resolve(null);
+  }
+}
+
+export const fetchOrderBook = (symbol: string, limit = 20) =>
+  get(`/crypto/${enc(symbol)}/orderbook?limit=${enc(String(limit))}`);
+
+export const fetchCryptoMarketData = (symbol: string) => get(`/crypto/${enc(symbol)}/market-data`);
+
+/** The recent trades; any failure is an empty list. */
+export async function fetchCryptoTrades(symbol: string, limit = 15): Promise<unknown[]> {
+  try {
+    const body = await get(`/crypto/${enc(symbol)}/trades?limit=${enc(String(limit))}`);
+    if (Array.isArray(body)) return body;
+    const b = record(body);
+    return Array.isArray(b.trades) ? b.trades : list(b.data);
+  } catch {
+    return [];
+  }
+}
+
+/** The dashboard's crypto sentiment reading; null on failure. */
+export const fetchCryptoSentiment = () => dashboardApi.fetchCryptoSentiment();
+
+export const fetchCommodityStatistics = (symbol: string) =>
+  get(`/commodities/statistics?symbol=${enc(normalizeCommoditySymbol(symbol))}`);
+
+export const fetchRelatedCommodities = (symbol: string) =>
+  get(`/commodities/related?symbol=${enc(normalizeCommoditySymbol(symbol))}`);
+
+export const fetchCommoditySeasonality = (symbol: string, years = 5) =>
+  get(`/commodities/seasonality?symbol=${enc(normalizeCommoditySymbol(symbol))}&years=${enc(String(years))}`);
+
+export const fetchMarketStructure = (symbol: string, type: AssetType) =>
+  get(`/stocks/market-structure/${enc(normalizeSymbol(symbol))}?type=${enc(type.toLowerCase())}`);
+
+export const fetchForexStatus = () => get("/forex/status");
+
+export const fetchStockMarketStatus = () => get("/stocks/market-status");
+
+/** The market regions, shared with the dashboard: kept five minutes, null on failure. */
+export const fetchMarketRegions = () => dashboardApi.fetchMarketRegions();
+
+export const fetchOptionsChain = (symbol: string, expiration?: string) =>
+  get(`/stocks/${enc(symbol)}/options-chain${expiration ? `?expiration=${enc(expiration)}` : ""}`);
+
+export const fetch13fHoldings = (cik = "1067983", limit = 50) =>
+  get(`/dashboard/13f-holdings?cik=${enc(cik)}&limit=${enc(String(limit))}`);
