@@ -34,7 +34,10 @@ afterEach(() => {
   useDashboardStore.setState(initial, true);
 });
 
-describe("DashboardPanel", () => {
+// Each test mounts the whole grid of 36 frames: slow on a busy two-core machine, never waiting.
+const MOUNTS_GRID = { timeout: 20_000 };
+
+describe("DashboardPanel", MOUNTS_GRID, () => {
   it("shows a spinner while there is neither data nor error, also while a retry runs", () => {
     render(<DashboardPanel />);
     expect(screen.getByTestId("dashboard-loading")).toBeInTheDocument();
@@ -90,7 +93,7 @@ describe("DashboardPanel", () => {
   });
 });
 
-describe("DashboardSettingsMenu", () => {
+describe("DashboardSettingsMenu", MOUNTS_GRID, () => {
   const openMenu = () => fireEvent.click(screen.getByRole("button", { name: "Dashboard settings" }));
 
   it("lists every widget with the visible count, hides and shows one at a time", () => {

@@ -107,6 +107,8 @@ export function DashboardPanel() {
     // The usage counter widget_added or widget_removed and the event "dashboard" / "widget_interacted"
     // (widgetType: the id, or "pin" for any pin; action: the change) are sent here.
   }, []);
+  const toggleLock = useCallback(() => setLocked((on) => !on), []);
+  const resetLayout = useCallback(() => grid.current?.resetLayout(), []);
   const onWidgetRemoved = useCallback((id: string) => onWidgetToggled(id, "removed"), [onWidgetToggled]);
 
   useEffect(() => {
@@ -168,8 +170,8 @@ export function DashboardPanel() {
           grid={grid}
           widgets={widgets}
           locked={locked}
-          onToggleLock={() => setLocked((on) => !on)}
-          onReset={() => grid.current?.resetLayout()}
+          onToggleLock={toggleLock}
+          onReset={resetLayout}
           onWidgetToggled={onWidgetToggled}
         />
         <span data-testid="dashboard-status">

@@ -1,7 +1,7 @@
 // The footer menu of the dashboard: lock or unlock the arrangement, reset it, and show or hide
 // single widgets.
 import { Check, Lock, Settings, Unlock } from "lucide-react";
-import { type RefObject, useEffect, useMemo, useRef, useState } from "react";
+import { memo, type RefObject, useEffect, useMemo, useRef, useState } from "react";
 import { useLocaleStore, useT } from "../foundation/i18n";
 import { isNewWidget, readShippedSeen } from "./grid/storage";
 import type { WidgetDefinition, WidgetGridHandle } from "./grid/types";
@@ -24,7 +24,7 @@ const pageStorage = () => {
   }
 };
 
-export function DashboardSettingsMenu({
+function DashboardSettingsMenuView({
   grid,
   widgets,
   locked,
@@ -156,3 +156,5 @@ export function DashboardSettingsMenu({
     </div>
   );
 }
+
+export const DashboardSettingsMenu = memo(DashboardSettingsMenuView);

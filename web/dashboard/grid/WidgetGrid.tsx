@@ -3,7 +3,16 @@
 // widget in its frame. Dragging, resizing and placement are react-grid-layout's.
 import { type Compactor, GridLayout, type Layout } from "react-grid-layout";
 import "react-grid-layout/css/styles.css";
-import { type Ref, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState } from "react";
+import {
+  memo,
+  type Ref,
+  useCallback,
+  useEffect,
+  useImperativeHandle,
+  useMemo,
+  useRef,
+  useState,
+} from "react";
 import { isNarrowTouchLayout } from "../../foundation/device";
 import { onAppEvent } from "../../foundation/events";
 import { IS_MOBILE } from "../../foundation/platform";
@@ -81,7 +90,7 @@ function useContainerWidth() {
 const snapshotKey = (workspace: DashboardWorkspace) =>
   `${workspace.activeId() ?? ""}\u0000${JSON.stringify(workspace.dashboardLayout() ?? null)}`;
 
-export function WidgetGrid({
+function WidgetGridView({
   widgets,
   locked = false,
   onWidgetMoved,
@@ -209,7 +218,9 @@ export function WidgetGrid({
   );
   const resizeConfig = useMemo(() => ({ enabled: dragEnabled }), [dragEnabled]);
   const moved = useCallback(() => onWidgetMoved?.(), [onWidgetMoved]);
-  const nowMs = now();
+  // The badges' clock: read when the widgets or the acknowledged date change, not on every render.
+  // biome-ignore lint/correctness/useExhaustiveDependencies: widgets and seen are the moments to look again.
+  const nowMs = useMemo(() => now(), [now, widgets, seen]);
 
   return (
     <div
@@ -251,3 +262,6 @@ export function WidgetGrid({
     </div>
   );
 }
+
+/** A parent re-render with the same widgets and flags (a prices merge) does not touch the grid. */
+export const WidgetGrid = memo(WidgetGridView);
