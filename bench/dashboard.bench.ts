@@ -10,6 +10,7 @@ import { useDashboardStore } from "../web/dashboard/index";
 import { WIDGET_REGISTRY } from "../web/dashboard/registry";
 import { mergePrices } from "../web/dashboard/store";
 import type { DashboardPrices, MarketOverview, SnapshotMap } from "../web/dashboard/types";
+import { reportMeasure } from "./report";
 
 const frames = vi.hoisted(() => ({ renders: 0, mounts: 0 }));
 
@@ -122,10 +123,22 @@ describe("dashboard prices merge", () => {
 });
 
 afterAll(() => {
-  const ratio = perRun("merge") / perRun("noop");
-  const lines = [
-    `[dashboard-bench] prices merge render: ${(perRun("merge") * 1000).toFixed(0)} µs vs no-op update ${(perRun("noop") * 1000).toFixed(0)} µs — ${ratio.toFixed(2)}x (goal ≤ 1.5x)`,
-    `[dashboard-bench] frames re-rendered or remounted by ${totals.get("merge")?.runs ?? 0} merges: ${frames.renders} re-rendered, ${frames.mounts} remounted (goal 0)`,
-  ];
-  for (const line of lines) console.log(line);
+  reportMeasure({
+    name: "dashboard prices merge render",
+    ours: perRun("merge") * 1000,
+    baseline: perRun("noop") * 1000,
+    unit: "µs",
+    baselineName: "a store update that changes nothing",
+    goal: "≤ 1.5×",
+    digits: 0,
+  });
+  reportMeasure({
+    name: "dashboard frames re-rendered or remounted by prices merges",
+    ours: frames.renders + frames.mounts,
+    baseline: WIDGET_REGISTRY.length,
+    unit: "frames",
+    baselineName: `frames mounted; ${totals.get("merge")?.runs ?? 0} merges, ${frames.renders} re-rendered, ${frames.mounts} remounted`,
+    goal: "0 frames",
+    digits: 0,
+  });
 });
