@@ -1,6 +1,7 @@
-// The workspace frame in Chromium: a new user signs in, opens and closes tabs, and after a reload
-// finds the same tabs in the same order with the same one active; a stored layout the dock cannot
-// take still gives back the tabs, with the warning toast, and is kept untouched.
+// The workspace frame in Chromium: a new user signs in (the first run opens the dashboard), opens
+// and closes tabs, and after a reload finds the same tabs in the same order with the same one
+// active; a stored layout the dock cannot take still gives back the tabs, with the warning toast,
+// and is kept untouched.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
@@ -84,6 +85,11 @@ test("a signed-out user sees the sign-in screen and signs up into the empty work
   await page.getByTestId("register-submit").click();
 
   await page.getByTestId("workspace-frame").waitFor();
+  // A first run opens the dashboard; closed, it leaves the empty dock.
+  await page.locator('[data-panel-tab="dashboard"]').waitFor();
+  assert.deepEqual(await dockTabs(page), { ids: ["dashboard"], active: "dashboard" });
+  await page.locator('[data-panel-tab="dashboard"]').hover();
+  await page.locator('[data-panel-tab="dashboard"]').getByRole("button", { name: "Close tab" }).click();
   await page.getByText("Select an asset to open").waitFor();
   assert.deepEqual(await dockTabs(page), { ids: [], active: null });
   await screenshot(page, "workspace-frame-empty");

@@ -1,6 +1,7 @@
 // The dock's panel components by name. A feature registers its panel by adding its line here; the
 // names listed are announced to the layout store, which never restores or opens a panel this build
 // cannot render.
+import { DashboardPanel } from "../../dashboard/DashboardPanel";
 import { announcePanelComponents } from "./availablePanels";
 import { lazyPanel, type PanelComponent } from "./lazyPanel";
 import type { PanelComponentName } from "./panelIds";
@@ -9,7 +10,7 @@ import type { PanelComponentName } from "./panelIds";
 const assetViewNotBuilt = () => new Promise<{ default: PanelComponent }>(() => {});
 
 export const PANEL_COMPONENTS: Readonly<Partial<Record<PanelComponentName, PanelComponent>>> = {
-  // dashboard: DashboardPanel (in the entry bundle, not lazy) registers here.
+  dashboard: DashboardPanel,
   asset: lazyPanel(assetViewNotBuilt, "tabs.loading.asset", "asset"),
   // settings: lazyPanel(() => import("../../settings/SettingsPanel"), "tabs.loading.settings", "settings"),
   // status: lazyPanel(() => import("../../settings/StatusPanel"), "tabs.loading.status", "status"),
