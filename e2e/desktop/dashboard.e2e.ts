@@ -1,0 +1,105 @@
+// The dashboard in the real window: after signing in the first run shows the dashboard's grid; a
+// widget pressed on its title bar and moved with the X pointer follows it, and its new place is
+// saved.
+import assert from "node:assert/strict";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { authServiceFor } from "../../standin/routes/auth";
+import { type Standin, startStandin } from "../../standin/server";
+import { acquirePortLock } from "../web/harness";
+import { element, rectOf, signInThroughForm } from "./driver";
+import { Desktop, run, type Session, waitFor } from "./harness";
+
+const EMAIL = "desktop-dashboard@example.com";
+const PASSWORD = "desktop-e2e-password";
+const WIDGET = "[data-widget-id='crypto']";
+const TITLE_BAR = `${WIDGET} .widget-drag-handle`;
+
+interface StoredCell {
+  x: number;
+  y: number;
+}
+
+describe("the dashboard in the desktop window", () => {
+  const desktop = new Desktop();
+  const kept = mkdtempSync(join(tmpdir(), "zuvo-e2e-dashboard-"));
+  let standin: Standin;
+  let releasePorts: (() => void) | undefined;
+  let session: Session;
+  let windowId = "";
+
+  const xdotool = async (...args: string[]) => {
+    const result = await run("xdotool", args, desktop.env.env);
+    assert.equal(result.code, 0, `xdotool ${args.join(" ")}: ${result.stderr}`);
+    return result.stdout;
+  };
+  const storedCell = () =>
+    session.execute<StoredCell | null>(
+      `const raw = localStorage.getItem("zuvo:dashboard-layout-v14");
+       const bp = document.querySelector("[data-grid-breakpoint]")?.getAttribute("data-grid-breakpoint");
+       const item = raw && bp ? (JSON.parse(raw)[bp] || []).find((i) => i.i === "crypto") : undefined;
+       return item ? { x: item.x, y: item.y } : null;`,
+    );
+
+  before(async () => {
+    releasePorts = await acquirePortLock();
+    standin = await startStandin({ dataDir: join(kept, "standin") });
+    authServiceFor(standin.router)?.data.createUser(EMAIL, PASSWORD);
+    session = await desktop.start();
+    await desktop.waitForPage();
+    windowId = await waitFor("the program's window", async () => {
+      const found = await run(
+        "xdotool",
+        ["search", "--onlyvisible", "--name", "^Zuvo Terminal$"],
+        desktop.env.env,
+      );
+      return found.stdout.trim().split("\n").filter(Boolean)[0];
+    });
+  });
+
+  after(async () => {
+    await desktop.stop();
+    await standin?.close();
+    releasePorts?.();
+    rmSync(kept, { recursive: true, force: true });
+  });
+
+  test("a widget dragged by its title bar moves and its place is saved", async () => {
+    await signInThroughForm(session, EMAIL, PASSWORD);
+    await element(session, TITLE_BAR);
+    await session.execute(`document.querySelector(arguments[0]).scrollIntoView({ block: "center" });`, [
+      WIDGET,
+    ]);
+    const start = await rectOf(session, WIDGET);
+    const bar = await rectOf(session, TITLE_BAR);
+    const before = await storedCell();
+    await session.screenshot("dashboard-before-drag");
+
+    const x = Math.round(bar.x + 24);
+    const y = Math.round(bar.y + bar.height / 2);
+    await xdotool("mousemove", "--window", windowId, String(x), String(y));
+    await xdotool("mousedown", "1");
+    try {
+      // In steps, as a hand would: the grid starts a drag only after a few pixels.
+      for (const dx of [8, 40, 120, 200, 260]) {
+        await xdotool("mousemove", "--window", windowId, String(x + dx), String(y + Math.round(dx / 4)));
+      }
+    } finally {
+      await xdotool("mouseup", "1");
+    }
+
+    const moved = await waitFor("the widget in its new place", async () => {
+      const now = await rectOf(session, WIDGET);
+      return now.x > start.x + 100 ? now : undefined;
+    });
+    const saved = await waitFor("the saved place", async () => {
+      const cell = await storedCell();
+      return cell && before && cell.x > before.x ? cell : undefined;
+    });
+    assert.ok(moved.x > start.x, `moved from ${JSON.stringify(start)} to ${JSON.stringify(moved)}`);
+    assert.ok(saved.x > (before?.x ?? 0), `saved ${JSON.stringify(saved)} after ${JSON.stringify(before)}`);
+    await session.screenshot("dashboard-after-drag");
+  });
+});
