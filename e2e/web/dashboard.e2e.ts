@@ -79,20 +79,33 @@ async function storedCell(page: Page, breakpoint: "lg" | "md", id: string): Prom
   );
 }
 
+/** Pauses the page's clock a moment ahead of its current time, asking again if that moment passed meanwhile. */
+async function pauseSoon(page: Page): Promise<void> {
+  for (let attempt = 1; ; attempt++) {
+    const now = await page.evaluate(() => Date.now());
+    try {
+      await page.clock.pauseAt(now + 3_000);
+      return;
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
+}
+
 const cell = (page: Page, id: string) => page.locator(`[data-widget-id="${id}"]`);
 
 test("prices arrive on the 15 s ticks, none while hidden and no catch-up after", async () => {
   const { page } = tracked;
   await page.clock.install();
-  await signUp(page);
-  await page.getByTestId("dashboard-panel").waitFor();
-  await cell(page, "indices").waitFor();
-  // Stop the clock's own flow: from here on only the test moves time.
-  const now = await page.evaluate(() => Date.now());
-  await page.clock.pauseAt(now + 10);
-  const start = pricesRequests();
   try {
-    await ticksAndHiding(page, start);
+    await signUp(page);
+    await page.getByTestId("dashboard-panel").waitFor();
+    await cell(page, "indices").waitFor();
+    // Stop the clock's own flow a little ahead of now (a busy machine keeps it moving meanwhile):
+    // from here on only the test moves time.
+    await pauseSoon(page);
+    await quietly();
+    await ticksAndHiding(page, pricesRequests());
   } finally {
     await page.clock.resume();
   }
