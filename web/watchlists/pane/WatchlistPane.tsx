@@ -108,21 +108,33 @@ interface PaneContext {
   hasFolders: boolean;
   renamingId: string | null;
   setRenamingId(id: string | null): void;
+  /** Distinct watchlist entries in each folder and below it. */
+  counts: ReadonlyMap<string, number>;
 }
 
 const indent = (depth: number) => ({ paddingLeft: 8 + 12 * depth });
 
-const EntryRow = memo(function EntryRow({
-  entry,
-  folderId,
-  depth,
-  ctx,
-}: {
+const sameEntry = (a: WatchlistAsset, b: WatchlistAsset) =>
+  a.symbol === b.symbol &&
+  a.name === b.name &&
+  a.type === b.type &&
+  a.price === b.price &&
+  a.changePercent === b.changePercent &&
+  a.currency === b.currency;
+
+/** A price refresh rebuilds every entry object; a row re-renders only when what it shows changed. */
+function sameEntryRow(a: EntryRowProps, b: EntryRowProps): boolean {
+  return a.folderId === b.folderId && a.depth === b.depth && a.ctx === b.ctx && sameEntry(a.entry, b.entry);
+}
+
+interface EntryRowProps {
   entry: WatchlistAsset;
   folderId: string | null;
   depth: number;
   ctx: PaneContext;
-}) {
+}
+
+const EntryRow = memo(function EntryRow({ entry, folderId, depth, ctx }: EntryRowProps) {
   const t = useT();
   const locale = useResolvedLocale();
   const data: DragData = {
@@ -140,7 +152,6 @@ const EntryRow = memo(function EntryRow({
   const [picker, setPicker] = useState(false);
   const [confirm, setConfirm] = useState(false);
   const selected = ctx.selection.symbols.has(entry.symbol);
-  const folders = useAssetStore(selectFolders);
   const digits = pricePrecision(entry.type, entry.price, entry.currency);
   const store = useAssetStore.getState;
 
@@ -241,7 +252,6 @@ const EntryRow = memo(function EntryRow({
       </span>
       {picker ? (
         <FolderPicker
-          folders={folders}
           current={folderId}
           onClose={() => setPicker(false)}
           onPick={(target) => {
@@ -252,35 +262,36 @@ const EntryRow = memo(function EntryRow({
         />
       ) : null}
       {menu ? <ContextMenu entries={entries} x={menu.x} y={menu.y} onClose={() => setMenu(null)} /> : null}
-      <ConfirmDialog
-        open={confirm}
-        title={t("watchlistPane.removeFromWatchlist")}
-        message={t("watchlistPane.confirmRemoveText", { symbol: entry.symbol })}
-        confirmLabel={t("watchlistPane.remove")}
-        cancelLabel={t("watchlistPane.cancel")}
-        destructive
-        onConfirm={() => {
-          setConfirm(false);
-          removeEntry();
-        }}
-        onCancel={() => setConfirm(false)}
-      />
+      {confirm ? (
+        <ConfirmDialog
+          open
+          title={t("watchlistPane.removeFromWatchlist")}
+          message={t("watchlistPane.confirmRemoveText", { symbol: entry.symbol })}
+          confirmLabel={t("watchlistPane.remove")}
+          cancelLabel={t("watchlistPane.cancel")}
+          destructive
+          onConfirm={() => {
+            setConfirm(false);
+            removeEntry();
+          }}
+          onCancel={() => setConfirm(false)}
+        />
+      ) : null}
     </div>
   );
-});
+}, sameEntryRow);
 
 function FolderPicker({
-  folders,
   current,
   onPick,
   onClose,
 }: {
-  folders: readonly WatchlistFolder[];
   current: string | null;
   onPick: (folderId: string | null) => void;
   onClose: () => void;
 }) {
   const t = useT();
+  const folders = useAssetStore(selectFolders);
   const ref = useRef<HTMLDivElement>(null);
   useEffect(() => {
     const onDown = (e: MouseEvent) => {
@@ -349,7 +360,6 @@ function FolderRow({
 }) {
   const t = useT();
   const folders = useAssetStore(selectFolders);
-  const symbols = useMemo(() => [...entriesBySymbol.keys()], [entriesBySymbol]);
   const renaming = ctx.renamingId === folder.id;
   const drag = useDraggable({
     id: `folder::${folder.id}`,
@@ -445,7 +455,7 @@ function FolderRow({
             {folder.name}
           </span>
         )}
-        <span className="text-[10px] text-zinc-500">{folderEntryCount(folders, folder.id, symbols)}</span>
+        <span className="text-[10px] text-zinc-500">{ctx.counts.get(folder.id) ?? 0}</span>
         <span className={`flex gap-1 ${IS_MOBILE ? "opacity-50" : "opacity-0 group-hover:opacity-100"}`}>
           <button
             type="button"
@@ -557,20 +567,30 @@ export function WatchlistPane({
   const [selection, setSelection] = useState<Selection>(EMPTY_SELECTION);
   const [renamingId, setRenamingId] = useState<string | null>(null);
 
-  const symbols = useMemo(() => watchlist.map((e) => e.symbol), [watchlist]);
+  // The symbol set, by content: a price refresh gives new objects but the same symbols.
+  const symbolsKey = watchlist.map((e) => e.symbol).join("\u0000");
+  const symbols = useMemo(() => (symbolsKey === "" ? [] : symbolsKey.split("\u0000")), [symbolsKey]);
   const entriesBySymbol = useMemo(() => new Map(watchlist.map((e) => [e.symbol, e])), [watchlist]);
   const order = useMemo(() => displayOrder(folders, symbols), [folders, symbols]);
   const held = useMemo(() => new Set(folders.flatMap((f) => f.items)), [folders]);
   const loose = watchlist.filter((e) => !held.has(e.symbol));
 
-  const ctx: PaneContext = {
-    selection,
-    order,
-    select: (symbol, mods) => setSelection((s) => clickSelection(s, order, symbol, mods)),
-    hasFolders: folders.length > 0,
-    renamingId,
-    setRenamingId,
-  };
+  const counts = useMemo(
+    () => new Map(folders.map((f) => [f.id, folderEntryCount(folders, f.id, symbols)])),
+    [folders, symbols],
+  );
+  const ctx = useMemo<PaneContext>(
+    () => ({
+      selection,
+      order,
+      select: (symbol, mods) => setSelection((s) => clickSelection(s, order, symbol, mods)),
+      hasFolders: folders.length > 0,
+      renamingId,
+      setRenamingId,
+      counts,
+    }),
+    [selection, order, folders.length, renamingId, counts],
+  );
 
   const sensors = useSensors(
     useSensor(PointerSensor, { activationConstraint: { delay: DRAG_HOLD_MS, tolerance: DRAG_TOLERANCE_PX } }),
