@@ -132,6 +132,23 @@ async function ticksAndHiding(page: Page, start: number): Promise<void> {
   await page.clock.runFor(15_000);
   await waitForPrices(start + 3);
   await screenshot(page, "dashboard-after-ticks");
+
+  // A failed tick (a server error, at once and slowly) changes nothing on screen; the next one
+  // refreshes. (A rate limit is the API client's to retry, so it is not a failure here.)
+  const status = page.getByTestId("dashboard-status");
+  const shown = await status.innerText();
+  for (const [index, fault] of [{ status: 500 }, { status: 500, delayMs: 300 }].entries()) {
+    env.standin.script({ method: "GET", path: PRICES_PATH, times: 1, ...fault });
+    await page.clock.runFor(15_000);
+    await waitForPrices(start + 4 + index);
+    await quietly(fault.delayMs ? fault.delayMs + 400 : 400);
+    assert.equal(await status.innerText(), shown, `the failed tick ${index + 1} changed the status`);
+  }
+  await page.clock.runFor(15_000);
+  await page.waitForFunction(
+    ([text]) => document.querySelector('[data-testid="dashboard-status"]')?.textContent !== text,
+    [shown] as const,
+  );
 }
 
 test("drag, resize and remove are kept across a reload, and reset restores the defaults", async () => {
@@ -209,11 +226,20 @@ test("a 790 px grid has 10 columns", async () => {
     if (host) host.style.width = "790px";
   });
   await page.locator('[data-grid-breakpoint="md"]').waitFor();
-  const full = await cell(page, "macro-dashboard").boundingBox();
-  const half = await cell(page, "stocks").boundingBox();
-  assert.ok(full && half);
   // Ten columns of equal width with 4 px gaps: a full-width cell is two half cells and one gap.
-  assert.ok(Math.abs(full.width - (2 * half.width + 4)) <= 2, `full ${full.width}, half ${half.width}`);
-  assert.ok(full.width > 760 && full.width <= 790, `full width ${full.width}`);
+  // The cells glide to their new size, so wait for them to arrive.
+  // (A script text: helper names the test's compiler adds must not reach the page.)
+  const sizes = await page
+    .waitForFunction(
+      `(() => {
+        const full = document.querySelector('[data-widget-id="macro-dashboard"]')?.getBoundingClientRect().width ?? 0;
+        const half = document.querySelector('[data-widget-id="stocks"]')?.getBoundingClientRect().width ?? 0;
+        return Math.abs(full - (2 * half + 4)) <= 2 && full > 760 && full <= 790 ? { full, half } : null;
+      })()`,
+      undefined,
+      { timeout: 5_000 },
+    )
+    .then((handle) => handle.jsonValue() as Promise<{ full: number; half: number } | null>);
+  assert.ok(sizes && sizes.full > 2 * sizes.half, JSON.stringify(sizes));
   await screenshot(page, "dashboard-790");
 });

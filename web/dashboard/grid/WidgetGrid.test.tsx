@@ -64,6 +64,53 @@ describe("WidgetGrid", () => {
     expect(cellIds(container)).toEqual(["a", "b", "c"]);
   });
 
+  it("keeps the last positive width while the container reports 0", () => {
+    const observers: ((width: number) => void)[] = [];
+    vi.stubGlobal(
+      "ResizeObserver",
+      class {
+        constructor(private readonly callback: ResizeObserverCallback) {
+          observers.push((w) =>
+            this.callback(
+              [{ contentRect: { width: w } } as ResizeObserverEntry],
+              this as unknown as ResizeObserver,
+            ),
+          );
+        }
+        observe() {}
+        disconnect() {}
+      },
+    );
+    try {
+      const { container } = render(<WidgetGrid widgets={WIDGETS} />);
+      const report = (w: number) =>
+        act(() => {
+          for (const notify of observers) notify(w);
+        });
+      report(700);
+      expect(container.querySelector("[data-grid-breakpoint]")).toHaveAttribute("data-grid-breakpoint", "sm");
+      report(0);
+      expect(container.querySelector("[data-grid-breakpoint]")).toHaveAttribute("data-grid-breakpoint", "sm");
+      expect(cellIds(container)).toEqual(["a", "b", "c"]);
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it("wears NEW until the badge is clicked or the body is pressed, for every widget shipped on or before", () => {
+    const now = () => Date.UTC(2026, 4, 25);
+    const widgets = [def("old", 0, { shippedIn: "2026-05-14" }), def("new", 4, { shippedIn: "2026-05-21" })];
+    const { unmount } = render(<WidgetGrid widgets={widgets} now={now} />);
+    expect(screen.getAllByTitle("Mark as seen")).toHaveLength(2);
+    fireEvent.click(screen.getAllByTitle("Mark as seen")[1] as HTMLElement);
+    expect(screen.queryAllByTitle("Mark as seen")).toHaveLength(0);
+    unmount();
+    localStorage.clear();
+    render(<WidgetGrid widgets={widgets} now={now} />);
+    fireEvent.pointerDown(screen.getByText("body old"));
+    expect(screen.getAllByTitle("Mark as seen")).toHaveLength(1);
+  });
+
   it("shows remove buttons and drag icons unlocked, neither locked", () => {
     const { rerender } = render(<WidgetGrid widgets={WIDGETS} />);
     expect(screen.getAllByRole("button", { name: /^Remove Widget/ })).toHaveLength(3);
