@@ -3,6 +3,7 @@ import { chat } from "./chat";
 import { chatPanel } from "./chatPanel";
 import { dashboard } from "./dashboard";
 import { foundation } from "./foundation";
+import { portfolio } from "./portfolio";
 import { session } from "./session";
 import { watchlists } from "./watchlists";
 import { workspace } from "./workspace";
@@ -13,7 +14,7 @@ import { workspace } from "./workspace";
  * is a compile error there. To add texts: add keys to the area's four files (or add an area folder
  * like ./chat and list it here). Two areas may share a section but never a leaf.
  */
-const AREAS = [foundation, chat, chatPanel, workspace, session, dashboard, watchlists] as const;
+const AREAS = [foundation, chat, chatPanel, workspace, session, dashboard, watchlists, portfolio] as const;
 
 type Area = (typeof AREAS)[number];
 type UnionToIntersection<U> = (U extends unknown ? (value: U) => void : never) extends (

@@ -1,0 +1,104 @@
+// The portfolio panel's body, by precedence: the signed-out sample, the skeleton of the first
+// load, the session or error panel of a failed first load, the get-started page, the full view.
+import { type ReactNode, useEffect } from "react";
+import { useT } from "../../foundation/i18n";
+import { ChartSkeleton } from "../chartData";
+import { startPortfolioSession } from "../session";
+import { selectError, selectErrorStatus, selectLoading, selectPortfolio } from "../store";
+import { AddHoldingDialog } from "./AddHoldingDialog";
+import { usePanelDeps, usePortfolio, usePortfolioActions } from "./context";
+import { EditHoldingDialog } from "./EditHoldingDialog";
+import { PortfolioHeader } from "./Header";
+import { HoldingsTable } from "./HoldingsTable";
+import { SamplePortfolio } from "./Sample";
+import { ErrorPanel, GetStarted } from "./states";
+import "./panel.css";
+
+/** Delays of the full view's sections as they fade in, in order. */
+export const SECTION_DELAYS_MS = [0, 40, 70, 110, 165, 220, 275, 330, 360] as const;
+
+export function PortfolioView({ signedIn }: { signedIn: boolean }) {
+  return signedIn ? <SignedInPortfolio /> : <SamplePortfolio />;
+}
+
+function SignedInPortfolio() {
+  const t = useT();
+  const { store, requestSignIn } = usePanelDeps();
+  const { loadPortfolio, setAddModalOpen } = usePortfolioActions();
+  const portfolio = usePortfolio(selectPortfolio);
+  const loading = usePortfolio(selectLoading);
+  const error = usePortfolio(selectError);
+  const status = usePortfolio(selectErrorStatus);
+
+  useEffect(() => {
+    // Usage tracking: the "portfolio" surface's session summary starts and ends with this effect.
+    const session = startPortfolioSession(store);
+    return () => session.stop();
+  }, [store]);
+
+  let body: ReactNode;
+  if (!portfolio && (loading || !error)) {
+    body = <ChartSkeleton variant="portfolio" />;
+  } else if (!portfolio) {
+    body =
+      status === 401 || status === 403 ? (
+        <ErrorPanel
+          testId="portfolio-session-error"
+          title={t("portfolio.error.auth.title")}
+          body={t("portfolio.error.auth.body")}
+          onReauthenticate={() => {
+            requestSignIn();
+            void loadPortfolio();
+          }}
+          onRetry={() => void loadPortfolio()}
+        />
+      ) : (
+        <ErrorPanel onRetry={() => void loadPortfolio()} />
+      );
+  } else if (portfolio.holdings.length === 0) {
+    body = <GetStarted onAdd={() => setAddModalOpen(true)} />;
+  } else {
+    body = <FullView />;
+  }
+
+  return (
+    <div data-testid="portfolio-panel" className="h-full w-full overflow-auto bg-zinc-950 text-zinc-200">
+      {body}
+      {portfolio && <AddHoldingDialog />}
+      {portfolio && <EditHoldingDialog />}
+    </div>
+  );
+}
+
+function Section({ order, children }: { order: number; children: ReactNode }) {
+  return (
+    <section className="zuvo-portfolio-section" style={{ animationDelay: `${SECTION_DELAYS_MS[order]}ms` }}>
+      {children}
+    </section>
+  );
+}
+
+function FullView() {
+  const t = useT();
+  const error = usePortfolio(selectError);
+  const { refresh } = usePortfolioActions();
+  return (
+    <div data-testid="portfolio-full" className="flex flex-col gap-3 pb-6">
+      <Section order={0}>
+        <PortfolioHeader />
+      </Section>
+      {error && <ErrorPanel onRetry={() => void refresh()} />}
+      {/* The performance chart, the statistics row and the allocation ring take their places here. */}
+      <Section order={1}>
+        <div className="px-4">
+          <h3 className="mb-1 text-xs font-medium text-zinc-400">{t("portfolio.section.holdings")}</h3>
+          <HoldingsTable />
+        </div>
+      </Section>
+      {/* The risk analytics and their charts follow the holdings. */}
+      <Section order={2}>
+        <p className="px-4 text-[11px] text-zinc-600">{t("portfolio.disclaimer")}</p>
+      </Section>
+    </div>
+  );
+}

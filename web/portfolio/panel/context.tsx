@@ -1,0 +1,35 @@
+// What the panel's components need from outside: the store and the few calls into other modules.
+import { createContext, useContext } from "react";
+import type { AssetRef } from "../../workspace";
+import type { PortfolioState, PortfolioStore } from "../store";
+
+export interface PortfolioPanelDeps {
+  store: PortfolioStore;
+  searchAssets(query: string, type: null, limit: number): Promise<AssetRef[]>;
+  openAsset(asset: AssetRef): void;
+  /** The browser's confirmation; true when the user agreed. */
+  confirm(message: string): boolean;
+  /** Opens the sign-in dialog. */
+  requestSignIn(): void;
+  now(): number;
+}
+
+const PanelDeps = createContext<PortfolioPanelDeps | null>(null);
+
+export const PortfolioDepsProvider = PanelDeps.Provider;
+
+export function usePanelDeps(): PortfolioPanelDeps {
+  const deps = useContext(PanelDeps);
+  if (!deps) throw new Error("the portfolio panel's components need a PortfolioDepsProvider");
+  return deps;
+}
+
+/** A selected piece of the portfolio store. */
+export function usePortfolio<T>(selector: (state: PortfolioState) => T): T {
+  return usePanelDeps().store(selector);
+}
+
+/** The store's actions (stable for the store's life). */
+export function usePortfolioActions(): PortfolioState {
+  return usePanelDeps().store.getState();
+}
