@@ -5,6 +5,7 @@ import * as assets from "./assets";
 import * as auth from "./auth";
 import * as chat from "./chat";
 import * as market from "./market";
+import * as portfolio from "./portfolio";
 import * as quotes from "./quotes";
 import * as watchlists from "./watchlists";
 
@@ -20,4 +21,5 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   quotes,
   assets,
   watchlists,
+  portfolio,
 ];

@@ -1,11 +1,11 @@
 // The stand-in's watchlist, search and movers routes over TLS: per-user lists that survive a restart.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { request as httpsRequest } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { type Standin, startStandin } from "../server";
+import { type CallOptions, jsonCall } from "../testing";
 import * as auth from "./auth";
 import * as market from "./market";
 import * as watchlists from "./watchlists";
@@ -22,31 +22,7 @@ const start = () =>
     routes: [auth, market, watchlists],
   });
 
-function call(
-  path: string,
-  options: { method?: string; body?: unknown; token?: string } = {},
-): Promise<{ status: number; json: unknown }> {
-  const headers: Record<string, string> = {};
-  if (options.body !== undefined) headers["content-type"] = "application/json";
-  if (options.token) headers.authorization = `Bearer ${options.token}`;
-  return new Promise((resolve, reject) => {
-    const req = httpsRequest(
-      `${standin.url}${path}`,
-      { method: options.method ?? "GET", ca, headers },
-      (res) => {
-        const chunks: Buffer[] = [];
-        res.on("data", (c: Buffer) => chunks.push(c));
-        res.on("end", () => {
-          const text = Buffer.concat(chunks).toString("utf8");
-          resolve({ status: res.statusCode ?? 0, json: text ? JSON.parse(text) : undefined });
-        });
-        res.on("error", reject);
-      },
-    );
-    req.on("error", reject);
-    req.end(options.body === undefined ? undefined : JSON.stringify(options.body));
-  });
-}
+const call = (path: string, options?: CallOptions) => jsonCall(standin.url, ca, path, options);
 
 async function signUp(email: string): Promise<string> {
   const { json } = await call("/auth/register", { method: "POST", body: { email, password: "password-1" } });

@@ -2,38 +2,13 @@
 // kept in <dataDir>/watchlists.json so they survive a restart.
 import { join } from "node:path";
 import type { RequestContext, Router } from "../router";
-import { authServiceFor } from "./auth";
-import { DEMO_EMAIL } from "./authData";
-import {
-  type Account,
-  type Outcome,
-  parseFolders,
-  WATCHLISTS_DATA_FILE,
-  WatchlistsData,
-} from "./watchlistsData";
-
-const refuse = (context: RequestContext, status: number, message: string) =>
-  context.sendJson(status, { message, statusCode: status });
+import { answerOutcome as answer, bearerAccount, refuse } from "./userData";
+import { parseFolders, WATCHLISTS_DATA_FILE, WatchlistsData } from "./watchlistsData";
 
 export function register(router: Router): void {
   const data = new WatchlistsData(join(router.dataDir, WATCHLISTS_DATA_FILE));
 
-  /** The bearer's account, or null after answering 401. */
-  const account = (context: RequestContext): Account | null => {
-    const match = /^Bearer (.+)$/.exec(context.headers.authorization ?? "");
-    const user = match ? authServiceFor(router)?.data.userForAccessToken(match[1]!) : undefined;
-    if (!user) {
-      refuse(context, 401, "Unauthorized");
-      return null;
-    }
-    return { id: user.id, demo: user.email.toLowerCase() === DEMO_EMAIL };
-  };
-
-  const answer = <T>(context: RequestContext, outcome: Outcome<T>, status = 200) => {
-    if (!outcome.ok) return refuse(context, outcome.status, outcome.message);
-    if (outcome.value === null) return context.send(204);
-    context.sendJson(status, outcome.value);
-  };
+  const account = (context: RequestContext) => bearerAccount(router, context);
 
   const body = (context: RequestContext) => context.json() as { name?: unknown } | undefined;
 

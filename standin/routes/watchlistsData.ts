@@ -2,9 +2,10 @@
 // atomically (temporary file, then rename) so they survive a restart. Items keep the service's
 // spelling of forex pairs ("EURUSD=X"); prices come from the catalogue when the lists are read.
 import { randomUUID } from "node:crypto";
-import { existsSync, mkdirSync, readFileSync, renameSync, writeFileSync } from "node:fs";
-import { dirname } from "node:path";
 import { findAsset } from "./assetCatalog";
+import { type Account, type Outcome, readUsersFile, writeUsersFile } from "./userData";
+
+export type { Account, Outcome };
 
 export const WATCHLISTS_DATA_FILE = "watchlists.json";
 export const MAX_NAME_CHARS = 60;
@@ -38,11 +39,6 @@ interface UserLists {
   folders: ServerFolder[];
 }
 
-interface WatchlistsFile {
-  version: 1;
-  users: Record<string, UserLists>;
-}
-
 export interface ServerItem extends StoredItem {
   currentPrice: number | null;
   dayChangePercent: number | null;
@@ -55,14 +51,6 @@ export interface ServerWatchlist {
   name: string;
   items: ServerItem[];
 }
-
-/** Whose lists: the bearer's user, and whether it is the demo account (seeded on first visit). */
-export interface Account {
-  id: string;
-  demo: boolean;
-}
-
-export type Outcome<T> = { ok: true; value: T } | { ok: false; status: number; message: string };
 
 const fail = (status: number, message: string): { ok: false; status: number; message: string } => ({
   ok: false,
@@ -157,34 +145,22 @@ export function parseFolders(body: unknown): ServerFolder[] | null {
 }
 
 export class WatchlistsData {
-  private data: WatchlistsFile;
+  private readonly users: Record<string, UserLists>;
 
   constructor(private readonly file: string) {
-    this.data = this.read();
-  }
-
-  private read(): WatchlistsFile {
-    if (!existsSync(this.file)) return { version: 1, users: {} };
-    const parsed = JSON.parse(readFileSync(this.file, "utf8")) as Partial<WatchlistsFile>;
-    if (parsed.version !== 1 || typeof parsed.users !== "object" || parsed.users === null) {
-      throw new Error(`${this.file}: not a stand-in watchlists file`);
-    }
-    return { version: 1, users: parsed.users };
+    this.users = readUsersFile<UserLists>(file, "watchlists");
   }
 
   private write(): void {
-    mkdirSync(dirname(this.file), { recursive: true });
-    const temporary = `${this.file}.${process.pid}.${randomUUID()}.tmp`;
-    writeFileSync(temporary, JSON.stringify(this.data, null, 2), { mode: 0o600 });
-    renameSync(temporary, this.file);
+    writeUsersFile(this.file, this.users);
   }
 
   /** The user's lists; a first visit of the demo account seeds two groups with folders. */
   private lists(who: Account): UserLists {
-    let lists = this.data.users[who.id];
+    let lists = this.users[who.id];
     if (!lists) {
       lists = who.demo ? demoLists() : { watchlists: [], folders: [] };
-      this.data.users[who.id] = lists;
+      this.users[who.id] = lists;
       if (who.demo) this.write();
     }
     return lists;

@@ -1,0 +1,54 @@
+// What the per-user route modules share: the bearer's account, answers from outcomes, and the
+// per-user JSON file that is replaced atomically (temporary file, then rename).
+import { randomUUID } from "node:crypto";
+import { existsSync, mkdirSync, readFileSync, renameSync, writeFileSync } from "node:fs";
+import { dirname } from "node:path";
+import type { RequestContext, Router } from "../router";
+import { authServiceFor } from "./auth";
+import { DEMO_EMAIL } from "./authData";
+
+/** Whose data: the bearer's user, and whether it is the demo account (seeded on first visit). */
+export interface Account {
+  id: string;
+  demo: boolean;
+}
+
+export type Outcome<T> = { ok: true; value: T } | { ok: false; status: number; message: string };
+
+export const refuse = (context: RequestContext, status: number, message: string) =>
+  context.sendJson(status, { message, statusCode: status });
+
+/** The bearer's account, or null after answering 401. */
+export function bearerAccount(router: Router, context: RequestContext): Account | null {
+  const match = /^Bearer (.+)$/.exec(context.headers.authorization ?? "");
+  const user = match ? authServiceFor(router)?.data.userForAccessToken(match[1]!) : undefined;
+  if (!user) {
+    refuse(context, 401, "Unauthorized");
+    return null;
+  }
+  return { id: user.id, demo: user.email.toLowerCase() === DEMO_EMAIL };
+}
+
+/** Answers an outcome: its refusal, 204 for no value, else the value as JSON with `status`. */
+export function answerOutcome<T>(context: RequestContext, outcome: Outcome<T>, status = 200): void {
+  if (!outcome.ok) refuse(context, outcome.status, outcome.message);
+  else if (outcome.value === null) context.send(204);
+  else context.sendJson(status, outcome.value);
+}
+
+/** The users of a `{version: 1, users}` file; none when it does not exist yet. */
+export function readUsersFile<T>(file: string, what: string): Record<string, T> {
+  if (!existsSync(file)) return {};
+  const parsed = JSON.parse(readFileSync(file, "utf8")) as { version?: unknown; users?: unknown };
+  if (parsed.version !== 1 || typeof parsed.users !== "object" || parsed.users === null) {
+    throw new Error(`${file}: not a stand-in ${what} file`);
+  }
+  return parsed.users as Record<string, T>;
+}
+
+export function writeUsersFile(file: string, users: Record<string, unknown>): void {
+  mkdirSync(dirname(file), { recursive: true });
+  const temporary = `${file}.${process.pid}.${randomUUID()}.tmp`;
+  writeFileSync(temporary, JSON.stringify({ version: 1, users }, null, 2), { mode: 0o600 });
+  renameSync(temporary, file);
+}

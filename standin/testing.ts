@@ -1,0 +1,87 @@
+// Test support: a stand-in with chosen route modules in a throw-away folder, and JSON calls to it
+// over TLS that trust exactly its test CA.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { request as httpsRequest } from "node:https";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import type { RouteModule } from "./routes";
+import { AUTH_DATA_FILE } from "./routes/auth";
+import { DEMO_EMAIL, demoPassword } from "./routes/authData";
+import { type Standin, startStandin } from "./server";
+
+export interface CallOptions {
+  method?: string;
+  body?: unknown;
+  token?: string;
+}
+
+export interface TestStandin {
+  readonly standin: Standin;
+  call(path: string, options?: CallOptions): Promise<{ status: number; json: unknown }>;
+  /** Registers a user; its access token. */
+  signUp(email: string, password?: string): Promise<string>;
+  signIn(email: string, password: string): Promise<string>;
+  /** The demo account's access token. */
+  signInDemo(): Promise<string>;
+  /** Stops and starts the stand-in on the same data folder. */
+  restart(): Promise<void>;
+  close(): Promise<void>;
+}
+
+/** One JSON request to a stand-in at `baseUrl` that trusts only `ca`. */
+export function jsonCall(
+  baseUrl: string,
+  ca: Buffer,
+  path: string,
+  options: CallOptions = {},
+): Promise<{ status: number; json: unknown }> {
+  const headers: Record<string, string> = {};
+  if (options.body !== undefined) headers["content-type"] = "application/json";
+  if (options.token) headers.authorization = `Bearer ${options.token}`;
+  return new Promise((resolve, reject) => {
+    const req = httpsRequest(`${baseUrl}${path}`, { method: options.method ?? "GET", ca, headers }, (res) => {
+      const chunks: Buffer[] = [];
+      res.on("data", (c: Buffer) => chunks.push(c));
+      res.on("end", () => {
+        const text = Buffer.concat(chunks).toString("utf8");
+        resolve({ status: res.statusCode ?? 0, json: text ? JSON.parse(text) : undefined });
+      });
+      res.on("error", reject);
+    });
+    req.on("error", reject);
+    req.end(options.body === undefined ? undefined : JSON.stringify(options.body));
+  });
+}
+
+export async function startTestStandin(routes: readonly RouteModule[]): Promise<TestStandin> {
+  const dir = mkdtempSync(join(tmpdir(), "standin-test-"));
+  execFileSync("bash", [join(import.meta.dirname, "make-ca.sh"), join(dir, "ca")], { stdio: "ignore" });
+  const ca = readFileSync(join(dir, "ca", "ca.pem"));
+  const dataDir = join(dir, "data");
+  const start = () => startStandin({ port: 0, caDir: join(dir, "ca"), dataDir, routes });
+  let standin = await start();
+
+  const call: TestStandin["call"] = (path, options) => jsonCall(standin.url, ca, path, options);
+  const token = async (path: string, body: unknown) =>
+    ((await call(path, { method: "POST", body })).json as { accessToken: string }).accessToken;
+
+  return {
+    get standin() {
+      return standin;
+    },
+    call,
+    signUp: (email, password = "password-1") => token("/auth/register", { email, password }),
+    signIn: (email, password) => token("/auth/login", { email, password }),
+    signInDemo: () =>
+      token("/auth/login", { email: DEMO_EMAIL, password: demoPassword(join(dataDir, AUTH_DATA_FILE)) }),
+    restart: async () => {
+      await standin.close();
+      standin = await start();
+    },
+    close: async () => {
+      await standin.close();
+      rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
