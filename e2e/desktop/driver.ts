@@ -1,5 +1,6 @@
 // Helpers over the desktop harness for tests that work through the page like a user: find, click
 // and type into elements, sign in through the form, and restart the program on the same folders.
+import assert from "node:assert/strict";
 import { join } from "node:path";
 import { type Desktop, executable, run, Session, waitFor } from "./harness";
 
@@ -88,4 +89,23 @@ export async function restartProgram(desktop: Desktop, binary: string = executab
   desktop.session = session;
   await desktop.waitForPage();
   return session;
+}
+
+/** Runs xdotool on the program's display; fails the test when it does. */
+export async function xdotool(desktop: Desktop, ...args: string[]): Promise<string> {
+  const result = await run("xdotool", args, desktop.env.env);
+  assert.equal(result.code, 0, `xdotool ${args.join(" ")}: ${result.stderr}`);
+  return result.stdout;
+}
+
+/** The X id of the program's visible main window, once it is mapped. */
+export function programWindow(desktop: Desktop): Promise<string> {
+  return waitFor("the program's window", async () => {
+    const found = await run(
+      "xdotool",
+      ["search", "--onlyvisible", "--name", "^Zuvo Terminal$"],
+      desktop.env.env,
+    );
+    return found.stdout.trim().split("\n").filter(Boolean)[0];
+  });
 }

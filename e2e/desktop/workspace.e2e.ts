@@ -10,7 +10,7 @@ import { after, before, describe, test } from "node:test";
 import { authServiceFor } from "../../standin/routes/auth";
 import { type Standin, startStandin } from "../../standin/server";
 import { acquirePortLock } from "../web/harness";
-import { element, rectOf, signInThroughForm } from "./driver";
+import { element, programWindow, rectOf, signInThroughForm, xdotool as xdotoolOn } from "./driver";
 import { Desktop, run, type Session, waitFor } from "./harness";
 
 const EMAIL = "desktop-workspace@example.com";
@@ -33,11 +33,7 @@ describe("the workspace frame in the desktop window", () => {
   let session: Session;
   let windowId = "";
 
-  const xdotool = async (...args: string[]) => {
-    const result = await run("xdotool", args, desktop.env.env);
-    assert.equal(result.code, 0, `xdotool ${args.join(" ")}: ${result.stderr}`);
-    return result.stdout;
-  };
+  const xdotool = (...args: string[]) => xdotoolOn(desktop, ...args);
   /** The program's window on the screen: position of its client area and its size. */
   const geometry = async (): Promise<Geometry> => {
     const out = await xdotool("getwindowgeometry", "--shell", windowId);
@@ -64,14 +60,7 @@ describe("the workspace frame in the desktop window", () => {
       return /window id #/.test(root.stdout) ? true : undefined;
     });
     await desktop.waitForPage();
-    windowId = await waitFor("the program's window", async () => {
-      const found = await run(
-        "xdotool",
-        ["search", "--onlyvisible", "--name", "^Zuvo Terminal$"],
-        desktop.env.env,
-      );
-      return found.stdout.trim().split("\n").filter(Boolean)[0];
-    });
+    windowId = await programWindow(desktop);
   });
 
   after(async () => {
