@@ -1,0 +1,71 @@
+import { render, screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useAssetStore } from "..";
+import type { WatchlistAsset, WatchlistGroup } from "../types";
+import { ManagerDialog } from "./ManagerDialog";
+import { PerformanceTable } from "./PerformanceTable";
+
+const DAY = 86_400;
+const fetchBars = vi.hoisted(() => vi.fn());
+vi.mock("../../asset/fetchers", () => ({ fetchBars }));
+
+const entry = (symbol: string): WatchlistAsset => ({
+  symbol,
+  name: symbol,
+  type: "STOCK",
+  price: 10,
+  changePercent: 1,
+});
+const initial = useAssetStore.getState();
+
+beforeEach(() => {
+  fetchBars.mockReset();
+  fetchBars.mockImplementation(async (symbol: string) =>
+    symbol === "S1"
+      ? Promise.reject(new Error("down"))
+      : [
+          { time: 0, open: 100, high: 1, low: 1, close: 1 },
+          { time: 200 * DAY, open: 100, high: 1, low: 1, close: 110 },
+        ],
+  );
+});
+afterEach(() => useAssetStore.setState(initial, true));
+
+describe("performance table", () => {
+  it("asks for the first ten entries only and shows a failed fetch as empty returns", async () => {
+    const entries = Array.from({ length: 12 }, (_, i) => entry(`S${i}`));
+    render(<PerformanceTable entries={entries} />);
+    expect(screen.getByText("Loading performance...")).toBeInTheDocument();
+    const table = await screen.findByTestId("performance-table");
+    expect(fetchBars).toHaveBeenCalledTimes(10);
+    expect(fetchBars.mock.calls.map((c) => c[2])).toEqual(Array(10).fill("1Y"));
+    expect(table.querySelectorAll("tbody tr")).toHaveLength(10);
+    const cells = (row: number) =>
+      [...table.querySelectorAll("tbody tr")[row]!.querySelectorAll("td")].map((td) => td.textContent);
+    expect(cells(0)).toEqual(["S0", "10.00", "+1.0%", "+10.0%", "+10.0%", "+10.0%"]);
+    expect(cells(1)).toEqual(["S1", "10.00", "+1.0%", "--", "--", "--"]);
+  });
+
+  it("asks again when the symbol set changes, not when a price does", async () => {
+    const { rerender } = render(<PerformanceTable entries={[entry("A"), entry("B")]} />);
+    await screen.findByTestId("performance-table");
+    rerender(<PerformanceTable entries={[{ ...entry("A"), price: 11 }, entry("B")]} />);
+    expect(fetchBars).toHaveBeenCalledTimes(2);
+    rerender(<PerformanceTable entries={[entry("A"), entry("C")]} />);
+    await waitFor(() => expect(fetchBars).toHaveBeenCalledTimes(4));
+  });
+});
+
+describe("watchlist manager", () => {
+  it("refuses to delete the only group without asking", async () => {
+    const only: WatchlistGroup = { id: "w1", name: "Main", symbols: [], itemIdMap: {} };
+    useAssetStore.setState({ watchlists: [only], activeWatchlistId: "w1" });
+    const user = userEvent.setup();
+    render(<ManagerDialog onClose={() => {}} />);
+    await user.click(screen.getByRole("button", { name: "Delete" }));
+    expect(screen.getByRole("alert")).toHaveTextContent("Cannot delete the last watchlist");
+    expect(screen.queryByText("Delete?")).toBeNull();
+    expect(useAssetStore.getState().watchlists).toEqual([only]);
+  });
+});
