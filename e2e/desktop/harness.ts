@@ -134,13 +134,15 @@ export class Desktop {
   /** When the session (and so the program's start) was asked for, in epoch milliseconds. */
   sessionRequestedAt = 0;
 
-  async start(binary: string = executable): Promise<Session> {
+  /** `prepare` may put files into the fresh folders (data, config, …) before the program starts. */
+  async start(binary: string = executable, prepare?: (folder: string) => void): Promise<Session> {
     const folder = mkdtempSync(join(tmpdir(), "zuvo-e2e-desktop-"));
     const runtime = join(folder, "runtime");
     mkdirSync(runtime, { mode: 0o700 });
     mkdirSync(join(folder, "data"));
     mkdirSync(join(folder, "config"));
     mkdirSync(join(folder, "cache"));
+    prepare?.(folder);
     const number = freeDisplay();
     const display = `:${number}`;
     this.xvfb = spawn("Xvfb", [display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"], {
@@ -226,6 +228,28 @@ export class Desktop {
     await stop(this.xvfb);
     if (this.env) rmSync(this.env.folder, { recursive: true, force: true });
   }
+}
+
+/**
+ * Makes a program of the test the desktop's default handler for `schemes` in `folder`'s XDG
+ * folders: each URL handed to it is appended as a line to the file it returns, and no real
+ * browser or dialler is started.
+ */
+export function catchDefaultHandler(folder: string, schemes: string[]): string {
+  const caught = join(folder, "caught-urls");
+  const script = join(folder, "catch-url.sh");
+  writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${caught}'\n`, { mode: 0o755 });
+  mkdirSync(join(folder, "data", "applications"), { recursive: true });
+  const types = schemes.map((s) => `x-scheme-handler/${s}`);
+  writeFileSync(
+    join(folder, "data", "applications", "zuvo-e2e-catch.desktop"),
+    `[Desktop Entry]\nType=Application\nName=URL catcher\nExec=${script} %u\nMimeType=${types.join(";")};\n`,
+  );
+  writeFileSync(
+    join(folder, "config", "mimeapps.list"),
+    `[Default Applications]\n${types.map((t) => `${t}=zuvo-e2e-catch.desktop`).join("\n")}\n`,
+  );
+  return caught;
 }
 
 export function run(

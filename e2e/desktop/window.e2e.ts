@@ -1,15 +1,20 @@
 // The window "main": size and title, the page under its policy, the checked bridge, and a second
 // start that raises the running window instead of opening another.
 import assert from "node:assert/strict";
+import { existsSync, readFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { after, before, describe, test } from "node:test";
-import { Desktop, executable, run, type Session, waitFor } from "./harness";
+import { catchDefaultHandler, Desktop, executable, run, type Session, waitFor } from "./harness";
 
 describe("the desktop window", () => {
   const desktop = new Desktop();
   let session: Session;
+  let caughtUrls = "";
 
   before(async () => {
-    session = await desktop.start();
+    session = await desktop.start(executable, (folder) => {
+      caughtUrls = catchDefaultHandler(folder, ["http", "https", "tel"]);
+    });
     await desktop.waitForPage();
   });
   after(() => desktop.stop());
@@ -90,7 +95,7 @@ describe("the desktop window", () => {
     });
   });
 
-  test("a frame of another origin cannot invoke, even with the key", async () => {
+  test("a frame of another origin cannot reach the bridge, even with the key", async () => {
     const key = await session.execute<string>("return window.__ZUVO_INTERNALS__.invokeKey;");
     await session.execute(
       `const frame = document.createElement("iframe");
@@ -106,33 +111,76 @@ describe("the desktop window", () => {
     });
     await session.call("POST", "/frame", { id: frame });
     try {
-      const seen = await session.executeAsync<{
-        internals: string;
-        parent: string;
-        guessed: unknown;
-        stolen: unknown;
-      }>(
-        `const [key, done] = arguments;
-         const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zuvo;
+      const seen = await session.execute<Record<string, string>>(
+        `const [key] = arguments;
+         const handlers = window.webkit && window.webkit.messageHandlers;
          let parent = "readable";
          try { void window.parent.__ZUVO_INTERNALS__.invokeKey; } catch (e) { parent = "blocked"; }
-         const ask = (k) => handler
-           ? handler.postMessage({ id: 1, cmd: "plugin:app|version", key: k, args: {}, origin: location.origin })
-               .then((reply) => reply, (error) => ({ err: String(error) }))
-           : Promise.resolve({ err: "no message handler" });
-         Promise.all([ask("guess"), ask(key)]).then(([guessed, stolen]) =>
-           done({ internals: typeof window.__ZUVO_INTERNALS__, parent, guessed, stolen }));`,
+         // Holding the key and claiming the application's origin does not help either.
+         const call = JSON.stringify({ id: 1, cmd: "plugin:app|version", key, args: {}, origin: "zuvo://localhost" });
+         let sent = "sent";
+         try { window.parent.dispatchEvent(new CustomEvent("zuvo-bridge-call", { detail: "1 " + call })); }
+         catch (e) { sent = "blocked"; }
+         return { internals: typeof window.__ZUVO_INTERNALS__, handler: typeof (handlers && handlers.zuvo), parent, sent };`,
         [key],
       );
-      assert.equal(seen.internals, "undefined");
-      assert.equal(seen.parent, "blocked");
-      // The frame can reach the message handler, but without the key it is refused, and with a
-      // stolen key its origin is not the application's.
-      assert.deepEqual(seen.guessed, { err: "Invalid invoke key" });
-      assert.deepEqual(seen.stolen, { err: "Command plugin:app|version not allowed by ACL" });
+      assert.deepEqual(seen, {
+        internals: "undefined",
+        handler: "undefined",
+        parent: "blocked",
+        sent: "blocked",
+      });
     } finally {
       await session.call("POST", "/frame", { id: null });
     }
+    assert.deepEqual(
+      await session.invoke("plugin:app|version"),
+      { ok: "1.1.23" },
+      "the page's own calls still work",
+    );
+  });
+
+  test("a call nested 100,000 levels deep is refused at once", async () => {
+    const answer = await session.executeAsync<{ error?: unknown }>(
+      `const done = arguments[0];
+       let deep = [];
+       for (let i = 0; i < 100000; i++) deep = [deep];
+       window.__ZUVO_INTERNALS__.invoke("plugin:app|version", { deep }).then(() => done({}), (error) => done({ error }));`,
+    );
+    assert.match(String(answer.error), /^invalid invoke (arguments|message): /);
+  });
+
+  test("the view loads only the application's pages: outward links go to the opener", async () => {
+    const page = await session.execute<string>("return location.href;");
+    // A page on another origin that would answer (a host that resolves), and one that would not.
+    const remote = createServer((_, response) => response.end("<p id='remote'>remote page</p>"));
+    await new Promise<void>((done) => remote.listen(0, "127.0.0.1", done));
+    const address = remote.address();
+    const reachable = `http://127.0.0.1:${typeof address === "object" && address ? address.port : 0}/page`;
+    try {
+      for (const url of ["tel:+15550199", "https://example.invalid/elsewhere", reachable]) {
+        await session.execute(`setTimeout(() => location.assign(arguments[0]), 0);`, [url]);
+        await waitFor(`the opener to get ${url}`, async () =>
+          existsSync(caughtUrls) && readFileSync(caughtUrls, "utf8").split("\n").includes(url)
+            ? true
+            : undefined,
+        );
+        assert.equal(await session.execute<string>("return location.href;"), page);
+      }
+    } finally {
+      remote.close();
+    }
+    assert.deepEqual(await session.invoke("plugin:app|version"), { ok: "1.1.23" });
+  });
+
+  test("a request for a new window opens nothing", async () => {
+    await session.execute(
+      `window.open("zuvo://localhost/index.html", "_blank"); window.open("https://example.invalid/");`,
+    );
+    await new Promise((done) => setTimeout(done, 500));
+    assert.equal((await desktop.windows("Zuvo Terminal")).length, 1);
+    const caught = existsSync(caughtUrls) ? readFileSync(caughtUrls, "utf8") : "";
+    assert.ok(!caught.includes("https://example.invalid/\n"), "a new-window request was handed on");
   });
 
   test("a second start raises the minimised window, opens none and exits 0", async () => {

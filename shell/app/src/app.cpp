@@ -1,5 +1,6 @@
 #include "zuvo/app/app.hpp"
 
+#include <iostream>
 #include <optional>
 #include <thread>
 
@@ -149,11 +150,22 @@ Status App::start() {
     spec.startUrl = settings.url.kind == context::WindowUrl::Kind::app
                         ? std::string(kAppOrigin) + "/" + settings.url.value
                         : settings.url.value;
+    spec.trustedOrigin = std::string(kAppOrigin);
     spec.initScript = bridge::internalsScript(state_->invokeKey, settings.label, settings.label);
     for (const auto& plugin : state_->plugins)
       if (auto script = plugin->pageScript(); !script.empty()) spec.initScript += ";\n" + script;
+    spec.bridgeScript = bridge::bridgeWorldScript();
     const bridge::Bridge* bridgePtr = &*state_->bridge;
     spec.onIpc = [bridgePtr](IpcCall call, IpcReply reply) { bridgePtr->handle(std::move(call), std::move(reply)); };
+    // An outward link followed in the view goes to the opener, through its checked command, as
+    // if the page had asked for it.
+    spec.onOutwardNavigation = [bridgePtr, key = state_->invokeKey, label = settings.label](std::string url) {
+      Json message{{"cmd", "plugin:opener|open_url"}, {"key", key}, {"args", {{"url", url}}}};
+      bridgePtr->handle(IpcCall{label, label, std::string(kAppOrigin) + "/", std::move(message)},
+                        [url](CommandResult result) {
+                          if (!result) std::cerr << "[navigation] not opened: " << url << ": " << result.error() << '\n';
+                        });
+    };
     std::weak_ptr<AppHandle> weak = state_->handle;
     spec.onClosed = [weak, label = settings.label] {
       auto app = weak.lock();

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
+#include <future>
+#include <iostream>
 
 #include "zuvo/bridge/bridge.hpp"
 
@@ -19,11 +21,20 @@ Status WindowHandle::sendWindowMessage(std::function<Status(RuntimeWindow&)> ope
     if (!window) return std::unexpected("window not found: " + label_);
     return operation(*window);
   }
-  app->runtime().post([weak = app_, label = label_, operation = std::move(operation)] {
-    if (auto alive = weak.lock())
-      if (RuntimeWindow* window = alive->runtimeWindow(label)) (void)operation(*window);
+  // From another thread: wait for the main thread's outcome, so success means it happened.
+  auto outcome = std::make_shared<std::promise<Status>>();
+  auto answer = outcome->get_future();
+  app->runtime().post([weak = app_, label = label_, operation = std::move(operation), outcome] {
+    auto alive = weak.lock();
+    RuntimeWindow* window = alive ? alive->runtimeWindow(label) : nullptr;
+    outcome->set_value(window ? operation(*window) : Status(std::unexpected("window not found: " + label)));
   });
-  return {};
+  app.reset();  // the main thread may end the application meanwhile
+  try {
+    return answer.get();
+  } catch (const std::future_error&) {
+    return std::unexpected(std::string("the window operation was dropped: the event loop has ended"));
+  }
 }
 
 Status WindowHandle::unminimize() const {
@@ -116,10 +127,18 @@ void AppHandle::emit(std::string_view event, const Json& payload, const std::opt
   const auto listeners = listeners_;
   for (const auto& listener : listeners) {
     if (listener.event != event || !targetMatches(listener.target, target)) continue;
-    for (auto& [label, entry] : windows_)
-      if (entry.window->webviewLabel() == listener.webviewLabel)
-        entry.window->evaluateScript(bridge::runCallbackScript(
-            listener.handler, Json{{"event", listener.event}, {"id", listener.id}, {"payload", payload}}));
+    const auto undelivered = [event = listener.event, webview = listener.webviewLabel](const std::string& why) {
+      std::cerr << "[event] " << event << " not delivered to web view " << webview << ": " << why << '\n';
+    };
+    bool reached = false;
+    for (auto& [label, entry] : windows_) {
+      if (entry.window->webviewLabel() != listener.webviewLabel) continue;
+      reached = true;
+      entry.window->evaluateScript(
+          bridge::runCallbackScript(listener.handler, Json{{"event", listener.event}, {"id", listener.id}, {"payload", payload}}),
+          undelivered);
+    }
+    if (!reached) undelivered("no such web view");
   }
 }
 

@@ -47,7 +47,7 @@ struct AppFixture : ::testing::Test {
     }
     std::optional<bridge::CommandResult> got;
     window.spec.onIpc(IpcCall{"main", "main", "zuvo://localhost/index.html",
-                              Json{{"id", 1}, {"cmd", cmd}, {"key", key}, {"args", args}, {"origin", "zuvo://localhost"}}},
+                              Json{{"id", 1}, {"cmd", cmd}, {"key", key}, {"args", args}}},
                       [&](bridge::CommandResult r) { got = std::move(r); });
     return got;
   }
@@ -235,10 +235,46 @@ TEST_F(AppFixture, WindowHandleRunsOperationsOnTheMainThreadOnly) {
   auto window = handle->getWebviewWindow("main");
   ASSERT_TRUE(window.has_value());
   EXPECT_FALSE(handle->getWebviewWindow("other").has_value());
-  std::thread([&] { EXPECT_TRUE(window->show().has_value()); }).join();
-  EXPECT_TRUE(shared->windows.at("main")->operations.empty());  // posted, not yet run
-  static_cast<FakeRuntime&>(handle->runtime()).drain();
-  EXPECT_EQ(shared->windows.at("main")->operations, std::vector<std::string>{"show"});
+  shared->windows.at("main")->failUnminimize = true;
+  Status shown, unminimized;
+  std::thread other([&] {
+    shown = window->show();
+    unminimized = window->unminimize();
+  });
+  // Each call waits for the main thread; its answer is the operation's own outcome.
+  static_cast<FakeRuntime&>(handle->runtime()).runPosted(2);
+  other.join();
+  EXPECT_EQ(shared->windows.at("main")->operations, (std::vector<std::string>{"show", "unminimize"}));
+  EXPECT_TRUE(shown.has_value());
+  ASSERT_FALSE(unminimized.has_value());
+  EXPECT_EQ(unminimized.error(), "cannot unminimize");
+}
+
+TEST_F(AppFixture, AnEventThatCannotBeDeliveredIsReported) {
+  auto app = build(AppBuilder{});
+  ASSERT_TRUE(app && app->start());
+  ASSERT_TRUE(invoke("plugin:event|listen", {{"event", "deep-link"}, {"handler", 3}})->has_value());
+  app->handle()->listen("deep-link", Json{{"kind", "Any"}}, "gone", 4);
+  shared->windows.at("main")->failScripts = true;
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(invoke("plugin:event|emit", {{"event", "deep-link"}, {"payload", "zuvo://x"}})->has_value());
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("[event] deep-link not delivered to web view main: the page has no receiver"), std::string::npos) << said;
+  EXPECT_NE(said.find("[event] deep-link not delivered to web view gone: no such web view"), std::string::npos) << said;
+}
+
+TEST_F(AppFixture, BadArgumentsOfAHandlerAreAnArgumentErrorNotAFatalReport) {
+  auto app = build(AppBuilder{});
+  ASSERT_TRUE(app && app->start());
+  ASSERT_TRUE(invoke("plugin:event|listen", {{"event", "e"}, {"target", {{"kind", "Webview"}, {"label", "main"}}}, {"handler", 3}})->has_value());
+  fatal::Hook saved = fatal::takePanicHook();
+  int reports = 0;
+  fatal::installPanicHook([&](const fatal::FatalInfo&) { ++reports; });
+  auto got = invoke("plugin:event|emit_to", {{"event", "e"}, {"target", {{"kind", "Webview"}, {"label", 5}}}});
+  fatal::installPanicHook(std::move(saved));
+  ASSERT_TRUE(got && !got->has_value());
+  EXPECT_TRUE(got->error().starts_with("invalid args for command plugin:event|emit_to: ")) << got->error();
+  EXPECT_EQ(reports, 0);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // A back end without a display: windows record what was done to them, posted tasks wait in a
 // queue until the test drains it.
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +25,7 @@ struct FakeWindowState {
   bool minimized = false;
   bool visible = true;
   bool failUnminimize = false;
+  bool failScripts = false;
 };
 
 class FakeWindow final : public RuntimeWindow {
@@ -71,7 +74,10 @@ class FakeWindow final : public RuntimeWindow {
   Status startDragging() override { return record("start_dragging", [] {}); }
   Status startResizeDragging(ResizeDirection) override { return record("start_resize_dragging", [] {}); }
   Status close() override { return record("close", [] {}); }
-  void evaluateScript(std::string script) override { state_->scripts.push_back(std::move(script)); }
+  void evaluateScript(std::string script, std::function<void(std::string)> undelivered) override {
+    state_->scripts.push_back(std::move(script));
+    if (state_->failScripts && undelivered) undelivered("the page has no receiver");
+  }
   bool showsMenuBar() const override { return false; }
 
  private:
@@ -87,13 +93,19 @@ class FakeWindow final : public RuntimeWindow {
 class FakeRuntime final : public Runtime {
  public:
   struct Shared {
+    std::mutex mutex;  // posting is thread-safe, as the real loop's is
+    std::condition_variable wake;
     std::deque<std::function<void()>> posted;
     std::map<std::string, std::shared_ptr<FakeWindowState>> windows;
     SchemeHandler scheme;
     std::vector<std::string> events;  // "window main" as windows are created
   };
   explicit FakeRuntime(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
-  void post(std::function<void()> task) override { shared_->posted.push_back(std::move(task)); }
+  void post(std::function<void()> task) override {
+    std::lock_guard lock(shared_->mutex);
+    shared_->posted.push_back(std::move(task));
+    shared_->wake.notify_all();
+  }
   bool onMainThread() const override { return std::this_thread::get_id() == main_; }
   void registerScheme(SchemeHandler handler) override { shared_->scheme = std::move(handler); }
   std::expected<std::unique_ptr<RuntimeWindow>, std::string> createWindow(WindowSpec spec) override {
@@ -110,14 +122,22 @@ class FakeRuntime final : public Runtime {
   }
   void quit(int) override {}
   void drain() {
-    while (!shared_->posted.empty()) {
-      auto task = std::move(shared_->posted.front());
-      shared_->posted.pop_front();
-      task();
-    }
+    while (auto task = take(false)) task();
+  }
+  // Runs `count` tasks, waiting for each to be posted (from another thread).
+  void runPosted(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) take(true)();
   }
 
  private:
+  std::function<void()> take(bool wait) {
+    std::unique_lock lock(shared_->mutex);
+    if (wait) shared_->wake.wait(lock, [&] { return !shared_->posted.empty(); });
+    if (shared_->posted.empty()) return {};
+    auto task = std::move(shared_->posted.front());
+    shared_->posted.pop_front();
+    return task;
+  }
   std::shared_ptr<Shared> shared_;
   std::thread::id main_ = std::this_thread::get_id();
 };

@@ -10,9 +10,17 @@
 namespace zuvo::bridge {
 namespace {
 
+// A handler that trips over the shape of its arguments answers the page; only other faults
+// are fatal reports.
+std::string argumentError(const Invocation& invocation, const Json::exception& e) {
+  return "invalid args for command " + invocation.key + ": " + e.what();
+}
+
 CommandResult runGuarded(const Command& command, Invocation& invocation) {
   try {
     return command.run(invocation);
+  } catch (const Json::exception& e) {
+    return std::unexpected(argumentError(invocation, e));
   } catch (...) {
     // A throwing handler is a fault: report it like any fatal error, but still answer the page.
     fatal::chainCurrentException();
@@ -30,12 +38,8 @@ Bridge::Bridge(BridgeDeps deps) : deps_(std::move(deps)) {}
 
 acl::Origin Bridge::originOf(const IpcCall& call) const {
   const std::string& url = call.pageUrl;
-  const bool servedByUs = url == deps_.appOrigin || url.starts_with(deps_.appOrigin + "/");
-  const auto claimed = call.message.find("origin");
-  const bool claimsUs = claimed != call.message.end() && claimed->is_string() && *claimed == deps_.appOrigin;
-  if (servedByUs && claimsUs) return acl::Origin::local();
-  if (!servedByUs) return acl::Origin::remote(url);
-  return acl::Origin::remote(claimed != call.message.end() && claimed->is_string() ? claimed->get<std::string>() : url);
+  if (url.starts_with(deps_.appOrigin + "/")) return acl::Origin::local();
+  return acl::Origin::remote(url);
 }
 
 void Bridge::handle(IpcCall call, IpcReply reply) const {
@@ -76,6 +80,8 @@ void Bridge::handle(IpcCall call, IpcReply reply) const {
     };
     try {
       command->start(invocation, done);
+    } catch (const Json::exception& e) {
+      done(std::unexpected(argumentError(invocation, e)));
     } catch (...) {
       fatal::chainCurrentException();
       done(std::unexpected("command " + invocation.key + " failed unexpectedly"));
@@ -95,8 +101,8 @@ std::string internalsScript(std::string_view invokeKey, std::string_view windowL
   const key = @KEY@;
   const windowLabel = @WINDOW@;
   const webviewLabel = @WEBVIEW@;
-  const channel = window.webkit.messageHandlers.zuvo;
   const callbacks = new Map();
+  const pending = new Map();
   let nextCallback = 1;
   let nextCall = 1;
   const settle = (reply) => {
@@ -109,17 +115,34 @@ std::string internalsScript(std::string_view invokeKey, std::string_view windowL
     }
     return reply === null || reply === undefined ? null : reply.ok === undefined ? null : reply.ok;
   };
-  const failure = (error) => {
-    throw typeof error === "string" ? error : String(error && error.message ? error.message : error);
-  };
+  // "<id> <reply JSON>" from the bridge world.
+  window.addEventListener("zuvo-bridge-reply", (event) => {
+    const text = event.detail;
+    if (typeof text !== "string") return;
+    const space = text.indexOf(" ");
+    const id = Number(text.slice(0, space));
+    const call = pending.get(id);
+    if (!call) return;
+    pending.delete(id);
+    try {
+      call.resolve(settle(JSON.parse(text.slice(space + 1))));
+    } catch (error) {
+      call.reject(typeof error === "string" ? error : String(error && error.message ? error.message : error));
+    }
+  });
   const internals = Object.freeze({
     invoke(cmd, args) {
-      const message = { id: nextCall++, cmd, key, args: args === undefined ? {} : args, origin: window.location.origin };
+      const id = nextCall++;
+      let text;
       try {
-        return channel.postMessage(message).then(settle, failure);
+        text = JSON.stringify({ id, cmd, key, args: args === undefined ? {} : args });
       } catch (error) {
-        return Promise.reject(typeof error === "string" ? error : String(error));
+        return Promise.reject("invalid invoke arguments: " + String(error && error.message ? error.message : error));
       }
+      return new Promise((resolve, reject) => {
+        pending.set(id, { resolve, reject });
+        window.dispatchEvent(new CustomEvent("zuvo-bridge-call", { detail: id + " " + text }));
+      });
     },
     invokeKey: key,
     transformCallback(callback, once) {
@@ -132,9 +155,10 @@ std::string internalsScript(std::string_view invokeKey, std::string_view windowL
     },
     runCallback(id, payload) {
       const entry = callbacks.get(id);
-      if (!entry) return;
+      if (!entry) return false;
       if (entry.once) callbacks.delete(id);
       entry.callback(payload);
+      return true;
     },
     metadata: Object.freeze({
       currentWindow: Object.freeze({ label: windowLabel }),
@@ -156,9 +180,68 @@ std::string internalsScript(std::string_view invokeKey, std::string_view windowL
   return script;
 }
 
+std::string bridgeWorldScript() {
+  return R"JS((() => {
+  const channel = window.webkit.messageHandlers.zuvo;
+  const answer = (id, text) => window.dispatchEvent(new CustomEvent("zuvo-bridge-reply", { detail: id + " " + text }));
+  window.addEventListener("zuvo-bridge-call", (event) => {
+    const text = event.detail;
+    if (typeof text !== "string") return;
+    const space = text.indexOf(" ");
+    const id = text.slice(0, space);
+    const failed = (error) => answer(id, JSON.stringify({ err: String(error && error.message ? error.message : error) }));
+    try {
+      channel.postMessage(text.slice(space + 1)).then((reply) => answer(id, String(reply)), failed);
+    } catch (error) {
+      failed(error);
+    }
+  });
+})();
+)JS";
+}
+
+std::expected<Json, std::string> parseIpcMessage(std::string_view text) {
+  if (text.size() > kMaxMessageBytes)
+    return std::unexpected("invalid invoke message: larger than " + std::to_string(kMaxMessageBytes) + " bytes");
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxMessageDepth)
+        return std::unexpected("invalid invoke message: nested deeper than " + std::to_string(kMaxMessageDepth) + " levels");
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  Json message = Json::parse(text, nullptr, false);
+  if (message.is_discarded()) return std::unexpected(std::string("invalid invoke message: not JSON"));
+  return message;
+}
+
+std::string replyText(const CommandResult& result) {
+  constexpr auto replace = Json::error_handler_t::replace;
+  if (!result) return Json{{"err", result.error()}}.dump(-1, ' ', false, replace);
+  if (const auto* bytes = std::get_if<Bytes>(&*result)) {
+    // An ArrayBuffer does not survive the trip to the page's world; base64 text does, and the
+    // page's invoke turns it back into an ArrayBuffer.
+    const std::size_t size = sodium_base64_encoded_len(bytes->data.size(), sodium_base64_VARIANT_ORIGINAL);
+    std::string encoded(size, '\0');
+    sodium_bin2base64(encoded.data(), size, bytes->data.data(), bytes->data.size(), sodium_base64_VARIANT_ORIGINAL);
+    encoded.pop_back();  // the terminating NUL
+    return R"({"okBytes":")" + encoded + R"("})";
+  }
+  return Json{{"ok", std::get<Json>(*result)}}.dump(-1, ' ', false, replace);
+}
+
 std::string runCallbackScript(std::uint64_t callbackId, const Json& payload) {
-  return "window.__ZUVO_INTERNALS__ && window.__ZUVO_INTERNALS__.runCallback(" + std::to_string(callbackId) + ", " +
-         jsonForScript(payload) + ");";
+  return "!!(window.__ZUVO_INTERNALS__ && window.__ZUVO_INTERNALS__.runCallback(" + std::to_string(callbackId) + ", " +
+         jsonForScript(payload) + "));";
 }
 
 std::string newInvokeKey() {

@@ -21,7 +21,7 @@ acl::CommandGrant localGrant(std::string_view window) {
 acl::PermissionAuthority authority() {
   acl::ResolvedPermissions resolved;
   for (const char* key : {"plugin:app|version", "plugin:process|restart", "plugin:store|load", "plugin:test|slow",
-                          "plugin:test|throws", "plugin:test|later"})
+                          "plugin:test|throws", "plugin:test|typed", "plugin:test|later"})
     resolved.allowed[key].push_back(localGrant("main"));
   return acl::createPermissionAuthority({}, std::move(resolved));
 }
@@ -41,6 +41,9 @@ struct Fixture : testing::Test {
     table.add("test", {.name = "slow", .execution = Execution::taskPool, .run =
                        [](Invocation& inv) -> CommandResult { return Bytes{{1, 2, static_cast<std::uint8_t>(inv.args.size())}}; }});
     table.add("test", {.name = "throws", .execution = Execution::mainThread, .run = [](Invocation&) -> CommandResult { throw std::runtime_error("x"); }});
+    table.add("test", {.name = "typed", .execution = Execution::mainThread, .run = [](Invocation& inv) -> CommandResult {
+                         return Json(inv.args.at("label").get<std::string>());
+                       }});
     table.add("test", {.name = "later", .execution = Execution::deferred, .run = {},
                        .start = [this](Invocation&, Completion done) { deferred.push_back(std::move(done)); }});
     bridge.emplace(BridgeDeps{&auth, &table, [this](auto task) { pool.push_back(std::move(task)); },
@@ -56,8 +59,8 @@ struct Fixture : testing::Test {
     return got;
   }
 
-  static Json message(std::string cmd, std::string key = "secret-key", std::string origin = "zuvo://localhost") {
-    return Json{{"id", 1}, {"cmd", cmd}, {"key", key}, {"args", Json::object()}, {"origin", origin}};
+  static Json message(std::string cmd, std::string key = "secret-key") {
+    return Json{{"id", 1}, {"cmd", cmd}, {"key", key}, {"args", Json::object()}};
   }
 };
 
@@ -82,8 +85,11 @@ TEST_F(Fixture, RefusalsCarryTheirTexts) {
       {message("plugin:log|log"), "main", "zuvo://localhost/index.html", "Command plugin:log|log not allowed by ACL"},
       {message("plugin:app|version"), "other", "zuvo://localhost/index.html", "Command plugin:app|version not allowed by ACL"},
       {message("plugin:app|version"), "main", "https://evil.example/", "Command plugin:app|version not allowed by ACL"},
-      {message("plugin:app|version", "secret-key", "https://widget.example"), "main", "zuvo://localhost/index.html",
-       "Command plugin:app|version not allowed by ACL"},
+      // The origin is the document's, as the back end reports it; what the page says is not asked.
+      {[] { auto m = message("plugin:app|version"); m["origin"] = "zuvo://localhost"; return m; }(), "main",
+       "https://widget.example/", "Command plugin:app|version not allowed by ACL"},
+      {message("plugin:app|version"), "main", "zuvo://localhost.evil.example/", "Command plugin:app|version not allowed by ACL"},
+      {message("plugin:app|version"), "main", "", "Command plugin:app|version not allowed by ACL"},
       {message("plugin:store|load"), "main", "zuvo://localhost/index.html", "Command plugin:store|load not found"},
       {Json("not an object"), "main", "zuvo://localhost/", "invalid invoke message"},
   };
@@ -128,6 +134,41 @@ TEST_F(Fixture, AThrowingHandlerIsReportedAndStillAnswered) {
   EXPECT_EQ(reports, 1);
 }
 
+TEST_F(Fixture, AHandlerTrippingOverItsArgumentsAnswersAnArgumentError) {
+  fatal::Hook saved = fatal::takePanicHook();
+  int reports = 0;
+  fatal::installPanicHook([&](const fatal::FatalInfo&) { ++reports; });
+  auto m = message("plugin:test|typed");
+  m["args"] = {{"label", 5}};
+  auto got = call(m);
+  fatal::installPanicHook(std::move(saved));
+  ASSERT_TRUE(got && !got->has_value());
+  EXPECT_TRUE(got->error().starts_with("invalid args for command plugin:test|typed: ")) << got->error();
+  EXPECT_EQ(reports, 0);
+}
+
+TEST(IpcMessage, LimitsAreCheckedBeforeParsing) {
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  EXPECT_EQ(parseIpcMessage(deep).error(), "invalid invoke message: nested deeper than 256 levels");
+  const std::string justDeepEnough = std::string(256, '[') + std::string(256, ']');
+  EXPECT_TRUE(parseIpcMessage(justDeepEnough).has_value());
+  // Brackets inside texts are not nesting.
+  const std::string text = R"({"cmd":"x","args":{"v":")" + std::string(1000, '[') + R"(\"{"}})";
+  auto parsed = parseIpcMessage(text);
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ((*parsed)["args"]["v"].get<std::string>().size(), 1002u);
+  EXPECT_EQ(parseIpcMessage("{\"cmd\":").error(), "invalid invoke message: not JSON");
+  EXPECT_EQ(parseIpcMessage(std::string(kMaxMessageBytes + 1, ' ')).error(),
+            "invalid invoke message: larger than " + std::to_string(kMaxMessageBytes) + " bytes");
+}
+
+TEST(ReplyText, OkErrorAndBytes) {
+  EXPECT_EQ(replyText(CommandResult(Json{{"a", 1}})), R"({"ok":{"a":1}})");
+  EXPECT_EQ(replyText(CommandResult(std::unexpected(std::string("no \"way\"")))), R"({"err":"no \"way\""})");
+  EXPECT_EQ(replyText(CommandResult(Bytes{{0xff, 0, 'a'}})), R"({"okBytes":"/wBh"})");
+  EXPECT_EQ(replyText(CommandResult(Bytes{})), R"({"okBytes":""})");
+}
+
 TEST(InternalsScript, EmbedsKeyAndLabelsAsJsonTexts) {
   const auto script = internalsScript("k\"ey", "ma</script>in", "main");
   EXPECT_NE(script.find(R"(const key = "k\"ey";)"), std::string::npos);
@@ -138,7 +179,7 @@ TEST(InternalsScript, EmbedsKeyAndLabelsAsJsonTexts) {
 
 TEST(RunCallbackScript, PassesThePayloadAsJson) {
   EXPECT_EQ(runCallbackScript(7, Json{{"event", "deep-link"}, {"payload", "zuvo://x"}}),
-            R"(window.__ZUVO_INTERNALS__ && window.__ZUVO_INTERNALS__.runCallback(7, {"event":"deep-link","payload":"zuvo://x"});)");
+            R"(!!(window.__ZUVO_INTERNALS__ && window.__ZUVO_INTERNALS__.runCallback(7, {"event":"deep-link","payload":"zuvo://x"}));)");
 }
 
 TEST(InvokeKey, IsFreshEachTime) {

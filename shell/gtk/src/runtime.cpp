@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "glib_ptr.hpp"
+#include "zuvo/bridge/bridge.hpp"
 #include "zuvo/fatal/hook.hpp"
 
 namespace zuvo::gtk {
@@ -52,7 +53,9 @@ struct ViewState {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   std::string label;
+  std::string trustedOrigin;
   app::IpcHandler onIpc;
+  std::function<void(std::string)> onOutwardNavigation;
   std::function<void()> onClosed;
   std::map<std::uint64_t, PendingReply> pending;
   std::uint64_t nextReply = 1;
@@ -133,29 +136,17 @@ Monitor describe(GdkMonitor* monitor) {
   return out;
 }
 
-void replyTo(const std::shared_ptr<ViewState>& state, std::uint64_t serial, CommandResult result) {
+// A document of the application's own scheme and host.
+bool trusted(const ViewState& state, const char* uri) {
+  return uri != nullptr && std::string_view(uri).starts_with(state.trustedOrigin + "/");
+}
+
+void replyTo(const std::shared_ptr<ViewState>& state, std::uint64_t serial, const CommandResult& result) {
   const auto it = state->pending.find(serial);
   if (it == state->pending.end()) return;
   PendingReply pending = std::move(it->second);
   state->pending.erase(it);
-  JSCContext* ctx = pending.context.get();
-  GObjectPtr<JSCValue> value;
-  if (!result) {
-    const std::string json = nlohmann::json{{"err", result.error()}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    value.reset(jsc_value_new_from_json(ctx, json.c_str()));
-  } else if (const auto* bytes = std::get_if<bridge::Bytes>(&*result)) {
-    // An ArrayBuffer does not survive the reply's trip to the page; base64 text does, and the
-    // page's invoke turns it back into an ArrayBuffer.
-    gchar* encoded = g_base64_encode(bytes->data.data(), bytes->data.size());
-    const std::string json = nlohmann::json{{"okBytes", std::string(encoded)}}.dump();
-    g_free(encoded);
-    value.reset(jsc_value_new_from_json(ctx, json.c_str()));
-  } else {
-    const std::string json = nlohmann::json{{"ok", std::get<nlohmann::json>(*result)}}.dump(
-        -1, ' ', false, nlohmann::json::error_handler_t::replace);
-    value.reset(jsc_value_new_from_json(ctx, json.c_str()));
-  }
-  if (!value) value.reset(jsc_value_new_from_json(ctx, R"({"err":"the reply could not be encoded"})"));
+  GObjectPtr<JSCValue> value(jsc_value_new_string(pending.context.get(), bridge::replyText(result).c_str()));
   webkit_script_message_reply_return_value(pending.reply.get(), value.get());
 }
 
@@ -167,21 +158,105 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
     const std::uint64_t serial = state->nextReply++;
     state->pending.emplace(serial, PendingReply{ReplyPtr(webkit_script_message_reply_ref(reply)),
                                                 retain(jsc_value_get_context(value))});
-    GCharPtr json(jsc_value_to_json(value, 0));
-    nlohmann::json message = json ? nlohmann::json::parse(json.get(), nullptr, false) : nlohmann::json();
-    if (message.is_discarded()) message = nullptr;
-    const char* uri = webkit_web_view_get_uri(state->view);
-    app::IpcCall call{state->label, state->label, uri ? uri : "", std::move(message)};
     std::weak_ptr<ViewState> target = state;
-    state->onIpc(std::move(call), [target, serial](CommandResult result) {
+    app::IpcReply answer = [target, serial](CommandResult result) {
       // A reply for a view that has closed is dropped.
-      if (auto alive = target.lock(); alive && !alive->destroyed) replyTo(alive, serial, std::move(result));
-    });
+      if (auto alive = target.lock(); alive && !alive->destroyed) replyTo(alive, serial, result);
+    };
+    // The bridge world posts the call's JSON text; its limits are checked before it is parsed.
+    GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
+    auto message = text ? bridge::parseIpcMessage(text.get())
+                        : std::expected<nlohmann::json, std::string>(std::unexpected(std::string("invalid invoke message")));
+    if (!message) return answer(std::unexpected(message.error()));
+    const char* uri = webkit_web_view_get_uri(state->view);
+    state->onIpc(app::IpcCall{state->label, state->label, uri ? uri : "", std::move(*message)}, std::move(answer));
   });
   return TRUE;
 }
 
+void handOutward(const ViewState& state, std::string url) {
+  if (!state.onOutwardNavigation) return;
+  // After the current signal: the opener must not run inside WebKit's notification.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer fn) -> gboolean {
+        guarded([&] { (*static_cast<std::function<void()>*>(fn))(); });
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>([handler = state.onOutwardNavigation, url = std::move(url)] { handler(url); }),
+      [](gpointer fn) { delete static_cast<std::function<void()>*>(fn); });
+}
 
+// Schemes a frame may show; any other (mailto:, tel:, …) is never a document of the view.
+bool viewable(const char* uri) {
+  GCharPtr scheme(uri ? g_uri_parse_scheme(uri) : nullptr);
+  if (!scheme) return false;
+  for (const char* ok : {"zuvo", "http", "https", "about", "data", "blob"})
+    if (g_ascii_strcasecmp(scheme.get(), ok) == 0) return true;
+  return false;
+}
+
+// Only the trusted origin loads at the top: a link of a scheme the view cannot show goes to the
+// opener, and so does another main document, whose response is dropped before it is shown (the
+// back end tells a main-frame navigation from a frame's only by its response); a window of its
+// own is never opened.
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+  auto state = static_cast<std::weak_ptr<ViewState>*>(data)->lock();
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (!state) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (viewable(uri)) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    if (uri) handOutward(*state, uri);
+    return TRUE;
+  }
+  if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+  if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+  const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+  if (trusted(*state, uri)) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  if (uri) handOutward(*state, uri);
+  return TRUE;
+}
+
+// A top-level load elsewhere that fails on its own (an unreachable host) was an outward link
+// too; none shows an error page in place of the application's.
+gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError* error, gpointer data) {
+  auto state = static_cast<std::weak_ptr<ViewState>*>(data)->lock();
+  if (!state || trusted(*state, failingUri)) return FALSE;
+  const bool ours = error && error->domain == WEBKIT_POLICY_ERROR &&
+                    error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE;
+  const bool cancelled = error && error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED;
+  if (!ours && !cancelled && failingUri && viewable(failingUri)) handOutward(*state, failingUri);
+  return TRUE;
+}
+
+void onEvaluated(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<std::function<void(std::string)>> undelivered(static_cast<std::function<void(std::string)>*>(data));
+  GError* raw = nullptr;
+  GObjectPtr<JSCValue> value(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &raw));
+  GErrorPtr error(raw);
+  if (!*undelivered) return;
+  guarded([&] {
+    if (error) return (*undelivered)(error->message);
+    if (value && jsc_value_is_boolean(value.get()) && !jsc_value_to_boolean(value.get()))
+      (*undelivered)("the page has no receiver for it");
+  });
+}
+
+template <typename Handler>
+void connectWeak(gpointer instance, const char* signal, Handler handler, const std::shared_ptr<ViewState>& state) {
+  g_signal_connect_data(instance, signal, G_CALLBACK(handler), new std::weak_ptr<ViewState>(state),
+                        [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<ViewState>*>(data); },
+                        G_CONNECT_DEFAULT);
+}
 
 class WebviewWindow final : public app::RuntimeWindow {
  public:
@@ -311,10 +386,18 @@ class WebviewWindow final : public app::RuntimeWindow {
   }
   Status close() override { return act([this] { gtk_window_close(win()); }); }
 
-  void evaluateScript(std::string script) override {
-    if (!alive()) return;
+  void evaluateScript(std::string script, std::function<void(std::string)> undelivered) override {
+    if (!alive()) {
+      if (undelivered) undelivered("window " + state_->label + " is closed");
+      return;
+    }
+    if (!trusted(*state_, webkit_web_view_get_uri(state_->view))) {
+      if (undelivered) undelivered("the web view shows no document of the application");
+      return;
+    }
     webkit_web_view_evaluate_javascript(state_->view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                        nullptr, nullptr, nullptr, nullptr);
+                                        nullptr, nullptr, onEvaluated,
+                                        new std::function<void(std::string)>(std::move(undelivered)));
   }
   bool showsMenuBar() const override { return false; }
 
@@ -382,29 +465,39 @@ class GtkRuntime final : public app::Runtime {
     const context::WindowSettings& s = *spec.settings;
     auto state = std::make_shared<ViewState>();
     state->label = s.label;
+    state->trustedOrigin = spec.trustedOrigin;
     state->onIpc = std::move(spec.onIpc);
+    state->onOutwardNavigation = std::move(spec.onOutwardNavigation);
     state->onClosed = std::move(spec.onClosed);
     state->maximizable = s.maximizable;
     state->minimizable = s.minimizable;
 
     GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
-    if (!webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), "zuvo", nullptr))
+    // The handler lives in the bridge world only: no document's own scripts, in any frame, can
+    // post to it.
+    const std::string world(bridge::kBridgeWorld);
+    if (!webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), "zuvo", world.c_str()))
       return std::unexpected(std::string("the script message handler could not be registered"));
-    auto* weak = new std::weak_ptr<ViewState>(state);
-    g_signal_connect_data(content.get(), "script-message-with-reply-received::zuvo", G_CALLBACK(onScriptMessage), weak,
-                          [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<ViewState>*>(data); },
-                          G_CONNECT_DEFAULT);
-    // Main frame only: a frame of another origin never sees the internals object or its key.
-    WebKitUserScript* script =
-        webkit_user_script_new(spec.initScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content.get(), script);
-    webkit_user_script_unref(script);
+    connectWeak(content.get(), "script-message-with-reply-received::zuvo", onScriptMessage, state);
+    // Top frame and own documents only: a frame, or a document of another origin, never sees the
+    // internals object, its key or the bridge.
+    const std::string ownDocuments = spec.trustedOrigin + "/*";
+    const char* const allow[] = {ownDocuments.c_str(), nullptr};
+    for (WebKitUserScript* script :
+         {webkit_user_script_new(spec.initScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr),
+          webkit_user_script_new_for_world(spec.bridgeScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), allow, nullptr)}) {
+      webkit_user_content_manager_add_script(content.get(), script);
+      webkit_user_script_unref(script);
+    }
 
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
                                               content.get(), "is-controlled-by-automation",
                                               options_.automation ? TRUE : FALSE, nullptr));
     state->view = WEBKIT_WEB_VIEW(view);
+    connectWeak(view, "decide-policy", onDecidePolicy, state);
+    connectWeak(view, "load-failed", onLoadFailed, state);
     WebKitSettings* settings = webkit_web_view_get_settings(state->view);
     webkit_settings_set_enable_javascript(settings, s.javascriptDisabled ? FALSE : TRUE);
     if (s.userAgent) webkit_settings_set_user_agent(settings, s.userAgent->c_str());

@@ -58,7 +58,7 @@ struct Menu {
 };
 
 // A window with its web view, reached by label. Operations run on the main thread: at once when
-// called there, otherwise posted (and then they answer success once queued).
+// called there, otherwise posted, and the caller waits for their outcome.
 class WindowHandle {
  public:
   WindowHandle(std::weak_ptr<AppHandle> app, std::string label) : app_(std::move(app)), label_(std::move(label)) {}

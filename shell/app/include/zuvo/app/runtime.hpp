@@ -99,8 +99,10 @@ class RuntimeWindow {
 
   // The web view of this window (one per window here).
   [[nodiscard]] virtual const std::string& webviewLabel() const = 0;
-  // Runs a script in the web view's main frame; fire and forget.
-  virtual void evaluateScript(std::string script) = 0;
+  // Runs a script in the page's world of the main frame, only while it shows a document of the
+  // application's own origin. `undelivered` hears why when it does not run there, throws, or
+  // evaluates to false (no receiver in the page).
+  virtual void evaluateScript(std::string script, std::function<void(std::string why)> undelivered) = 0;
   // Whether the window shows menu items (this framework's menus carry none).
   [[nodiscard]] virtual bool showsMenuBar() const = 0;
 };
@@ -109,8 +111,13 @@ struct WindowSpec {
   const context::WindowSettings* settings = nullptr;
   std::optional<context::WindowIcon> icon;
   std::string startUrl;        // "zuvo://localhost/index.html"
-  std::string initScript;      // injected at document start, main frame only
+  // The one origin the view loads at the top and the scripts below reach ("zuvo://localhost").
+  std::string trustedOrigin;
+  std::string initScript;      // the page's world, document start, top frame of own documents only
+  std::string bridgeScript;    // the bridge world (which alone has the message handler), same documents
   IpcHandler onIpc;
+  // A top-level navigation away from the trusted origin: refused, the URL handed on here.
+  std::function<void(std::string url)> onOutwardNavigation;
   std::function<void()> onClosed;  // after the window is gone
 };
 

@@ -13,8 +13,8 @@ namespace zuvo::bridge {
 struct IpcCall {
   std::string windowLabel;
   std::string webviewLabel;
-  std::string pageUrl;  // the URL of the page the web view shows
-  Json message;         // { id, cmd, key, args, origin }
+  std::string pageUrl;  // the URL of the document the web view shows, as the back end knows it
+  Json message;         // { id, cmd, key, args }
 };
 
 // Settles the page's promise. Called on the main thread; does nothing if the view has gone.
