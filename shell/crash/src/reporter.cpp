@@ -1,9 +1,11 @@
 #include "zuvo/crash/reporter.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "zuvo/crash/dsn.hpp"
 #include "zuvo/crash/event.hpp"
@@ -17,6 +19,9 @@ struct Client {
   CrashReporterSettings settings;
   std::map<std::string, std::string> tags;
   std::unique_ptr<SenderQueue> queue;
+  // Set by the first wait of a shutdown (a fatal error's flush, or the close): every later wait
+  // of the same shutdown shares it, so together they take at most the shutdown time-out.
+  std::optional<std::chrono::steady_clock::time_point> shutdownDeadline;
 };
 
 std::mutex clientMutex;
@@ -25,6 +30,14 @@ std::shared_ptr<Client> client;
 std::shared_ptr<Client> current() {
   std::lock_guard lock(clientMutex);
   return client;
+}
+
+std::chrono::milliseconds untilShutdownDeadline(Client& shutting) {
+  using namespace std::chrono;
+  std::lock_guard lock(clientMutex);
+  if (!shutting.shutdownDeadline) shutting.shutdownDeadline = steady_clock::now() + shutting.settings.shutdownTimeout;
+  const auto left = duration_cast<milliseconds>(*shutting.shutdownDeadline - steady_clock::now());
+  return std::max(left, milliseconds(0));
 }
 
 double now() {
@@ -64,7 +77,7 @@ CrashGuard initCrashReporter(std::string_view dsnText, CrashReporterSettings set
   }
   fatal::installPanicHook([previous = fatal::takePanicHook()](const fatal::FatalInfo& info) {
     captureFatal(info);
-    if (auto active = current()) flushCrashReports(active->settings.shutdownTimeout);
+    if (auto active = current()) active->queue->flush(untilShutdownDeadline(*active));
     if (previous) previous(info);
   });
   return CrashGuard(true);
@@ -109,7 +122,7 @@ void closeCrashReporter(CrashGuard& guard) {
     std::lock_guard lock(clientMutex);
     closing = std::exchange(client, nullptr);
   }
-  if (closing) closing->queue->close(closing->settings.shutdownTimeout);
+  if (closing) closing->queue->close(untilShutdownDeadline(*closing));
 }
 
 }  // namespace zuvo::crash

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "zuvo/crash/queue.hpp"
@@ -42,6 +43,42 @@ TEST(SenderQueue, AFullQueueDropsInsteadOfBlocking) {
   ASSERT_EQ(sent.size(), 31u);
   EXPECT_EQ(sent.front(), "first");
   EXPECT_EQ(sent.back(), "item 29");
+}
+
+TEST(SenderQueue, CloseDoesNotWaitForASendThatNeverEnds) {
+  // What the sender thread shares with the test outlives both: the send ends only after the test.
+  struct Silent {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool started = false;
+    bool released = false;
+    bool finished = false;
+  };
+  auto host = std::make_shared<Silent>();
+  {
+    SenderQueue queue([host](const std::string&) {
+      std::unique_lock lock(host->mutex);
+      host->started = true;
+      host->cv.notify_all();
+      host->cv.wait(lock, [&] { return host->released; });
+      host->finished = true;
+      host->cv.notify_all();
+    });
+    ASSERT_TRUE(queue.trySend("report"));
+    ASSERT_TRUE(queue.trySend("queued behind it"));
+    {
+      std::unique_lock lock(host->mutex);
+      ASSERT_TRUE(host->cv.wait_for(lock, std::chrono::seconds(10), [&] { return host->started; }));
+    }
+    queue.close(std::chrono::milliseconds(50));
+    std::lock_guard lock(host->mutex);
+    EXPECT_FALSE(host->finished);  // close came back while the send still hung
+    EXPECT_EQ(queue.dropped(), 1u);
+  }
+  std::unique_lock lock(host->mutex);
+  host->released = true;
+  host->cv.notify_all();
+  EXPECT_TRUE(host->cv.wait_for(lock, std::chrono::seconds(10), [&] { return host->finished; }));
 }
 
 TEST(SenderQueue, ClosedQueueRefusesNewItems) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <iostream>
 #include <limits.h>
 
 #include "zuvo/fatal/hook.hpp"
@@ -293,10 +294,10 @@ class SingleInstancePlugin final : public app::Plugin {
     const Names names = Names::forIdentifier(app.config().identifier);
     InstanceLock::Outcome outcome{};
     auto lock = InstanceLock::tryAcquire(names.lockPath, outcome);
-    if (!lock) return std::unexpected(lock.error());
+    if (!lock) return withoutSingleInstance(lock.error());
     if (outcome == InstanceLock::Outcome::heldElsewhere) {
       auto sent = forward(names.socketPath, kMessageCode, messageText(currentWorkingDirectory(), app.arguments()));
-      if (!sent) return std::unexpected(sent.error());
+      if (!sent) return withoutSingleInstance(sent.error());
       // Reached the running copy (acknowledged or not): this copy ends here.
       if (*sent != Forwarded::noListener) app.exit(0);
       // No copy listens (it is still starting, or has gone): start as an ordinary copy.
@@ -317,7 +318,8 @@ class SingleInstancePlugin final : public app::Plugin {
         done();
       });
     });
-    if (!listener) return std::unexpected(listener.error());
+    // The lock is kept: a later copy that finds no listener starts as an ordinary copy.
+    if (!listener) return withoutSingleInstance(listener.error());
     listener_ = std::move(*listener);
     return {};
   }
@@ -328,6 +330,14 @@ class SingleInstancePlugin final : public app::Plugin {
   }
 
  private:
+  // A side matter never stops the program: without a usable runtime folder it starts anyway,
+  // and says so.
+  app::Status withoutSingleInstance(const std::string& why) {
+    std::cerr << "[single-instance] " << why << "; starting without single-instance\n";
+    callback_ = nullptr;
+    return {};
+  }
+
   Callback callback_;
   std::optional<InstanceLock> lock_;
   std::unique_ptr<Listener> listener_;

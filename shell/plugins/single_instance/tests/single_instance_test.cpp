@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "fake_runtime.hpp"
+#include "test_context.hpp"
 #include "zuvo/plugins/single_instance.hpp"
 
 namespace zuvo::plugins::single_instance {
@@ -53,6 +55,26 @@ TEST(ParseMessageText, SplitsAtEveryBarAndStopsAtTheFirstNul) {
     EXPECT_EQ(request.workingDirectory, c.cwd);
     EXPECT_EQ(request.arguments, c.args);
   }
+}
+
+TEST(Plugin, AnUnusableRuntimeFolderStartsWithoutSingleInstanceAndSaysSo) {
+  TempDir dir;
+  const std::string missing = (dir.path / "no-such-folder").string();
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  const std::string previous = saved ? saved : "";
+  ::setenv("XDG_RUNTIME_DIR", missing.c_str(), 1);
+  auto app = std::make_shared<app::AppHandle>(
+      app::testing::testContext(),
+      std::make_unique<app::testing::FakeRuntime>(std::make_shared<app::testing::FakeRuntime::Shared>()), 1);
+  auto plugin = createSingleInstancePlugin([](app::AppHandle&, std::vector<std::string>, std::string) {});
+  ::testing::internal::CaptureStderr();
+  const auto started = plugin->initialize(*app, nullptr);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  if (saved) ::setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
+  else ::unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_TRUE(started.has_value());
+  EXPECT_NE(said.find("[single-instance] cannot open " + missing + "/com.zuvo.terminal-sim"), std::string::npos) << said;
+  EXPECT_NE(said.find("starting without single-instance"), std::string::npos) << said;
 }
 
 TEST(InstanceLock, ASecondHolderSeesItHeld) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sodium.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +111,20 @@ std::expected<void, std::string> writeFileAtomically(const std::string& path, st
   return {};
 }
 
+void removeLeftoverTemporaries(const std::string& path) {
+  const std::filesystem::path target(path);
+  const std::string prefix = target.filename().string() + ".tmp-";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    // ".tmp-<pid>-<n>": a save still under way in another live copy is left alone.
+    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    if (pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+    std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 StoreFile::StoreFile(std::string name, std::string path, KeySource keys)
     : name_(std::move(name)), path_(std::move(path)), keySource_(std::move(keys)) {
   if (sodium_init() < 0) std::abort();  // no safe randomness: nothing may be sealed
@@ -133,6 +148,8 @@ std::expected<void, std::string> StoreFile::load() {
 }
 
 std::expected<void, std::string> StoreFile::readLocked() {
+  // Saves that were cut off (the process ended between writing and renaming) leave these.
+  removeLeftoverTemporaries(path_);
   std::error_code missing;
   if (!std::filesystem::exists(path_, missing) && !missing) {
     values_ = defaults_;

@@ -22,14 +22,18 @@ std::expected<std::string, std::string> unseal(const SealingKey& key, std::strin
 // Writes `bytes` to `path` through a temporary file in the same folder: written, flushed to disk,
 // then renamed over the old file, so a reader finds the old or the new content, never a mix.
 std::expected<void, std::string> writeFileAtomically(const std::string& path, std::string_view bytes);
+// Removes the temporary files of saves of `path` that were cut off (by this process or by one
+// that has ended).
+void removeLeftoverTemporaries(const std::string& path);
 
 class StoreFile {
  public:
   // `name` is the page's path ("session.json"), `path` the file.
   StoreFile(std::string name, std::string path, KeySource keys);
 
-  // Reads the file (a missing one is created from the defaults). A file that does not parse as
-  // a JSON object is moved aside and the error names where it went.
+  // Reads the file (a missing one is created from the defaults), after removing what cut-off
+  // saves left behind. A file that does not parse as a JSON object is moved aside and the error
+  // names where it went.
   std::expected<void, std::string> load();
   std::expected<void, std::string> save();
 

@@ -270,10 +270,24 @@ TEST_F(StoreTest, KilledDuringSavesTheFileAlwaysParses) {
     const Json parsed = Json::parse(readText(file()), nullptr, false);
     ASSERT_TRUE(parsed.is_object()) << "round " << round;
     EXPECT_EQ(readText(file()).find(kToken), std::string::npos);
-    // A torn temporary file may stay behind; the store file itself is whole.
-    for (const auto& entry : fs::directory_iterator(folder_))
-      if (entry.path().filename().string().find(".tmp-") != std::string::npos) fs::remove(entry.path());
   }
+  // What cut-off saves left behind goes at the next load.
+  StoreFile next("session.json", file().string(), fixedKey(7));
+  ASSERT_TRUE(next.load().has_value());
+  for (const auto& entry : fs::directory_iterator(folder_))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+TEST_F(StoreTest, LeftoverTemporariesOfALiveCopyStay) {
+  fs::create_directories(folder_);
+  const fs::path ended = folder_ / "session.json.tmp-999999999-0";  // no such process
+  const fs::path live = folder_ / ("session.json.tmp-" + std::to_string(::getppid()) + "-0");
+  const fs::path other = folder_ / "other.json.tmp-999999999-0";
+  for (const auto& path : {ended, live, other}) std::ofstream(path) << "{";
+  removeLeftoverTemporaries(file().string());
+  EXPECT_FALSE(fs::exists(ended));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other));
 }
 
 TEST(SecretService, KeyIsCreatedOnceAndSealsAcrossRestarts) {

@@ -3,11 +3,9 @@
 // is dropped and the caller learns so.
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -27,23 +25,16 @@ class SenderQueue {
   bool trySend(std::string item);
   // Waits until everything queued so far has been handed to the sender, or the time-out passes.
   bool flush(std::chrono::milliseconds timeout);
-  // Stops the thread after at most `timeout` of draining; what is left is dropped.
+  // Returns within `timeout`: drains what it can meanwhile and drops the rest; a send still in
+  // flight then (a host that never answers) is left to end on its own, unwaited.
   void close(std::chrono::milliseconds timeout);
 
   std::size_t dropped() const;
 
- private:
-  void loop();
+  struct State;
 
-  Send send_;
-  std::size_t capacity_;
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  std::deque<std::string> items_;
-  bool busy_ = false;
-  bool closing_ = false;
-  std::size_t dropped_ = 0;
+ private:
+  std::shared_ptr<State> state_;
   std::thread thread_;
 };
 
