@@ -1,13 +1,15 @@
 // Chat rendering in Chromium: an answer streamed at 500 tokens a second for 60 s (CHAT_BENCH_SECONDS
-// shortens it) after a long conversation, against rendering the same final text once. Prints the
-// longest and median frame and the long tasks (> 50 ms) while streaming, and the ratio of the
-// longest streaming frame to the one-off render.   npx tsx bench/chatRender.ts
+// shortens it) after a long conversation, and answers of 1 MB (one paragraph, many paragraphs, a
+// 3,000-row table) streamed in 100 frames or restored at once, each against rendering the same
+// final text once in one go. Prints one line per measure: ours vs baseline — ratio, and the goal.
+//   npx tsx bench/chatRender.ts
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join } from "node:path";
 import type { Page } from "playwright-core";
 import { build } from "vite";
 import { launchBrowser, REPO_ROOT } from "../e2e/web/harness";
+import type { LargeAnswer, LargeResult } from "./chatRenderPage";
 
 const RATE = Number(process.env.CHAT_BENCH_RATE ?? 500);
 const SECONDS = Number(process.env.CHAT_BENCH_SECONDS ?? 60);
@@ -75,34 +77,51 @@ try {
 
   const args = [RATE, SECONDS, EARLIER_PAIRS] as const;
   const once = await inFreshBrowser((tab) =>
-    tab.evaluate(
-      ([rate, seconds, pairs]) => window.chatRenderBench.renderFinalOnce(rate, seconds, pairs),
-      args,
-    ),
+    tab.evaluate(([rate, seconds]) => window.chatRenderBench.renderFinalOnce(rate, seconds), args),
   );
   const streamed = await inFreshBrowser((tab) =>
     tab.evaluate(([rate, seconds, pairs]) => window.chatRenderBench.stream(rate, seconds, pairs), args),
   );
 
   const f = (ms: number) => `${ms.toFixed(1)} ms`;
+  const met = (ok: boolean) => (ok ? "met" : "missed");
+  const line = (measure: string, ours: number, baseline: number, goal: string) =>
+    console.log(
+      `${measure}: ${f(ours)} vs ${f(baseline)} one-off render — ${(ours / baseline).toFixed(2)}× (goal: ${goal})`,
+    );
   console.log(
-    `chat render, ${RATE} tokens/s for ${SECONDS} s after ${EARLIER_PAIRS * 2} earlier messages ` +
-      `(${streamed.tokens} tokens, ${streamed.chars} characters, ${streamed.frames} frames)`,
+    `chat render: ${RATE} tokens/s for ${SECONDS} s after ${EARLIER_PAIRS * 2} earlier messages ` +
+      `(${streamed.tokens} tokens, ${streamed.chars} characters, ${streamed.frames} frames; ` +
+      `median frame ${f(streamed.medianFrameMs)}, ${streamed.longTasks} long tasks, longest ${f(streamed.longestTaskMs)})`,
   );
-  console.log(
-    `  streaming: longest frame ${f(streamed.longestFrameMs)}, median frame ${f(streamed.medianFrameMs)}`,
+  line(
+    `chat streaming at ${RATE} tokens/s, longest frame`,
+    streamed.longestFrameMs,
+    once,
+    `every frame < 50 ms and median ≤ 16.7 ms, ${met(streamed.longestFrameMs < 50 && streamed.medianFrameMs <= 16.7)}`,
   );
-  console.log(
-    `  streaming: long tasks (> 50 ms) ${streamed.longTasks}, longest ${f(streamed.longestTaskMs)}`,
-  );
-  console.log(`  baseline:  the final text rendered once ${f(once)}`);
-  console.log(
-    `  ratio:     longest streaming frame / one-off render = ${(streamed.longestFrameMs / once).toFixed(2)}`,
-  );
-  console.log(
-    `  goal:      no long task while streaming (${streamed.longTasks === 0 ? "met" : "missed"}), ` +
-      `median frame ≤ 16.7 ms (${streamed.medianFrameMs <= 16.7 ? "met" : "missed"})`,
-  );
+
+  const LARGE: [LargeAnswer, string][] = [
+    ["paragraph", "1 MB answer in one paragraph"],
+    ["paragraphs", "1 MB answer in 100 frames"],
+    ["table", "3,000-row table"],
+  ];
+  for (const [kind, label] of LARGE) {
+    const baseline = await inFreshBrowser((tab) =>
+      tab.evaluate((k) => window.chatRenderBench.renderLargeOnce(k), kind),
+    );
+    for (const mode of ["streamed", "restored"] as const) {
+      const result: LargeResult = await inFreshBrowser((tab) =>
+        tab.evaluate(([k, m]) => window.chatRenderBench.large(k, m), [kind, mode] as const),
+      );
+      line(
+        `${label}, ${mode}, longest task`,
+        result.longestTaskMs,
+        baseline,
+        `no task over 200 ms, ${met(result.longestTaskMs <= 200)}; all parsed after ${f(result.settledMs)}, longest frame ${f(result.longestFrameMs)}`,
+      );
+    }
+  }
 } finally {
   rmSync(work, { recursive: true, force: true });
 }

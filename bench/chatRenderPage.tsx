@@ -1,8 +1,11 @@
 // The page of the chat-render benchmark: a long conversation in the message list, and a scripted
-// answer that streams in at a given token rate, as the chat store hands its updates to the list.
+// answer that streams in at a given token rate, as the chat store hands its updates to the list;
+// and answers of 1 MB (one paragraph, many paragraphs, a 3,000-row table) streamed or restored.
 import { useState } from "react";
-import { createRoot } from "react-dom/client";
 import { flushSync } from "react-dom";
+import { createRoot } from "react-dom/client";
+import Markdown from "react-markdown";
+import remarkGfm from "remark-gfm";
 import type { ChatMessage } from "../web/chat/types";
 import { MessageList } from "../web/chat/panel/MessageList";
 
@@ -165,16 +168,120 @@ function measureStream(
   });
 }
 
-/** Renders the whole final answer once, finished, after the same conversation; its time in ms. */
-function renderFinalOnce(rate: number, seconds: number, pairs: number): number {
-  const earlier = earlierMessages(pairs);
-  const content = scriptedTokens(rate * seconds).join("");
-  flushSync(() => setView(earlier, false));
-  const answer: ChatMessage = { id: "final", role: "assistant", content, timestamp: 0 };
-  const started = performance.now();
-  flushSync(() => setView([...earlier, { id: "q2", role: "user", content: "Once", timestamp: 0 }, answer], false));
-  return performance.now() - started;
+/** The sizes of answer the chat must take without holding the page. */
+export type LargeAnswer = "paragraph" | "paragraphs" | "table";
+
+const MEGABYTE = 1_000_000;
+
+/** A 1 MB answer of that shape. */
+function largeAnswer(kind: LargeAnswer): string {
+  if (kind === "table") {
+    const rows = ["| Symbol | Name | Price | Change | Volume |", "|---|---|---:|---:|---:|"];
+    for (let i = 0; i < 3000; i++) rows.push(`| S${i} | Company ${i} | ${(i * 1.37).toFixed(2)} | ${(i % 7) - 3}.1% | ${i * 1000} |`);
+    return rows.join("\n");
+  }
+  let text = "";
+  for (let i = 0; text.length < MEGABYTE; i++) {
+    const token = WORDS[(i * 7) % WORDS.length]!;
+    text += kind === "paragraphs" && i % 90 === 89 ? `${token}.\n\n` : i % 13 === 12 ? `${token}. ` : `${token} `;
+  }
+  return text;
 }
+
+export interface LargeResult {
+  chars: number;
+  longestTaskMs: number;
+  longTasks: number;
+  longestFrameMs: number;
+  /** From the first update until every block shows parsed. */
+  settledMs: number;
+}
+
+/** Resolves once no block of the answers waits to be parsed, checked every frame. */
+function whenParsed(): Promise<void> {
+  return new Promise((resolve) => {
+    const check = () => {
+      if (document.querySelector(".zuvo-md-pending") === null) resolve();
+      else requestAnimationFrame(check);
+    };
+    requestAnimationFrame(check);
+  });
+}
+
+/**
+ * A 1 MB answer after a short conversation: streamed in 100 frames 20 ms apart and then finished
+ * (as its done frame finishes it), or shown finished at once (as when it is restored from storage).
+ */
+async function large(kind: LargeAnswer, mode: "streamed" | "restored"): Promise<LargeResult> {
+  const earlier = earlierMessages(4);
+  const question: ChatMessage = { id: "q", role: "user", content: "A long one", timestamp: 0 };
+  const content = largeAnswer(kind);
+  flushSync(() => setView([...earlier, question], mode === "streamed"));
+  await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+  const tasks = observeLongTasks();
+  const frames: number[] = [];
+  let running = true;
+  let last = performance.now();
+  const onFrame = (now: number) => {
+    frames.push(now - last);
+    last = now;
+    if (running) requestAnimationFrame(onFrame);
+  };
+  requestAnimationFrame(onFrame);
+  const started = performance.now();
+  const answer = (text: string, streaming: boolean): ChatMessage => ({
+    id: "big",
+    role: "assistant",
+    content: text,
+    timestamp: 0,
+    ...(streaming ? { isStreaming: true } : {}),
+  });
+  if (mode === "streamed") {
+    const step = Math.ceil(content.length / 100);
+    for (let sent = step; sent < content.length + step; sent += step) {
+      setView([...earlier, question, answer(content.slice(0, sent), true)], true);
+      await new Promise((r) => setTimeout(r, 20));
+    }
+  }
+  setView([...earlier, question, answer(content, false)], false);
+  await whenParsed();
+  const settledMs = performance.now() - started;
+  await new Promise((r) => setTimeout(r, 300));
+  running = false;
+  const { count, longest } = tasks.stop();
+  return {
+    chars: content.length,
+    longestTaskMs: longest,
+    longTasks: count,
+    longestFrameMs: Math.max(0, ...frames.slice(1)),
+    settledMs,
+  };
+}
+
+/**
+ * The baseline: the whole final text parsed and rendered once, in one go, by the Markdown renderer
+ * the answers use, with its layout; in ms.
+ */
+function renderTextOnce(content: string): number {
+  flushSync(() => setView([], false));
+  const host = document.createElement("div");
+  host.style.width = "420px";
+  document.body.append(host);
+  const once = createRoot(host);
+  const started = performance.now();
+  flushSync(() => once.render(<Markdown remarkPlugins={[remarkGfm]}>{content}</Markdown>));
+  // Reading a size lays it out now, as the frame after a render would.
+  void host.offsetHeight;
+  const ms = performance.now() - started;
+  once.unmount();
+  host.remove();
+  return ms;
+}
+
+/** The final text of the streamed answer, rendered once. */
+const renderFinalOnce = (rate: number, seconds: number) => renderTextOnce(scriptedTokens(rate * seconds).join(""));
+/** A 1 MB answer rendered once. */
+const renderLargeOnce = (kind: LargeAnswer) => renderTextOnce(largeAnswer(kind));
 
 const root = createRoot(document.getElementById("root") as HTMLElement);
 root.render(<View initial={[]} />);
@@ -184,6 +291,8 @@ declare global {
     chatRenderBench: {
       stream: typeof stream;
       renderFinalOnce: typeof renderFinalOnce;
+      large: typeof large;
+      renderLargeOnce: typeof renderLargeOnce;
       reset: () => void;
     };
   }
@@ -192,5 +301,7 @@ declare global {
 window.chatRenderBench = {
   stream,
   renderFinalOnce,
+  large,
+  renderLargeOnce,
   reset: () => flushSync(() => setView([], false)),
 };

@@ -83,25 +83,39 @@ function Metadata({
   );
 }
 
-function Footer({ message, finishedWithText }: { message: ChatMessage; finishedWithText: boolean }) {
+/**
+ * The time and the actions of an answer. Its props stay the same while the answer streams, so the
+ * time is not formatted again on every frame.
+ */
+const Footer = memo(function Footer({
+  messageId,
+  timestamp,
+  deep,
+  copyable,
+}: {
+  messageId: string;
+  timestamp: number;
+  deep: boolean;
+  /** The text the copy button copies; null when the answer gets no actions. */
+  copyable: string | null;
+}) {
   const t = useT();
   const [copied, markCopied] = useFlag(COPIED_MS);
   const [reported, markReported] = useFlag(REPORTED_MS);
-  const deep = message.metadata?.mode === "deep_research";
   const time = deep
-    ? t("chat.answer.asOf", { time: formatTimeWithZone(message.timestamp) })
-    : formatTimeOfDay(message.timestamp);
+    ? t("chat.answer.asOf", { time: formatTimeWithZone(timestamp) })
+    : formatTimeOfDay(timestamp);
   return (
     <div className="flex items-center gap-2 text-[10.5px] text-stone-500">
-      <time title={formatDateTimeFull(message.timestamp)}>{time}</time>
-      {finishedWithText ? (
+      <time title={formatDateTimeFull(timestamp)}>{time}</time>
+      {copyable !== null ? (
         <>
           <button
             type="button"
             className="ml-auto flex items-center gap-1 hover:text-stone-200"
             title={t("chat.answer.copyTitle")}
             onClick={() => {
-              void copyText(message.content).then((ok) => ok && markCopied());
+              void copyText(copyable).then((ok) => ok && markCopied());
             }}
           >
             {copied ? <Check size={11} aria-hidden="true" /> : <Copy size={11} aria-hidden="true" />}
@@ -115,7 +129,7 @@ function Footer({ message, finishedWithText }: { message: ChatMessage; finishedW
             onClick={() => {
               if (reported) return;
               markReported();
-              void reportMessage(message.id);
+              void reportMessage(messageId);
             }}
           >
             <Flag size={11} aria-hidden="true" />
@@ -125,7 +139,7 @@ function Footer({ message, finishedWithText }: { message: ChatMessage; finishedW
       ) : null}
     </div>
   );
-}
+});
 
 export interface AnswerBlockProps {
   message: ChatMessage;
@@ -246,7 +260,12 @@ function AnswerBlockView({
           {message.disclaimer || DISCLAIMER_TEXTS[locale]}
         </p>
       ) : null}
-      <Footer message={message} finishedWithText={finishedWithText} />
+      <Footer
+        messageId={message.id}
+        timestamp={message.timestamp}
+        deep={message.metadata?.mode === "deep_research"}
+        copyable={finishedWithText ? message.content : null}
+      />
     </article>
   );
 }

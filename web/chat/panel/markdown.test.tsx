@@ -1,6 +1,6 @@
-import { fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { AnswerMarkdown, GrowingBlocks, imageShape, splitBlocks } from "./markdown";
+import { AnswerMarkdown, imageShape, PARSE_BUDGET_MS } from "./markdown";
 
 const openUrl = vi.hoisted(() => vi.fn(async (_url: string) => {}));
 vi.mock("../../shell/opener", async (importOriginal) => ({
@@ -118,36 +118,69 @@ describe("answer Markdown from the service", () => {
   });
 });
 
-describe("splitBlocks", () => {
-  it.each([
-    ["one", ["one"]],
-    ["a\n\nb", ["a", "b"]],
-    ["a\n\n\n\nb\n\n", ["a", "b"]],
-    ["| a |\n|---|\n| 1 |\n\nafter", ["| a |\n|---|\n| 1 |", "after"]],
-    ["```\ncode\n\nmore\n```\n\nafter", ["```\ncode\n\nmore\n```", "after"]],
-    ["- item\n\n  continued\n\nnext", ["- item\n\n  continued", "next"]],
-    ["", []],
-  ])("%j", (text, blocks) => {
-    expect(splitBlocks(text)).toEqual(blocks);
-  });
-});
+/** Runs the parsing tasks of long answers, each after the render the one before caused. */
+function finishParsing() {
+  for (let i = 0; i < 200 && vi.getTimerCount() > 0; i++) {
+    act(() => {
+      vi.runOnlyPendingTimers();
+    });
+  }
+}
 
-describe("GrowingBlocks", () => {
-  const answer =
-    "Intro line\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n```ts\nconst x = 1;\n\nconst y = 2;\n```\n\n- item\n\n  more\n\nEnd.";
+describe("long answers", () => {
+  const sentence = (i: number) => `Sentence ${i} says something about **revenue** and margins.`;
+  const long = Array.from({ length: 1200 }, (_, i) => sentence(i)).join(" ");
 
-  it("gives the same blocks as splitting the whole text, at every length it grows through", () => {
-    const growing = new GrowingBlocks();
-    for (let n = 0; n <= answer.length; n += 1) {
-      const text = answer.slice(0, n);
-      expect(growing.update(text), JSON.stringify(text)).toEqual(splitBlocks(text));
+  it("shows a long answer at once as text, then parses it in later tasks until all of it is Markdown", () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    // Every block takes a third of a pass's budget to parse.
+    let clock = 0;
+    vi.spyOn(performance, "now").mockImplementation(() => {
+      clock += PARSE_BUDGET_MS / 3;
+      return clock;
+    });
+    try {
+      const root = renderMd(long);
+      // Readable from the first frame: the last sentence is there, not yet parsed.
+      expect(root.textContent).toContain("Sentence 1199 says something about");
+      const pending = root.querySelectorAll(".zuvo-md-pending").length;
+      expect(pending).toBeGreaterThan(0);
+      act(() => {
+        vi.runOnlyPendingTimers();
+      });
+      const later = root.querySelectorAll(".zuvo-md-pending").length;
+      expect(later).toBeGreaterThan(0);
+      expect(later).toBeLessThan(pending);
+      finishParsing();
+      expect(root.querySelectorAll(".zuvo-md-pending")).toHaveLength(0);
+      expect(root.querySelectorAll("strong")).toHaveLength(1200);
+      expect(root.textContent).toContain(sentence(1199).replaceAll("**", ""));
+    } finally {
+      vi.useRealTimers();
     }
   });
 
-  it("splits again from the start when the text is not a continuation", () => {
-    const growing = new GrowingBlocks();
-    growing.update("a\n\nb");
-    expect(growing.update("x\n\ny\n\nz")).toEqual(["x", "y", "z"]);
-    expect(growing.update("x")).toEqual(["x"]);
+  it("renders a long table as one table with its header once and every row in order", () => {
+    vi.useFakeTimers();
+    try {
+      const rows = Array.from({ length: 70 }, (_, i) => `| S${i} | ${i}.5 |`);
+      const root = renderMd(`Prices:\n| Symbol | Price |\n|---|---:|\n${rows.join("\n")}\n\nThat is all.`);
+      finishParsing();
+      expect(root.querySelectorAll("table")).toHaveLength(1);
+      expect(root.querySelectorAll("thead")).toHaveLength(1);
+      const cells = [...root.querySelectorAll("tbody tr td:first-child")].map((td) => td.textContent);
+      expect(cells).toEqual(rows.map((_, i) => `S${i}`));
+      expect(root.querySelector("tbody td:last-child")).toHaveStyle({ textAlign: "right" });
+      expect(root.textContent).toContain("That is all.");
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it("keeps the growing block's word spans only while it streams", () => {
+    const { container, rerender } = render(<AnswerMarkdown text={long.slice(0, 3000)} streaming />);
+    expect(container.querySelectorAll(".zuvo-word").length).toBeGreaterThan(0);
+    rerender(<AnswerMarkdown text={long.slice(0, 3000)} streaming={false} />);
+    expect(container.querySelectorAll(".zuvo-word")).toHaveLength(0);
   });
 });

@@ -2,12 +2,13 @@
 // elements that could run or submit anything are unwrapped to their children, and links keep only
 // http, https and mailto targets and open outside the page through the opener. Images load only
 // from the service's own origin: any other host would learn who reads the answer and when.
-import type { Element, ElementContent, Root, Text } from "hast";
-import { memo, type ReactNode, useEffect, useRef } from "react";
+import type { Element, ElementContent, Root, RootContent, Text } from "hast";
+import { memo, type ReactNode, useEffect, useReducer, useRef } from "react";
 import Markdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
 import { API_BASE_URL } from "../../session/api/config";
 import { openableUrl, openUrl } from "../../shell/opener";
+import { type AnswerBlock, AnswerBlocks } from "./blocks";
 
 export const REMOVED_ELEMENTS = [
   "script",
@@ -27,7 +28,7 @@ export const REMOVED_ELEMENTS = [
 export const WORD_FADE_MS = 220;
 export const WORD_FADE_GAP_MS = 30;
 /** New words of one frame fade in one after another; later ones share the last delay. */
-const MAX_STAGGERED_WORDS = 12;
+export const MAX_STAGGERED_WORDS = 12;
 
 /** Only openable URLs survive; anything else loses its attribute. */
 export function safeUrl(url: string): string | null {
@@ -126,9 +127,9 @@ function rehypeFadeWords(options: { from: number }) {
             out.push({
               type: "element",
               tagName: "span",
+              // A class per delay rather than a style text, which would be parsed for every word.
               properties: {
-                className: ["zuvo-word"],
-                style: `animation-delay:${Math.min(Math.max(fresh, 0), MAX_STAGGERED_WORDS) * WORD_FADE_GAP_MS}ms`,
+                className: ["zuvo-word", `zuvo-word-${Math.min(Math.max(fresh, 0), MAX_STAGGERED_WORDS)}`],
               },
               children: [{ type: "text", value: piece }],
             });
@@ -148,130 +149,211 @@ const countWords = (text: string) => text.split(/\s+/).filter((w) => w !== "").l
 
 const REMARK_PLUGINS = [remarkGfm];
 
-const MarkdownBlock = memo(function MarkdownBlock({ text, fade }: { text: string; fade: boolean }) {
+const isElement = (node: RootContent | ElementContent): node is Element => node.type === "element";
+const isWhitespace = (node: RootContent | ElementContent) =>
+  node.type === "text" && (node as Text).value.trim() === "";
+
+/**
+ * A piece of a long table is rendered into the table of the pieces before it: only its row groups
+ * stay (the header only in the first piece). Anything that did not parse as one table goes into a
+ * row of its own, so no text is lost and the table stays a table.
+ */
+function rehypeTablePart(options: { rows: boolean; columns: number }) {
+  return (tree: Root) => {
+    const content = tree.children.filter((node) => !isWhitespace(node));
+    const table = content.length === 1 && isElement(content[0]!) ? content[0] : null;
+    if (table && table.tagName === "table") {
+      tree.children = table.children.filter(
+        (node): node is Element => isElement(node) && !(options.rows && node.tagName === "thead"),
+      );
+      return tree;
+    }
+    const cell: Element = {
+      type: "element",
+      tagName: "td",
+      properties: { colSpan: options.columns },
+      children: content as ElementContent[],
+    };
+    const row: Element = { type: "element", tagName: "tr", properties: {}, children: [cell] };
+    tree.children = [{ type: "element", tagName: "tbody", properties: {}, children: [row] }];
+    return tree;
+  };
+}
+
+/** A block's Markdown as React elements; the same for the same arguments. */
+function parseBlock(source: string, table: AnswerBlock["table"], columns: number, fadeFrom: number | null) {
+  const rehypePlugins = [
+    ...(table ? [[rehypeTablePart, { rows: table === "rows", columns }] as const] : []),
+    ...(fadeFrom !== null ? [[rehypeFadeWords, { from: fadeFrom }] as const] : []),
+  ];
+  // The component is a plain function of its props: called here, it parses where the caller
+  // chooses (see `useParsedBlocks`) and its result can be kept.
+  return Markdown({
+    remarkPlugins: REMARK_PLUGINS,
+    rehypePlugins: rehypePlugins as never,
+    skipHtml: true,
+    disallowedElements: REMOVED_ELEMENTS,
+    unwrapDisallowed: true,
+    urlTransform: (url) => safeUrl(url) ?? "",
+    components: COMPONENTS,
+    children: source,
+  });
+}
+
+/** The block that grows while the answer streams: parsed on every change, its new words fade in. */
+function GrowingBlock({ block, columns }: { block: AnswerBlock; columns: number }) {
   // Words already on screen keep their spans; only the ones that arrived since fade in.
   const seenWords = useRef(0);
   const from = seenWords.current;
   useEffect(() => {
-    seenWords.current = countWords(text);
-  }, [text]);
+    seenWords.current = countWords(block.source);
+  }, [block.source]);
+  const markdown = parseBlock(block.source, block.table, columns, from);
+  return block.table ? markdown : <div className="zuvo-md-block">{markdown}</div>;
+}
+
+/** A block parsed before it is rendered (see `useParsedBlocks`). */
+const ParsedBlock = memo(function ParsedBlock({ parsed, table }: { parsed: ReactNode; table: boolean }) {
+  return table ? parsed : <div className="zuvo-md-block">{parsed}</div>;
+});
+
+/** A block not parsed yet: its text as it stands, readable at once. */
+function PendingBlock({ block, columns }: { block: AnswerBlock; columns: number }) {
+  if (block.table) {
+    return (
+      <tbody className="zuvo-md-pending">
+        <tr>
+          <td colSpan={columns}>{block.own}</td>
+        </tr>
+      </tbody>
+    );
+  }
+  return <div className="zuvo-md-block zuvo-md-pending">{block.own}</div>;
+}
+
+/** The number of cells in the first line of a table's header. */
+function columnsOf(block: AnswerBlock): number {
+  const header = block.source
+    .slice(0, block.source.indexOf("\n"))
+    .trim()
+    .replace(/^\||\|$/g, "");
+  return Math.max(1, header.split(/(?<!\\)\|/).length);
+}
+
+/**
+ * Off-screen groups are not laid out; this is the height they are taken for until they have been
+ * (about 55 characters to a 20 px line in the rail).
+ */
+function intrinsicSize(blocks: readonly AnswerBlock[]): React.CSSProperties {
+  let lines = 0;
+  for (const b of blocks)
+    lines += b.table ? b.own.split("\n").length * 1.3 : Math.ceil(b.own.length / 55) + 1;
+  return { containIntrinsicSize: `auto ${Math.ceil(lines * 20)}px` };
+}
+
+type Parsed = ReadonlyMap<AnswerBlock, ReactNode>;
+
+/**
+ * Blocks `first`… of the answer: parsed ones from `parsed`, the growing one (`growing`, its index)
+ * parsed as it renders, the rest as plain text for now; a table's pieces share one table.
+ */
+const BlockGroup = memo(function BlockGroup({
+  blocks,
+  first,
+  parsed,
+  growing,
+}: {
+  blocks: readonly AnswerBlock[];
+  first: number;
+  parsed: Parsed;
+  growing: number;
+}) {
+  const render = (b: AnswerBlock, at: number, columns: number) => {
+    // Blocks only grow at the end, so their position is their identity.
+    if (at === growing) return <GrowingBlock key={at} block={b} columns={columns} />;
+    const done = parsed.get(b);
+    if (done === undefined) return <PendingBlock key={at} block={b} columns={columns} />;
+    return <ParsedBlock key={at} parsed={done} table={b.table !== undefined} />;
+  };
+  const out: ReactNode[] = [];
+  for (let i = 0; i < blocks.length; ) {
+    const block = blocks[i]!;
+    if (block.table === undefined) {
+      out.push(render(block, first + i, 1));
+      i += 1;
+      continue;
+    }
+    const columns = columnsOf(block);
+    const pieces: ReactNode[] = [render(block, first + i, columns)];
+    let j = i + 1;
+    while (j < blocks.length && blocks[j]!.table === "rows") {
+      pieces.push(render(blocks[j]!, first + j, columns));
+      j += 1;
+    }
+    out.push(
+      <div key={first + i} className="zuvo-md-table" data-testid="md-table-scroll">
+        <table>{pieces}</table>
+      </div>,
+    );
+    i = j;
+  }
+  // A group is laid out and painted only near the view: a long answer costs what is on screen.
   return (
-    <div className="zuvo-md-block">
-      <Markdown
-        remarkPlugins={REMARK_PLUGINS}
-        rehypePlugins={fade ? [[rehypeFadeWords, { from }]] : []}
-        skipHtml
-        disallowedElements={REMOVED_ELEMENTS}
-        unwrapDisallowed
-        urlTransform={(url) => safeUrl(url) ?? ""}
-        components={COMPONENTS}
-      >
-        {text}
-      </Markdown>
+    <div className="zuvo-md-group" style={intrinsicSize(blocks)}>
+      {out}
     </div>
   );
 });
 
-/**
- * Splits Markdown at blank lines outside fenced code, so that only the block still growing is
- * parsed again while an answer streams. Indented text stays with the block before it. `starts`
- * holds where each block begins in the text.
- */
-export function splitBlocksAt(text: string): { blocks: string[]; starts: number[] } {
-  const lines = text.split("\n");
-  const blocks: string[] = [];
-  const starts: number[] = [];
-  let current: string[] = [];
-  let currentStart = 0;
-  let fence: string | null = null;
-  let pendingBreak = false;
-  let pos = 0;
-  const close = () => {
-    while (current.length > 0 && current[current.length - 1]!.trim() === "") current.pop();
-    if (current.length > 0) {
-      blocks.push(current.join("\n"));
-      starts.push(currentStart);
-    }
-    current = [];
-  };
-  for (const line of lines) {
-    const lineStart = pos;
-    pos += line.length + 1;
-    if (fence === null && line.trim() === "") {
-      if (current.length > 0) {
-        pendingBreak = true;
-        current.push(line);
-      }
-      continue;
-    }
-    if (pendingBreak && fence === null && !/^\s/.test(line)) close();
-    pendingBreak = false;
-    if (current.length === 0) currentStart = lineStart;
-    current.push(line);
-    const marker = /^\s{0,3}(`{3,}|~{3,})/.exec(line);
-    if (marker) {
-      if (fence === null) fence = marker[1]![0]!.repeat(3);
-      else if (marker[1]!.startsWith(fence)) fence = null;
-    }
-  }
-  close();
-  return { blocks, starts };
-}
-
-export function splitBlocks(text: string): string[] {
-  return splitBlocksAt(text).blocks;
-}
-
-/**
- * Splits a text that grows at its end: only the part from the last block on is split again. A text
- * that is not the previous one with more at its end is split from the start.
- */
-export class GrowingBlocks {
-  private text = "";
-  private blocks: string[] = [];
-  private starts: number[] = [];
-
-  update(text: string): string[] {
-    if (text === this.text) return this.blocks;
-    const lastStart = this.starts[this.starts.length - 1];
-    if (lastStart !== undefined && text.length > this.text.length && text.startsWith(this.text)) {
-      // A block starts outside fenced code, so splitting again from there gives the same blocks.
-      const tail = splitBlocksAt(text.slice(lastStart));
-      this.blocks = this.blocks.slice(0, -1).concat(tail.blocks);
-      this.starts = this.starts.slice(0, -1).concat(tail.starts.map((s) => s + lastStart));
-    } else {
-      const all = splitBlocksAt(text);
-      this.blocks = all.blocks;
-      this.starts = all.starts;
-    }
-    this.text = text;
-    return this.blocks;
-  }
-}
-
-/** Finished blocks are rendered in groups that keep their identity while the answer grows. */
+/** Blocks are rendered in groups of about this many; a group whose blocks did not change is skipped. */
 const GROUP_SIZE = 32;
 
-const BlockGroup = memo(function BlockGroup({
-  blocks,
-  first,
-  fadeIndex,
-}: {
-  blocks: readonly string[];
-  first: number;
-  /** The block whose new words fade in (the growing one), or -1. */
-  fadeIndex: number;
-}) {
-  return (
-    <>
-      {blocks.map((block, index) => (
-        // Blocks only grow at the end, so their position is their identity.
-        // biome-ignore lint/suspicious/noArrayIndexKey: see above.
-        <MarkdownBlock key={first + index} text={block} fade={first + index === fadeIndex} />
-      ))}
-    </>
-  );
-});
+/** How long one pass may parse blocks not yet shown, in ms. */
+export const PARSE_BUDGET_MS = 12;
+
+/**
+ * Parses the answer's blocks in order, each once, for as long as one pass's budget allows (at least
+ * one block); the rest show as plain text and a later task goes on with them. So a long answer that
+ * arrives at once (restored, or completed by its last frame) never holds the page for long. Returns
+ * the parsed blocks; the map's identity changes when it gains some, so groups render again.
+ */
+function useParsedBlocks(blocks: readonly AnswerBlock[], generation: number, growing: number): Parsed {
+  const cache = useRef<{ generation: number; parsed: Map<AnswerBlock, ReactNode> }>({
+    generation,
+    parsed: new Map(),
+  });
+  const [, wake] = useReducer((n: number) => n + 1, 0);
+  if (cache.current.generation !== generation) cache.current = { generation, parsed: new Map() };
+  let parsed = cache.current.parsed;
+  const started = performance.now();
+  let more = false;
+  let gained = 0;
+  let columns = 1;
+  for (let i = 0; i < blocks.length; i++) {
+    const block = blocks[i]!;
+    if (block.table === "head") columns = columnsOf(block);
+    if (i === growing || parsed.has(block)) continue;
+    if (gained > 0 && performance.now() - started > PARSE_BUDGET_MS) {
+      more = true;
+      break;
+    }
+    if (gained === 0) parsed = new Map(parsed);
+    parsed.set(block, parseBlock(block.source, block.table, block.table ? columns : 1, null));
+    gained += 1;
+  }
+  if (gained > 0) {
+    // Blocks no longer in the answer (a growing block that has grown since) are let go.
+    const live = new Set(blocks);
+    for (const key of parsed.keys()) if (!live.has(key)) parsed.delete(key);
+    cache.current.parsed = parsed;
+  }
+  useEffect(() => {
+    if (!more) return;
+    const timer = setTimeout(wake, 0);
+    return () => clearTimeout(timer);
+  });
+  return parsed;
+}
 
 /**
  * An answer's text as Markdown; while `streaming` the newest words of the growing block fade in.
@@ -279,31 +361,39 @@ const BlockGroup = memo(function BlockGroup({
  * the page tens of thousands of nodes that every garbage collection has to visit.
  */
 export function AnswerMarkdown({ text, streaming }: { text: string; streaming: boolean }): ReactNode {
-  const splitter = useRef<GrowingBlocks | null>(null);
-  splitter.current ??= new GrowingBlocks();
-  const blocks = splitter.current.update(text);
-  const groups = useRef<string[][]>([]);
-  // Block i always lives in group i / GROUP_SIZE under key i, so it keeps its nodes as it goes from
-  // growing to finished; groups whose blocks did not change keep their arrays and skip rendering.
-  const next: string[][] = [];
-  for (let first = 0; first < blocks.length; first += GROUP_SIZE) {
-    const slice = blocks.slice(first, first + GROUP_SIZE);
-    const old = groups.current[first / GROUP_SIZE];
+  const splitter = useRef<AnswerBlocks | null>(null);
+  splitter.current ??= new AnswerBlocks();
+  const blocks = splitter.current.update(text, !streaming);
+  const growing = streaming ? blocks.length - 1 : -1;
+  const parsed = useParsedBlocks(blocks, splitter.current.generation, growing);
+  const groups = useRef<(readonly AnswerBlock[])[]>([]);
+  // Groups start at blocks that are not pieces of a table, so a table is never split across two.
+  const next: (readonly AnswerBlock[])[] = [];
+  const firsts: number[] = [];
+  for (let first = 0; first < blocks.length; ) {
+    let end = Math.min(first + GROUP_SIZE, blocks.length);
+    while (end < blocks.length && blocks[end]!.table === "rows") end += 1;
+    const slice = blocks.slice(first, end);
+    const old = groups.current[next.length];
     const same = old !== undefined && old.length === slice.length && old.every((b, i) => b === slice[i]);
     next.push(same ? old : slice);
+    firsts.push(first);
+    first = end;
   }
   groups.current = next;
   return (
     <div className="zuvo-md">
       {next.map((group, index) => {
-        // Groups only grow at the end, so a group's first block index is a stable key.
-        const first = index * GROUP_SIZE;
+        const first = firsts[index]!;
+        const last = first + group.length;
         return (
           <BlockGroup
+            // Groups only grow at the end, so a group's first block index is a stable key.
             key={first}
             blocks={group}
             first={first}
-            fadeIndex={streaming && index === next.length - 1 ? blocks.length - 1 : -1}
+            parsed={parsed}
+            growing={growing >= first && growing < last ? growing : -1}
           />
         );
       })}
