@@ -29,6 +29,11 @@ const chat = createChatStore({
   uiLocale: getLocale,
   t: chatText,
   onAppEvent: (name, handler) => onAppEvent(name, handler),
+  // The stream's reader takes every chunk already received within one task; folding in the next
+  // task gives one render for all of them, however many arrived while the page was busy.
+  scheduleFold: (fold) => {
+    setTimeout(fold, 0);
+  },
 });
 
 /** The chat store of the page. */

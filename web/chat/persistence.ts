@@ -213,19 +213,25 @@ export function readChatMode(storage: ChatStorage): ChatMode {
   return storage.read(CHAT_STORAGE_KEYS.mode) === "deep" ? "deep" : "fast";
 }
 
-/** Writes the tabs and the active tab id; false when either write failed. */
+/**
+ * Writes the tabs and the active tab id. The tabs' record is written only when it differs from
+ * `unchanged` (what the last save wrote): a long answer makes it megabytes, and writing it again
+ * for every change of something else would hold the page each time. Returns the record, or null
+ * when a write failed.
+ */
 export function saveTabs(
   storage: ChatStorage,
   tabs: readonly ChatTab[],
   activeTabId: string,
   ownerId: string | null,
-): boolean {
+  unchanged: string | null = null,
+): string | null {
   const persisted = tabs.map(persistTab);
   const value =
     ownerId === null
       ? JSON.stringify(persisted)
       : JSON.stringify({ version: OWNER_RECORD_VERSION, ownerId, tabs: persisted } satisfies OwnerRecord);
-  const wroteTabs = storage.write(CHAT_STORAGE_KEYS.tabs, value);
+  const wroteTabs = value === unchanged || storage.write(CHAT_STORAGE_KEYS.tabs, value);
   const wroteActive = storage.write(CHAT_STORAGE_KEYS.activeTab, activeTabId);
-  return wroteTabs && wroteActive;
+  return wroteTabs && wroteActive ? value : null;
 }

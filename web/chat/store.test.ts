@@ -299,6 +299,24 @@ describe("streams address their own tab", () => {
     expect(lastMessage(state().activeTab()).content).toBe(TECHNICAL_PROBLEM_TEXT);
   });
 
+  it("folds a burst of events read in one task into one update when the fold runs as a task", async () => {
+    const { state, streams, store } = setup({ scheduleFold: (fold) => void setTimeout(fold, 0) });
+    state().sendMessage("Q");
+    await settle();
+    const updates = vi.fn();
+    const unsubscribe = store.subscribe(updates);
+    // As the stream's reader delivers chunks already received: each after a microtask.
+    for (const word of ["One ", "two ", "three"]) {
+      streams[0]!.event("text", word);
+      await Promise.resolve();
+    }
+    expect(lastMessage(state().activeTab()).content).toBe("");
+    vi.advanceTimersByTime(0);
+    expect(lastMessage(state().activeTab()).content).toBe("One two three");
+    expect(updates).toHaveBeenCalledTimes(1);
+    unsubscribe();
+  });
+
   it("an error after text keeps the text, marks it interrupted, asks nothing again; a restart keeps the mark", async () => {
     const { state, streams, storage, deps } = setup();
     state().sendMessage("Q");
@@ -476,6 +494,25 @@ describe("persistence", () => {
     const saved = JSON.parse(storage.data.get(CHAT_STORAGE_KEYS.tabs)!);
     expect(saved[0].messages.map((m: { content: string }) => m.content)).toEqual(["Q", "Answer"]);
     expect(storage.data.get(CHAT_STORAGE_KEYS.activeTab)).toBe(state().activeTabId);
+  });
+
+  it("writes the tabs again only when what is stored of them changed", async () => {
+    const { state, streams, storage } = setup();
+    const id = state().activeTabId;
+    state().sendMessage("Q");
+    await settle();
+    streams[0]!.event("text", "A long answer");
+    streams[0]!.end();
+    vi.advanceTimersByTime(SAVE_DELAY_MS);
+    const write = vi.spyOn(storage, "write");
+    // A draft is not stored: the tabs' record stays as it was and is not written again.
+    state().setDraft(id, "typing");
+    vi.advanceTimersByTime(SAVE_DELAY_MS);
+    expect(write.mock.calls.map(([key]) => key)).toEqual([CHAT_STORAGE_KEYS.activeTab]);
+    state().newTab();
+    vi.advanceTimersByTime(SAVE_DELAY_MS);
+    expect(write.mock.calls.map(([key]) => key)).toContain(CHAT_STORAGE_KEYS.tabs);
+    expect(JSON.parse(storage.data.get(CHAT_STORAGE_KEYS.tabs)!)).toHaveLength(2);
   });
 
   it("stores only the allowed fields and drops empty assistant messages", async () => {

@@ -64,6 +64,12 @@ export interface ChatStoreDeps {
   /** Adds a listener on the in-page event bus; returns its remover. */
   onAppEvent: (name: string, handler: (detail: unknown) => void) => () => void;
   now?: () => number;
+  /**
+   * Runs the fold of the events that arrived, after them. The default is a microtask; the page
+   * passes a task (see the chat's index), so that a burst of network chunks read in one go is
+   * folded and rendered once rather than once per chunk.
+   */
+  scheduleFold?: (fold: () => void) => void;
 }
 
 export type SubmitResult = { ok: true } | { ok: false; error: "not-ready" | "identity" | "too-long" };
@@ -129,6 +135,7 @@ const PERSONAS = new Set<ChatPersona>(["analyst", "trader", "pm"]);
 
 export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
   const now = deps.now ?? Date.now;
+  const scheduleFold = deps.scheduleFold ?? queueMicrotask;
   let messageCounter = 0;
   let tabCounter = 0;
   const messageId = () => `msg-${now()}-${++messageCounter}`;
@@ -137,6 +144,9 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
   // Work that awaits resumes only while this is unchanged (owner change, sign-out).
   let ownerGeneration = 0;
   let ownerId: string | null = null;
+  // What the last save wrote of the tabs, while the storage can be taken to still hold it (a new
+  // owner or a sign-out may have removed it).
+  let savedTabs: string | null = null;
   let ownerRestored = false;
   // The running stream of each tab; a handler whose stream is no longer registered changes nothing.
   const streams = new Map<string, StreamToken>();
@@ -381,7 +391,7 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         token.pending.push(event);
         if (!token.flushQueued) {
           token.flushQueued = true;
-          queueMicrotask(token.flush);
+          scheduleFold(token.flush);
         }
       };
       const onError = (error: unknown) => {
@@ -448,6 +458,7 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         }
         ownerId = userId;
         ownerGeneration++;
+        savedTabs = null;
         cancelSave();
         abortAll();
         if (restored.length === 0) {
@@ -620,7 +631,7 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
     saveTimer = null;
     const { tabs, activeTabId } = useChatStore.getState();
     if (deps.ownerBound && ownerId === null) return;
-    saveTabs(deps.storage, tabs, activeTabId, deps.ownerBound ? ownerId : null);
+    savedTabs = saveTabs(deps.storage, tabs, activeTabId, deps.ownerBound ? ownerId : null, savedTabs);
   };
 
   const unsubscribeSave = useChatStore.subscribe((state) => {
@@ -636,6 +647,7 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
 
   const signOut = () => {
     ownerGeneration++;
+    savedTabs = null;
     abortAll();
     suppressSave = true;
     try {

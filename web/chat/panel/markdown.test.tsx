@@ -160,13 +160,17 @@ describe("long answers", () => {
     }
   });
 
-  it("renders a long table as one table with its header once and every row in order", () => {
+  it("renders a long table in pieces that line up: the header once, every row in order", () => {
     vi.useFakeTimers();
     try {
       const rows = Array.from({ length: 70 }, (_, i) => `| S${i} | ${i}.5 |`);
       const root = renderMd(`Prices:\n| Symbol | Price |\n|---|---:|\n${rows.join("\n")}\n\nThat is all.`);
       finishParsing();
-      expect(root.querySelectorAll("table")).toHaveLength(1);
+      const tables = [...root.querySelectorAll("table")];
+      expect(tables.length).toBeGreaterThan(1);
+      expect(screen.getAllByTestId("md-table-scroll")).toHaveLength(1);
+      const widths = tables.map((t) => [...t.querySelectorAll("col")].map((c) => c.style.width).join(" "));
+      expect(new Set(widths).size).toBe(1);
       expect(root.querySelectorAll("thead")).toHaveLength(1);
       const cells = [...root.querySelectorAll("tbody tr td:first-child")].map((td) => td.textContent);
       expect(cells).toEqual(rows.map((_, i) => `S${i}`));
@@ -175,6 +179,12 @@ describe("long answers", () => {
     } finally {
       vi.useRealTimers();
     }
+  });
+
+  it("keeps a short table whole, with the widths its cells give it", () => {
+    const root = renderMd("| a | b |\n|---|---|\n| 1 | 2 |");
+    expect(root.querySelectorAll("table")).toHaveLength(1);
+    expect(root.querySelectorAll("col")).toHaveLength(0);
   });
 
   it("keeps the growing block's word spans only while it streams", () => {

@@ -231,6 +231,43 @@ function PendingBlock({ block, columns }: { block: AnswerBlock; columns: number 
   return <div className="zuvo-md-block zuvo-md-pending">{block.own}</div>;
 }
 
+/** Horizontal padding and border of a table cell (see the panel's styles). */
+const CELL_PADDING_PX = 17;
+/** A column of a long table is never wider than this many characters; longer cells wrap. */
+const MAX_COLUMN_CHARS = 40;
+
+const cellWidth = (chars: number) => `calc(${chars}ch + ${CELL_PADDING_PX}px)`;
+
+const pieceWidths = new WeakMap<AnswerBlock, number[]>();
+
+/**
+ * The widest cell of each column over a long table's pieces, in characters (a little more than the
+ * raw text: "ch" is the width of a digit, wider letters are common), at most `MAX_COLUMN_CHARS`.
+ */
+function columnWidths(pieces: readonly AnswerBlock[], columns: number): number[] {
+  const out = new Array<number>(columns).fill(3);
+  for (const piece of pieces) {
+    let widths = pieceWidths.get(piece);
+    if (!widths) {
+      widths = new Array<number>(columns).fill(0);
+      const lines = piece.own.split("\n");
+      for (const [n, line] of lines.entries()) {
+        if (piece.table === "head" && n === 1) continue;
+        const cells = line
+          .trim()
+          .replace(/^\||\|$/g, "")
+          .split(/(?<!\\)\|/);
+        for (let c = 0; c < Math.min(columns, cells.length); c++) {
+          widths[c] = Math.max(widths[c]!, cells[c]!.trim().replace(/[*_`]/g, "").length);
+        }
+      }
+      pieceWidths.set(piece, widths);
+    }
+    for (let c = 0; c < columns; c++) out[c] = Math.max(out[c]!, Math.ceil(widths[c]! * 1.15));
+  }
+  return out.map((w) => Math.min(w, MAX_COLUMN_CHARS));
+}
+
 /** The number of cells in the first line of a table's header. */
 function columnsOf(block: AnswerBlock): number {
   const header = block.source
@@ -284,17 +321,48 @@ const BlockGroup = memo(function BlockGroup({
       continue;
     }
     const columns = columnsOf(block);
-    const pieces: ReactNode[] = [render(block, first + i, columns)];
     let j = i + 1;
-    while (j < blocks.length && blocks[j]!.table === "rows") {
-      pieces.push(render(blocks[j]!, first + j, columns));
-      j += 1;
+    while (j < blocks.length && blocks[j]!.table === "rows") j += 1;
+    if (j === i + 1) {
+      out.push(
+        <div key={first + i} className="zuvo-md-table" data-testid="md-table-scroll">
+          <table>{render(block, first + i, columns)}</table>
+        </div>,
+      );
+    } else {
+      // A long table: a table per piece, each laid out on its own, with the widths of the whole.
+      const widths = columnWidths(blocks.slice(i, j), columns);
+      const total = widths.reduce((sum, w) => sum + w, 0);
+      const cols = (
+        <colgroup>
+          {widths.map((w, c) => (
+            // biome-ignore lint/suspicious/noArrayIndexKey: columns are positions.
+            <col key={c} style={{ width: cellWidth(w) }} />
+          ))}
+        </colgroup>
+      );
+      const pieces: ReactNode[] = [];
+      for (let k = i; k < j; k++) {
+        const piece = blocks[k]!;
+        pieces.push(
+          <div
+            key={first + k}
+            className="zuvo-md-tablepart"
+            style={{ containIntrinsicSize: `auto ${(piece.own.split("\n").length + 1) * 24}px` }}
+          >
+            <table style={{ width: `calc(${total}ch + ${widths.length * CELL_PADDING_PX}px)` }}>
+              {cols}
+              {render(piece, first + k, columns)}
+            </table>
+          </div>,
+        );
+      }
+      out.push(
+        <div key={first + i} className="zuvo-md-table" data-testid="md-table-scroll">
+          {pieces}
+        </div>,
+      );
     }
-    out.push(
-      <div key={first + i} className="zuvo-md-table" data-testid="md-table-scroll">
-        <table>{pieces}</table>
-      </div>,
-    );
     i = j;
   }
   // A group is laid out and painted only near the view: a long answer costs what is on screen.
@@ -306,10 +374,10 @@ const BlockGroup = memo(function BlockGroup({
 });
 
 /** Blocks are rendered in groups of about this many; a group whose blocks did not change is skipped. */
-const GROUP_SIZE = 32;
+const GROUP_SIZE = 16;
 
 /** How long one pass may parse blocks not yet shown, in ms. */
-export const PARSE_BUDGET_MS = 12;
+export const PARSE_BUDGET_MS = 8;
 
 /**
  * Parses the answer's blocks in order, each once, for as long as one pass's budget allows (at least
