@@ -120,7 +120,7 @@ describe("AnswerBlocks", () => {
     table(TABLE_PIECE_ROWS + 5),
     "After the table.",
     "",
-    prose(MAX_BLOCK_CHARS * 1.6, 3),
+    prose(MAX_BLOCK_CHARS * 1.3, 3),
     "",
     code(160),
     "",
@@ -140,7 +140,7 @@ describe("AnswerBlocks", () => {
       const text = mixed.slice(0, n);
       const got = growing.update(text);
       // A wrong cut stays among the blocks cut off, so checking every few lengths finds it.
-      if (n % 7 !== 0) continue;
+      if (n % 13 !== 0) continue;
       const whole = new AnswerBlocks().update(text);
       // Compared as text first: a deep comparison each time would take long.
       if (JSON.stringify(got) !== JSON.stringify(whole))

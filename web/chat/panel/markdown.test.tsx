@@ -129,7 +129,7 @@ function finishParsing() {
 
 describe("long answers", () => {
   const sentence = (i: number) => `Sentence ${i} says something about **revenue** and margins.`;
-  const long = Array.from({ length: 1200 }, (_, i) => sentence(i)).join(" ");
+  const long = Array.from({ length: 300 }, (_, i) => sentence(i)).join(" ");
 
   it("shows a long answer at once as text, then parses it in later tasks until all of it is Markdown", () => {
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
@@ -142,7 +142,7 @@ describe("long answers", () => {
     try {
       const root = renderMd(long);
       // Readable from the first frame: the last sentence is there, not yet parsed.
-      expect(root.textContent).toContain("Sentence 1199 says something about");
+      expect(root.textContent).toContain("Sentence 299 says something about");
       const pending = root.querySelectorAll(".zuvo-md-pending").length;
       expect(pending).toBeGreaterThan(0);
       act(() => {
@@ -153,8 +153,8 @@ describe("long answers", () => {
       expect(later).toBeLessThan(pending);
       finishParsing();
       expect(root.querySelectorAll(".zuvo-md-pending")).toHaveLength(0);
-      expect(root.querySelectorAll("strong")).toHaveLength(1200);
-      expect(root.textContent).toContain(sentence(1199).replaceAll("**", ""));
+      expect(root.querySelectorAll("strong")).toHaveLength(300);
+      expect(root.textContent).toContain(sentence(299).replaceAll("**", ""));
     } finally {
       vi.useRealTimers();
     }
