@@ -52,6 +52,9 @@ export default defineConfig(({ mode }) => {
       globals: true,
       setupFiles: [resolve(here, "web/test/setup.ts")],
       restoreMocks: true,
+      // CI may be a loaded 2-core machine: a test's limit guards against hangs, not against slowness.
+      testTimeout: 20_000,
+      hookTimeout: 60_000,
     },
   };
 });

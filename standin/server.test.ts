@@ -55,8 +55,18 @@ const testRoutes = {
       await sse.write("data: héllo\n\n", { splitAt: [8, 9] });
       sse.end();
     });
+    // The first slow read is held until the second arrives, so both are on the wire together
+    // however slow the machine.
+    let held: (() => void) | undefined;
     router.get("/slow", async (c) => {
-      await new Promise((r) => setTimeout(r, 50));
+      if (held) {
+        held();
+        held = undefined;
+      } else {
+        await new Promise<void>((release) => {
+          held = release;
+        });
+      }
       c.send(200, "slow");
     });
   },
