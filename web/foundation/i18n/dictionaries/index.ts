@@ -1,4 +1,5 @@
 import type { DictionaryTree, LeafKeys, UiLocale } from "../types";
+import { asset } from "./asset";
 import { chat } from "./chat";
 import { chatPanel } from "./chatPanel";
 import { dashboard } from "./dashboard";
@@ -14,7 +15,7 @@ import { workspace } from "./workspace";
  * is a compile error there. To add texts: add keys to the area's four files (or add an area folder
  * like ./chat and list it here). Two areas may share a section but never a leaf.
  */
-const AREAS = [foundation, chat, chatPanel, workspace, session, dashboard, watchlists, portfolio] as const;
+const AREAS = [foundation, chat, chatPanel, workspace, session, dashboard, watchlists, portfolio, asset] as const;
 
 type Area = (typeof AREAS)[number];
 type UnionToIntersection<U> = (U extends unknown ? (value: U) => void : never) extends (
