@@ -31,6 +31,8 @@ export default defineConfig(({ mode }) => {
     SENTRY_DSN: settings.SENTRY_DSN,
     SENTRY_ENV: "production",
     SENTRY_RELEASE: "zuvo-terminal@1.1.23",
+    TRADINGVIEW_SCRIPT_HOST: settings.TRADINGVIEW_SCRIPT_HOST,
+    TRADINGVIEW_FRAME_SOURCES: settings.TRADINGVIEW_FRAME_SOURCES.join(" "),
     // Only the web build is built for a channel.
     ...(web ? { DISTRIBUTION_CHANNEL: "web" } : {}),
   };

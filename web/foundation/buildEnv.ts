@@ -23,6 +23,9 @@ export interface BuildEnvironment {
   readonly SENTRY_DSN: string;
   readonly SENTRY_ENV: string;
   readonly SENTRY_RELEASE: string;
+  /** The chart widget's script host, and the origins its frames come from (space-separated patterns). */
+  readonly TRADINGVIEW_SCRIPT_HOST: string;
+  readonly TRADINGVIEW_FRAME_SOURCES: string;
   /** Read by the platform flags; set only by builds for a channel (the web build: "web"). */
   readonly DISTRIBUTION_CHANNEL?: string;
   readonly ZUVO_SW_DISABLED?: string;
@@ -58,6 +61,8 @@ export const BuildEnv: BuildEnvironment = Object.freeze({
   SENTRY_DSN: text("SENTRY_DSN"),
   SENTRY_ENV: text("SENTRY_ENV"),
   SENTRY_RELEASE: text("SENTRY_RELEASE"),
+  TRADINGVIEW_SCRIPT_HOST: text("TRADINGVIEW_SCRIPT_HOST"),
+  TRADINGVIEW_FRAME_SOURCES: text("TRADINGVIEW_FRAME_SOURCES"),
   DISTRIBUTION_CHANNEL: optional("DISTRIBUTION_CHANNEL"),
   ZUVO_SW_DISABLED: optional("ZUVO_SW_DISABLED"),
   QA_ISOLATED: optional("QA_ISOLATED"),
