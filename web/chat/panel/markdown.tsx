@@ -25,10 +25,11 @@ export const REMOVED_ELEMENTS = [
   "base",
 ] as const;
 
-export const WORD_FADE_MS = 220;
-export const WORD_FADE_GAP_MS = 30;
-/** New words of one frame fade in one after another; later ones share the last delay. */
-export const MAX_STAGGERED_WORDS = 12;
+/**
+ * New words of one frame fade in one after another (220 ms each, 30 ms apart: the panel's styles
+ * hold the timings); later ones share the last delay.
+ */
+const MAX_STAGGERED_WORDS = 12;
 
 /** Only openable URLs survive; anything else loses its attribute. */
 export function safeUrl(url: string): string | null {
