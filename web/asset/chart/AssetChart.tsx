@@ -153,7 +153,7 @@ function AssetChartView({ symbol, type, exchange, bars, hosts = EMBED_HOSTS }: A
           {openButton}
         </div>
       ) : (
-        <div className="absolute top-2 right-2 z-10 flex items-center gap-2">
+        <div className="absolute top-2 left-2 z-10 flex items-center gap-2">
           {ownChart && (
             <span
               className="rounded bg-stone-900/80 px-2 py-0.5 text-[10px] text-stone-400"

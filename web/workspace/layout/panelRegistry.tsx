@@ -6,12 +6,9 @@ import { announcePanelComponents } from "./availablePanels";
 import { lazyPanel, type PanelComponent } from "./lazyPanel";
 import type { PanelComponentName } from "./panelIds";
 
-/** Stands in for the asset view's module until it exists: the tab keeps showing its loading body. */
-const assetViewNotBuilt = () => new Promise<{ default: PanelComponent }>(() => {});
-
 export const PANEL_COMPONENTS: Readonly<Partial<Record<PanelComponentName, PanelComponent>>> = {
   dashboard: DashboardPanel,
-  asset: lazyPanel(assetViewNotBuilt, "tabs.loading.asset", "asset"),
+  asset: lazyPanel(() => import("../../asset/AssetPanel"), "tabs.loading.asset", "asset"),
   // settings: lazyPanel(() => import("../../settings/SettingsPanel"), "tabs.loading.settings", "settings"),
   // status: lazyPanel(() => import("../../settings/StatusPanel"), "tabs.loading.status", "status"),
   // portfolio: lazyPanel(() => import("../../portfolio/PortfolioPanel"), "tabs.loading.portfolio", "portfolio"),
