@@ -133,8 +133,8 @@ test("opened and closed tabs come back after a reload in the same order, the sam
     0,
     "no warning on a good restore",
   );
-  // The asset view is not part of this build yet: its tab shows the loading body.
-  await page.getByRole("status", { name: "Loading asset…" }).waitFor();
+  // The restored active tab shows its asset view.
+  await page.locator('[data-testid="asset-panel"][data-symbol="AAPL"]').waitFor();
 });
 
 test("a stored layout the dock rejects keeps the tabs, warns, and is left untouched", async () => {
