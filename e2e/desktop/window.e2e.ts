@@ -63,11 +63,25 @@ describe("the desktop window", () => {
     });
   });
 
-  test("serves the page from its own scheme with the policy header", async () => {
-    const page = await session.executeAsync<{ origin: string; policy: string | null; secure: boolean }>(
+  test("serves the page from its own scheme with its type and the policy header", async () => {
+    const page = await session.executeAsync<{
+      origin: string;
+      policy: string | null;
+      secure: boolean;
+      types: (string | null)[];
+      xhrType: string | null;
+    }>(
       `const done = arguments[0];
-       fetch("/index.html").then((r) => done({ origin: location.origin, policy: r.headers.get("content-security-policy"), secure: isSecureContext }),
-         (e) => done({ origin: location.origin, policy: "fetch failed: " + e, secure: isSecureContext }));`,
+       const typeOf = (path) => fetch(path).then((r) => r.headers.get("content-type"), (e) => "fetch failed: " + e);
+       (async () => {
+         const r = await fetch("/index.html");
+         const types = [r.headers.get("content-type"), await typeOf("/favicon.ico")];
+         const xhr = new XMLHttpRequest();
+         xhr.open("GET", "/index.html");
+         await new Promise((loaded) => { xhr.onloadend = loaded; xhr.send(); });
+         return { origin: location.origin, policy: r.headers.get("content-security-policy"), secure: isSecureContext,
+                  types, xhrType: xhr.getResponseHeader("Content-Type") };
+       })().then(done, (e) => done({ origin: location.origin, policy: "fetch failed: " + e, secure: isSecureContext, types: [], xhrType: null }));`,
     );
     assert.equal(page.origin, "zuvo://localhost");
     assert.equal(page.secure, true);
@@ -76,6 +90,10 @@ describe("the desktop window", () => {
     assert.match(page.policy, /script-src [^;]*'sha256-/);
     assert.match(page.policy, /'nonce-/);
     assert.match(page.policy, /frame-src /);
+    const [html, icon] = page.types;
+    assert.match(html ?? "", /^text\/html/);
+    assert.match(icon ?? "", /^image\//);
+    assert.match(page.xhrType ?? "", /^text\/html/);
   });
 
   test("answers plugin:app|version with 1.1.23", async () => {

@@ -616,6 +616,9 @@ class GtkRuntime final : public app::Runtime {
     webkit_uri_scheme_response_set_content_type(reply.get(), response.mimeType.c_str());
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+    // The page's fetch and XHR read the type from the headers, not from the response's MIME type.
+    if (!response.mimeType.empty() && soup_message_headers_get_one(headers, "Content-Type") == nullptr)
+      soup_message_headers_replace(headers, "Content-Type", response.mimeType.c_str());
     webkit_uri_scheme_response_set_http_headers(reply.get(), headers);  // takes the headers
     webkit_uri_scheme_request_finish_with_response(request, reply.get());
   }
