@@ -31,6 +31,10 @@ std::string openerRefusalText(std::string_view url) {
   return "Not allowed to open url " + std::string(url);
 }
 
+std::string openerPathRefusalText(std::string_view path) {
+  return "Not allowed to open path " + std::string(path);
+}
+
 std::expected<HttpScope, std::string> HttpScope::compile(const ApplicableScopes& scopes) {
   HttpScope scope;
   auto done = forEachEntry(scopes, [&](const Json& entry, bool deny) -> std::expected<void, std::string> {

@@ -2,8 +2,10 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "zuvo/acl/scopes.hpp"
 
@@ -63,6 +65,33 @@ app::Status revealInFileManager(const std::string& path) {
   return launchDefault(folderUri.get());
 }
 
+std::filesystem::path homeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home == '/' ? home : "/";
+}
+
+std::filesystem::path userFolder(GUserDirectory which, const char* fallback) {
+  const char* folder = g_get_user_special_dir(which);
+  return folder && *folder == '/' ? std::filesystem::path(folder) : homeFolder() / fallback;
+}
+
+// The folders whose items the page may show: the program's own data, downloads and documents.
+std::vector<std::filesystem::path> revealRoots(const std::string& identifier) {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const std::filesystem::path dataHome = data && *data == '/' ? std::filesystem::path(data) : homeFolder() / ".local/share";
+  return {dataHome / identifier, userFolder(G_USER_DIRECTORY_DOWNLOAD, "Downloads"),
+          userFolder(G_USER_DIRECTORY_DOCUMENTS, "Documents")};
+}
+
+// Inside `root` once links are resolved on both sides, so a link out of a root does not count.
+bool inside(const std::filesystem::path& path, const std::filesystem::path& root) {
+  std::error_code ec;
+  const auto base = std::filesystem::canonical(root, ec);
+  if (ec) return false;
+  const auto [end, rest] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
+  return end == base.end();
+}
+
 class OpenerPlugin final : public app::Plugin {
  public:
   OpenerPlugin(bool intercept, UriLauncher launch, ItemRevealer reveal)
@@ -102,7 +131,11 @@ class OpenerPlugin final : public app::Plugin {
     std::error_code ec;
     if (!std::filesystem::path(*path).is_absolute() || !std::filesystem::exists(*path, ec))
       return std::unexpected("path does not exist: " + *path);
-    if (auto shown = reveal_(*path); !shown) return std::unexpected(shown.error());
+    const auto real = std::filesystem::canonical(*path, ec);
+    const auto roots = revealRoots(inv.app->config().identifier);
+    if (ec || std::none_of(roots.begin(), roots.end(), [&](const auto& root) { return inside(real, root); }))
+      return std::unexpected(acl::openerPathRefusalText(*path));
+    if (auto shown = reveal_(real.string()); !shown) return std::unexpected(shown.error());
     return Json(nullptr);
   }
 

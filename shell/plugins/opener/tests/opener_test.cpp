@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "fake_runtime.hpp"
@@ -72,12 +75,33 @@ TEST_F(OpenerTest, NamedProgramIsRefusedAndLaunchFailuresReachThePage) {
   EXPECT_FALSE(call("open_url", Json::object()).has_value());
 }
 
-TEST_F(OpenerTest, RevealsExistingAbsolutePathsOnly) {
-  const auto here = std::filesystem::temp_directory_path().string();
-  EXPECT_TRUE(call("reveal_item_in_dir", {{"path", here}}).has_value());
-  EXPECT_EQ(revealed_, std::vector<std::string>{here});
+TEST_F(OpenerTest, RevealsOnlyItemsOfTheOwnDataDownloadAndDocumentFolders) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("zuvo-opener-test-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const fs::path data = root / "data" / "com.zuvo.terminal";
+  for (const auto& dir : {data, root / "Downloads", root / "Documents", root / "elsewhere"}) fs::create_directories(dir);
+  for (const auto& file : {data / "session.json", root / "Downloads" / "report.pdf", root / "Documents" / "notes.txt",
+                           root / "elsewhere" / "secret"})
+    std::ofstream(file) << "x";
+  fs::create_symlink(root / "elsewhere", root / "Downloads" / "link-out");
+  ::setenv("HOME", root.c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+
+  for (const auto& ok : {data / "session.json", root / "Downloads" / "report.pdf", root / "Documents" / "notes.txt"}) {
+    SCOPED_TRACE(ok);
+    EXPECT_TRUE(call("reveal_item_in_dir", {{"path", ok.string()}}).has_value());
+  }
+  EXPECT_EQ(revealed_.size(), 3u);
+  for (const auto& refused : {root / "elsewhere" / "secret", root / "Downloads" / "link-out" / "secret",
+                              data / ".." / ".." / "elsewhere" / "secret", fs::path("/etc/hostname"), root / "data"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_EQ(call("reveal_item_in_dir", {{"path", refused.string()}}).error(), "Not allowed to open path " + refused.string());
+  }
+  EXPECT_EQ(revealed_.size(), 3u);
   EXPECT_EQ(call("reveal_item_in_dir", {{"path", "/no/such/file"}}).error(), "path does not exist: /no/such/file");
   EXPECT_EQ(call("reveal_item_in_dir", {{"path", "relative"}}).error(), "path does not exist: relative");
+  fs::remove_all(root);
 }
 
 TEST_F(OpenerTest, LinkInterceptionScriptOnlyWhenAskedFor) {

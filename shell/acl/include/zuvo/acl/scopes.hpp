@@ -17,6 +17,8 @@ namespace zuvo::acl {
 [[nodiscard]] std::string httpScopeRefusalText(std::string_view url);
 // "Not allowed to open url " + url
 [[nodiscard]] std::string openerRefusalText(std::string_view url);
+// "Not allowed to open path " + path
+[[nodiscard]] std::string openerPathRefusalText(std::string_view path);
 
 // The URL scope of the HTTP plugin: deny patterns first, then allow patterns (URL patterns),
 // matched on the parts libcurl reads (HttpTarget).

@@ -1,6 +1,7 @@
 #pragma once
 // The opener plugin: "open_url" hands a URL of the opener scope to the desktop's default handler;
-// "reveal_item_in_dir" shows a file in the file manager. With link-click interception on, the
+// "reveal_item_in_dir" shows a file in the file manager, only from the program's own data folder,
+// the downloads or the documents folder. With link-click interception on, the
 // page's outward links (target "_blank", or clicked with Ctrl or Shift) open the same way.
 
 #include <functional>
