@@ -1,26 +1,9 @@
 import { describe, expect, it, vi } from "vitest";
 import { computePlatformFlags, isSafari, type PlatformFlags, type PlatformProbe } from "./platform";
+import { ANDROID, IPHONE, LINUX_WEBKIT, MAC_SAFARI, testProbe, WIN_EDGE } from "./platformTesting";
 
-const WIN_EDGE =
-  "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0 Safari/537.36 Edg/131.0";
-const LINUX_WEBKIT =
-  "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/18.0 Safari/605.1.15";
-const IPAD_DESKTOP_UA =
-  "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Safari/605.1.15";
-const IPHONE = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 Mobile/15E148";
-const ANDROID =
-  "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 Chrome/131.0 Mobile Safari/537.36";
-
-const probe = (over: Partial<PlatformProbe>): PlatformProbe => ({
-  hasShellGlobal: false,
-  userAgent: "",
-  platform: "",
-  maxTouchPoints: 0,
-  configuredChannel: undefined,
-  environmentChannel: undefined,
-  configuredDistribution: undefined,
-  ...over,
-});
+const IPAD_DESKTOP_UA = MAC_SAFARI;
+const probe = testProbe;
 
 describe("computePlatformFlags", () => {
   const cases: [string, Partial<PlatformProbe>, Partial<PlatformFlags>][] = [

@@ -2,7 +2,7 @@
 // `apiClient`; the session store drives the session generation and installs the token hooks.
 import { ApiClient } from "./client";
 
-export { type ApiAuthHooks, configureApiAuth, forceLogout } from "./authHooks";
+export { type ApiAuthHooks, authHooks, configureApiAuth, forceLogout } from "./authHooks";
 export { isPathBlocked } from "./breaker";
 export {
   ApiClient,
