@@ -9,7 +9,7 @@ import { DEMO_EMAIL } from "../../standin/routes/authData";
 import { type Standin, startStandin } from "../../standin/server";
 import { acquirePortLock } from "../web/harness";
 import { element, programWindow, rectOf, signInThroughForm, xdotool as xdotoolOn } from "./driver";
-import { Desktop, run, type Session, waitFor } from "./harness";
+import { Desktop, type Session, waitFor } from "./harness";
 
 const ROW = "[data-testid='movers-US'] [data-testid='asset-row'][data-symbol='AMD'] button";
 const CHIPS = "[data-testid='watchlist-folder'][data-folder-id='folder-2']";

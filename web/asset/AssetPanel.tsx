@@ -69,6 +69,8 @@ function useInitialSection(
   visible: boolean,
   cancelRef: React.RefObject<(() => void) | null>,
 ) {
+  // Once per opening: a later change of the parameter comes from a focus request, which scrolls itself.
+  // biome-ignore lint/correctness/useExhaustiveDependencies: see above.
   useEffect(() => {
     const area = scrollArea.current;
     if (!section || !visible || !area || !SECTION_NAMES.has(section)) return;
@@ -101,8 +103,6 @@ function useInitialSection(
     const hold = setTimeout(stop, INITIAL_SCROLL_HOLD_MS);
     cancelRef.current = stop;
     return stop;
-    // Once per opening: a later change of the parameter comes from a focus request, which scrolls itself.
-    // biome-ignore lint/correctness/useExhaustiveDependencies: see above.
   }, [visible, symbol]);
 }
 
@@ -220,6 +220,8 @@ export default function AssetPanel(props: IDockviewPanelProps<AssetTabParams>) {
   const { symbol, type } = asset;
   const [handle, setHandle] = useState<AssetViewHandle | null>(null);
 
+  // A new symbol or type is a new view; other changes of the tab's record do not reload.
+  // biome-ignore lint/correctness/useExhaustiveDependencies: see above.
   useEffect(() => {
     const view = createAssetViewStore({
       asset,
@@ -259,8 +261,6 @@ export default function AssetPanel(props: IDockviewPanelProps<AssetTabParams>) {
       refresher.dispose();
       view.dispose();
     };
-    // A new symbol or type is a new view; other changes of the tab's record do not reload.
-    // biome-ignore lint/correctness/useExhaustiveDependencies: see above.
   }, [symbol, type, api]);
 
   if (!handle) return <div data-testid="asset-panel" className="h-full bg-stone-950" />;

@@ -15,7 +15,7 @@ function domainsOf(frameSources: string): string[] {
   return frameSources
     .split(/\s+/)
     .map((pattern) => /^https:\/\/(?:\*\.)?([a-z0-9.-]+)$/i.exec(pattern)?.[1]?.toLowerCase())
-    .filter((domain): domain is string => domain !== undefined && domain.includes("."));
+    .filter((domain): domain is string => domain?.includes(".") === true);
 }
 
 export function embedHostsFrom(scriptHost: string, frameSources: string): EmbedHosts {

@@ -15,7 +15,17 @@ import { workspace } from "./workspace";
  * is a compile error there. To add texts: add keys to the area's four files (or add an area folder
  * like ./chat and list it here). Two areas may share a section but never a leaf.
  */
-const AREAS = [foundation, chat, chatPanel, workspace, session, dashboard, watchlists, portfolio, asset] as const;
+const AREAS = [
+  foundation,
+  chat,
+  chatPanel,
+  workspace,
+  session,
+  dashboard,
+  watchlists,
+  portfolio,
+  asset,
+] as const;
 
 type Area = (typeof AREAS)[number];
 type UnionToIntersection<U> = (U extends unknown ? (value: U) => void : never) extends (
