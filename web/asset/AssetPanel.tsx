@@ -70,7 +70,7 @@ function useInitialSection(
   cancelRef: React.RefObject<(() => void) | null>,
 ) {
   // Once per opening: a later change of the parameter comes from a focus request, which scrolls itself.
-  // biome-ignore lint/correctness/useExhaustiveDependencies: see above.
+  // biome-ignore lint/correctness/useExhaustiveDependencies: the section and refs are read at the opening only.
   useEffect(() => {
     const area = scrollArea.current;
     if (!section || !visible || !area || !SECTION_NAMES.has(section)) return;
@@ -221,7 +221,7 @@ export default function AssetPanel(props: IDockviewPanelProps<AssetTabParams>) {
   const [handle, setHandle] = useState<AssetViewHandle | null>(null);
 
   // A new symbol or type is a new view; other changes of the tab's record do not reload.
-  // biome-ignore lint/correctness/useExhaustiveDependencies: see above.
+  // biome-ignore lint/correctness/useExhaustiveDependencies: the asset record is read with its symbol and type.
   useEffect(() => {
     const view = createAssetViewStore({
       asset,

@@ -16,7 +16,6 @@ export const de: DictionaryShape<typeof en> = {
         engineTooltip: "Mit der Chart-Engine von Zuvo aus Tageskerzen gezeichnet",
         openTradingView: "In TradingView öffnen",
         openTradingViewTitle: "Vollständigen interaktiven Chart in TradingView öffnen",
-        loading: "Chart wird geladen…",
       },
     },
     type: { STOCK: "Aktie", CRYPTO: "Krypto", FOREX: "Devisen", COMMODITY: "Rohstoff" },

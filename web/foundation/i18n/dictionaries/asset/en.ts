@@ -14,7 +14,6 @@ export const en = {
         engineTooltip: "Rendered with Zuvo’s chart engine from daily bars",
         openTradingView: "Open in TradingView",
         openTradingViewTitle: "Open full interactive chart in TradingView",
-        loading: "Loading chart…",
       },
     },
     type: { STOCK: "Stock", CRYPTO: "Crypto", FOREX: "Forex", COMMODITY: "Commodity" },

@@ -16,7 +16,6 @@ export const es: DictionaryShape<typeof en> = {
         engineTooltip: "Dibujado con el motor de gráficos de Zuvo a partir de barras diarias",
         openTradingView: "Abrir en TradingView",
         openTradingViewTitle: "Abrir el gráfico interactivo completo en TradingView",
-        loading: "Cargando gráfico…",
       },
     },
     type: { STOCK: "Acción", CRYPTO: "Cripto", FOREX: "Divisa", COMMODITY: "Materia prima" },

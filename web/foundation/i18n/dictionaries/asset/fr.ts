@@ -16,7 +16,6 @@ export const fr: DictionaryShape<typeof en> = {
         engineTooltip: "Tracé par le moteur graphique de Zuvo à partir des barres journalières",
         openTradingView: "Ouvrir dans TradingView",
         openTradingViewTitle: "Ouvrir le graphique interactif complet dans TradingView",
-        loading: "Chargement du graphique…",
       },
     },
     type: { STOCK: "Action", CRYPTO: "Crypto", FOREX: "Devise", COMMODITY: "Matière première" },
