@@ -3,6 +3,7 @@
 // view, created with its readers; `dispose` stops its timers and drops every late answer.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 import type { CryptoSentiment } from "../dashboard/helpers";
+import { normalizeSymbol } from "../workspace";
 import { type AssetDataCache, type AssetDataCacheEntry, assetCacheKey, emptyCacheEntry } from "./cache";
 import { normalizeQuote, quoteFromBars } from "./normalize";
 import type { AssetRef, AssetType, BarRange, PriceBar, QuoteSnapshot } from "./types";
@@ -196,7 +197,8 @@ export function createAssetViewStore(deps: AssetViewDeps): AssetViewHandle {
   const now = deps.now ?? Date.now;
   const later = deps.setTimeout ?? ((callback, ms) => setTimeout(callback, ms));
   const cancel = deps.clearTimeout ?? ((handle) => clearTimeout(handle as ReturnType<typeof setTimeout>));
-  const cacheKey = assetCacheKey(symbol);
+  // Keyed by the symbol as the dock normalises it, so every way of opening the asset shares one entry.
+  const cacheKey = assetCacheKey(normalizeSymbol(symbol));
   const timers = new Set<unknown>();
   let disposed = false;
 
