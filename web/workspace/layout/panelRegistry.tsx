@@ -11,7 +11,7 @@ export const PANEL_COMPONENTS: Readonly<Partial<Record<PanelComponentName, Panel
   asset: lazyPanel(() => import("../../asset/AssetPanel"), "tabs.loading.asset", "asset"),
   // settings: lazyPanel(() => import("../../settings/SettingsPanel"), "tabs.loading.settings", "settings"),
   // status: lazyPanel(() => import("../../settings/StatusPanel"), "tabs.loading.status", "status"),
-  // portfolio: lazyPanel(() => import("../../portfolio/PortfolioPanel"), "tabs.loading.portfolio", "portfolio"),
+  portfolio: lazyPanel(() => import("../../portfolio/PortfolioPanel"), "tabs.loading.portfolio", "portfolio"),
   // botPortfolio: lazyPanel(() => import("../../portfolio/BotPortfolioPanel"), "tabs.loading.botPortfolio", …),
   // earningsCalendar: lazyPanel(() => import("../../dashboard/EarningsCalendarPanel"), "tabs.loading.earnings", …),
   // research: lazyPanel(() => import("../../dashboard/ResearchPanel"), "tabs.loading.research", "research"),
