@@ -7,7 +7,7 @@ import { useLocaleStore, useT } from "../../foundation/i18n";
 import { FEED_TICK_MS, type FeedState, feedState, headerFigures } from "../figures";
 import { selectHoldings, selectLastRefresh, selectPortfolio, selectRiskLoading } from "../store";
 import { usePanelDeps, usePortfolio, usePortfolioActions } from "./context";
-import { flashClass, useFlash, useTick } from "./hooks";
+import { useFlashRef, useTick } from "./hooks";
 import { masked, money, signClass, signedMoney } from "./money";
 
 const BADGE_CLASS: Record<FeedState, string> = {
@@ -28,7 +28,7 @@ export function PortfolioHeader() {
   const time = useTick(FEED_TICK_MS, now);
 
   const figures = useMemo(() => headerFigures(holdings ?? []), [holdings]);
-  const flash = useFlash(figures.totalValue);
+  const valueRef = useFlashRef<HTMLDivElement>(figures.totalValue);
   const state = feedState(lastRefresh, time, holdings ?? []);
   const badgeTitle =
     state === "delayed"
@@ -50,7 +50,8 @@ export function PortfolioHeader() {
       data-testid="portfolio-header"
       className="flex flex-wrap items-start justify-between gap-3 px-4 pt-4"
     >
-      <div className="min-w-0">
+      {/* The total takes this colour unless it flashes. */}
+      <div className="min-w-0 text-zinc-100">
         <div className="flex items-center gap-2 text-xs text-zinc-400">
           <span className="truncate">{portfolio?.name}</span>
           <span
@@ -63,10 +64,9 @@ export function PortfolioHeader() {
           </span>
         </div>
         <div
+          ref={valueRef}
           data-testid="portfolio-total-value"
-          {...masked(
-            `mt-1 text-2xl font-semibold tabular-nums transition-colors ${flashClass(flash) || "text-zinc-100"}`,
-          )}
+          {...masked("mt-1 text-2xl font-semibold tabular-nums transition-colors")}
         >
           {money(figures.totalValue)}
         </div>

@@ -8,7 +8,7 @@ import { assetTypeColor, heldTime, holdingValue, percentOf, sortHoldings } from 
 import { selectExpandedHoldingId, selectHoldings, selectSortColumn, selectSortDirection } from "../store";
 import type { AssetType, Holding, SortColumn } from "../types";
 import { type PortfolioPanelDeps, usePanelDeps, usePortfolio } from "./context";
-import { flashClass, useFlash, useNarrow } from "./hooks";
+import { useFlashRef, useNarrow } from "./hooks";
 import { masked, money, signClass, signedMoney } from "./money";
 import { TransactionsList } from "./Transactions";
 
@@ -29,13 +29,21 @@ const COLUMNS: readonly Column[] = [
   { key: "dayChangePercent", label: "day", wideOnly: true },
 ];
 
-const dateText = (iso: string | undefined, locale: string, style: "medium" | "short") => {
+const dateFormats = new Map<string, Intl.DateTimeFormat>();
+
+/** A purchase date in the locale's medium or short style; the formats are made once each. */
+function dateText(iso: string | undefined, locale: string, style: "medium" | "short"): string {
   if (!iso) return "";
   const date = new Date(iso);
-  return Number.isFinite(date.getTime())
-    ? date.toLocaleDateString(intlLocaleTag(locale), { dateStyle: style, timeZone: "UTC" })
-    : "";
-};
+  if (!Number.isFinite(date.getTime())) return "";
+  const key = `${locale}|${style}`;
+  let format = dateFormats.get(key);
+  if (!format) {
+    format = new Intl.DateTimeFormat(intlLocaleTag(locale), { dateStyle: style, timeZone: "UTC" });
+    dateFormats.set(key, format);
+  }
+  return format.format(date);
+}
 
 /** Confirms with the browser and removes the holding. */
 export function confirmRemove(deps: PortfolioPanelDeps, t: TranslateFn, holding: Holding): boolean {
@@ -132,7 +140,7 @@ const HoldingRow = memo(function HoldingRow({ holding, total, narrow, expanded }
   const t = useT();
   const locale = useLocaleStore((s) => s.locale);
   const deps = usePanelDeps();
-  const flash = useFlash(holding.currentPrice, true);
+  const priceRef = useFlashRef<HTMLTableCellElement>(holding.currentPrice, true);
   const value = holdingValue(holding);
   const weight = percentOf(value, total);
   const held = heldTime(holding.firstBuyDate, deps.now());
@@ -196,7 +204,7 @@ const HoldingRow = memo(function HoldingRow({ holding, total, narrow, expanded }
           />
         </div>
       </td>
-      <td className={`${cell} transition-colors ${flashClass(flash)}`}>
+      <td ref={priceRef} className={`${cell} transition-colors`}>
         {holding.currentPrice == null ? "—" : money(holding.currentPrice)}
       </td>
       {!narrow && <td className={cell}>{money(holding.avgCost)}</td>}

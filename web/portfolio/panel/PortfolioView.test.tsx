@@ -151,6 +151,21 @@ describe("header", () => {
     );
   });
 
+  it("flashes the total green for 450 ms when it rises and red when it falls", () => {
+    const { seed } = renderPanel();
+    seed(withHoldings([holding("a", { currentPrice: 110 })]));
+    const total = screen.getByTestId("portfolio-total-value");
+    seed({ portfolio: portfolioOf([holding("a", { currentPrice: 120 })]) });
+    expect(total).toHaveTextContent("$1,200.00");
+    expect(total).toHaveClass("text-green-400");
+    act(() => vi.advanceTimersByTime(449));
+    expect(total).toHaveClass("text-green-400");
+    act(() => vi.advanceTimersByTime(1));
+    expect(total).not.toHaveClass("text-green-400");
+    seed({ portfolio: portfolioOf([holding("a", { currentPrice: 100 })]) });
+    expect(total).toHaveClass("text-red-400");
+  });
+
   it("turns the badge to Delayed on the 5 s tick once the last refresh is 90 s old", () => {
     const { seed } = renderPanel();
     seed(withHoldings());

@@ -14,25 +14,36 @@ export function useTick(intervalMs: number, now: () => number): number {
 }
 
 export const FLASH_MS = 450;
-export type Flash = "up" | "down" | null;
+export const FLASH_UP_CLASS = "text-green-400";
+export const FLASH_DOWN_CLASS = "text-red-400";
 
-/** "up" or "down" for 450 ms after the value rose or fell; `ignoreFromZero` skips a change from 0. */
-export function useFlash(value: number | null | undefined, ignoreFromZero = false): Flash {
+/**
+ * A ref for an element that shows `value`: after the value rose or fell the element carries the
+ * green or red class for 450 ms; `ignoreFromZero` skips a change from 0. The class is set on the
+ * element directly, so a flash costs no render of its own.
+ */
+export function useFlashRef<T extends HTMLElement>(
+  value: number | null | undefined,
+  ignoreFromZero = false,
+): RefObject<T | null> {
+  const ref = useRef<T>(null);
   const previous = useRef(value);
-  const [flash, setFlash] = useState<Flash>(null);
   useEffect(() => {
     const old = previous.current;
     previous.current = value;
-    if (old == null || value == null || old === value || (ignoreFromZero && old === 0)) return;
-    setFlash(value > old ? "up" : "down");
-    const timer = setTimeout(() => setFlash(null), FLASH_MS);
-    return () => clearTimeout(timer);
+    const element = ref.current;
+    if (!element || old == null || value == null || old === value || (ignoreFromZero && old === 0)) return;
+    const flash = value > old ? FLASH_UP_CLASS : FLASH_DOWN_CLASS;
+    element.classList.remove(FLASH_UP_CLASS, FLASH_DOWN_CLASS);
+    element.classList.add(flash);
+    const timer = setTimeout(() => element.classList.remove(flash), FLASH_MS);
+    return () => {
+      clearTimeout(timer);
+      element.classList.remove(flash);
+    };
   }, [value, ignoreFromZero]);
-  return flash;
+  return ref;
 }
-
-export const flashClass = (flash: Flash): string =>
-  flash === "up" ? "text-green-400" : flash === "down" ? "text-red-400" : "";
 
 /** Whether the measured element is narrow, with the hysteresis of the table's two thresholds. */
 export function useNarrow(ref: RefObject<HTMLElement | null>): boolean {
