@@ -10,7 +10,7 @@ import { HoldingsTable } from "../web/portfolio/panel/HoldingsTable";
 import { createPortfolioStore } from "../web/portfolio/store";
 import { holding, portfolioOf } from "../web/portfolio/testing";
 import type { Portfolio } from "../web/portfolio/types";
-import { reportMeasure } from "./report";
+import { createTimings, reportMeasure } from "./report";
 
 const COUNT = 200;
 const KINDS = ["STOCK", "CRYPTO", "FOREX", "COMMODITY"] as const;
@@ -66,19 +66,7 @@ const panel = () => (
   </PortfolioDepsProvider>
 );
 
-const totals = new Map<string, { ms: number; runs: number }>();
-async function timed(name: string, work: () => Promise<void> | void): Promise<void> {
-  const start = performance.now();
-  await work();
-  const entry = totals.get(name) ?? { ms: 0, runs: 0 };
-  entry.ms += performance.now() - start;
-  entry.runs += 1;
-  totals.set(name, entry);
-}
-const perRun = (name: string) => {
-  const entry = totals.get(name);
-  return entry && entry.runs > 0 ? entry.ms / entry.runs : Number.NaN;
-};
+const { timed, perRun } = createTimings();
 
 const seed = () => store.setState({ portfolioId: "p1", portfolio: pricedAt(0), lastRefresh: Date.now() });
 let mounted: ReturnType<typeof render> | null = null;

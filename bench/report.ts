@@ -37,3 +37,22 @@ export function reportMeasure(m: Measure): void {
   const file = process.env.ZUVO_BENCH_REPORT;
   if (file) appendFileSync(file, `${line}\n`);
 }
+
+/** Running totals of timed work by name, and the mean per run of each. */
+export function createTimings() {
+  const totals = new Map<string, { ms: number; runs: number }>();
+  return {
+    async timed(name: string, work: () => Promise<unknown> | unknown): Promise<void> {
+      const start = performance.now();
+      await work();
+      const entry = totals.get(name) ?? { ms: 0, runs: 0 };
+      entry.ms += performance.now() - start;
+      entry.runs += 1;
+      totals.set(name, entry);
+    },
+    perRun(name: string): number {
+      const entry = totals.get(name);
+      return entry && entry.runs > 0 ? entry.ms / entry.runs : Number.NaN;
+    },
+  };
+}

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
-import { newPage, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
+import { newPage, pauseClockSoon, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -79,19 +79,6 @@ async function storedCell(page: Page, breakpoint: "lg" | "md", id: string): Prom
   );
 }
 
-/** Pauses the page's clock a moment ahead of its current time, asking again if that moment passed meanwhile. */
-async function pauseSoon(page: Page): Promise<void> {
-  for (let attempt = 1; ; attempt++) {
-    const now = await page.evaluate(() => Date.now());
-    try {
-      await page.clock.pauseAt(now + 3_000);
-      return;
-    } catch (error) {
-      if (attempt === 3) throw error;
-    }
-  }
-}
-
 const cell = (page: Page, id: string) => page.locator(`[data-widget-id="${id}"]`);
 
 test("prices arrive on the 15 s ticks, none while hidden and no catch-up after", async () => {
@@ -103,7 +90,7 @@ test("prices arrive on the 15 s ticks, none while hidden and no catch-up after",
     await cell(page, "indices").waitFor();
     // Stop the clock's own flow a little ahead of now (a busy machine keeps it moving meanwhile):
     // from here on only the test moves time.
-    await pauseSoon(page);
+    await pauseClockSoon(page);
     await quietly();
     await ticksAndHiding(page, pricesRequests());
   } finally {

@@ -214,3 +214,23 @@ export async function startWebE2E(): Promise<WebE2E> {
     throw error;
   }
 }
+
+/** The demo account's password, as the stand-in wrote it into its data folder. */
+export function demoPassword(dataDir: string): string {
+  const match = /password: (.+)/.exec(readFileSync(join(dataDir, "demo-account.txt"), "utf8"));
+  if (!match) throw new Error(`no demo password in ${dataDir}`);
+  return match[1]!.trim();
+}
+
+/** Pauses the page's clock a moment ahead of its current time, asking again if that moment passed meanwhile. */
+export async function pauseClockSoon(page: Page): Promise<void> {
+  for (let attempt = 1; ; attempt++) {
+    const now = await page.evaluate(() => Date.now());
+    try {
+      await page.clock.pauseAt(now + 3_000);
+      return;
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
+}

@@ -2,11 +2,17 @@
 // search, edits it, records a transaction and deletes it; a refused delete brings the row back; and
 // on a clock the test moves, a refresh that only moves prices asks for no risk figures.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
-import { join } from "node:path";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
-import { newPage, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
+import {
+  demoPassword,
+  newPage,
+  pauseClockSoon,
+  screenshot,
+  startWebE2E,
+  type TrackedPage,
+  type WebE2E,
+} from "./harness";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -21,19 +27,13 @@ after(async () => {
   await env?.close();
 });
 
-function demoPassword(): string {
-  const match = /password: (.+)/.exec(readFileSync(join(env.dataDir, "demo-account.txt"), "utf8"));
-  assert.ok(match, "demo password file");
-  return match[1]!.trim();
-}
-
 /** Signs the demo account in and opens the portfolio tab from the explorer. */
 async function openPortfolioAsDemo(page: Page): Promise<void> {
   await page.goto("/");
   await page.getByTestId("sign-in-screen").waitFor();
   await page.getByRole("button", { name: "Sign in with email" }).click();
   await page.getByLabel("Email").fill("demo@zuvo.local");
-  await page.getByLabel("Password", { exact: true }).fill(demoPassword());
+  await page.getByLabel("Password", { exact: true }).fill(demoPassword(env.dataDir));
   await page.getByRole("button", { name: "Sign In" }).click();
   await page.getByTestId("explorer").getByRole("button", { name: "Portfolio" }).click();
   await page.getByTestId("holding-row-AAPL").waitFor();
@@ -112,27 +112,16 @@ test("a delete the service refuses brings the row back", async () => {
   await screenshot(page, "portfolio-delete-refused");
 });
 
-/** Pauses the page's clock a moment ahead of its current time, asking again if that moment passed meanwhile. */
-async function pauseSoon(page: Page): Promise<void> {
-  for (let attempt = 1; ; attempt++) {
-    const now = await page.evaluate(() => Date.now());
-    try {
-      await page.clock.pauseAt(now + 3_000);
-      return;
-    } catch (error) {
-      if (attempt === 3) throw error;
-    }
-  }
-}
-
 test("on a controlled clock, the 30 s refresh that only moves prices sends no risk request", async () => {
+  // The first page's own 30 s refreshes would count too.
+  await tracked.context.close();
   const fresh = await newPage(env.browser);
   const { page } = fresh;
   try {
     await page.clock.install();
     await openPortfolioAsDemo(page);
     await page.getByTestId("portfolio-feed-badge").waitFor();
-    await pauseSoon(page);
+    await pauseClockSoon(page);
     // The first load's risk request has reached the stand-in before counting.
     while (requests("GET", /\/risk$/).length === 0) await new Promise((r) => setTimeout(r, 50));
     const reads = requests("GET", /^\/portfolio\/[^/]+$/).length;
