@@ -7,6 +7,8 @@
 #include <future>
 #include <thread>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "zuvo/plugins/store.hpp"
 
@@ -73,17 +75,33 @@ std::expected<SealingKey, std::string> lookUpOrCreate(const std::string& identif
 }  // namespace
 
 KeySource secretServiceKeySource(std::string identifier) {
-  return [identifier = std::move(identifier)]() -> std::expected<SealingKey, std::string> {
+  using Answer = std::expected<SealingKey, std::string>;
+  struct Asking {
+    std::mutex mutex;
+    std::optional<std::shared_future<Answer>> inFlight;
+  };
+  auto asking = std::make_shared<Asking>();
+  return [identifier = std::move(identifier), asking]() -> Answer {
     // Without a session bus there is no Secret Service; starting a bus of our own could only
     // end in a prompt nobody sees.
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (bus == nullptr || *bus == 0) return std::unexpected(std::string("Secret Service unavailable: no session bus"));
-    // A locked keyring may wait on its unlock prompt: the store does not wait that long.
-    auto result = std::make_shared<std::promise<std::expected<SealingKey, std::string>>>();
-    auto answer = result->get_future();
-    std::thread([identifier, result] { result->set_value(lookUpOrCreate(identifier)); }).detach();
+    std::shared_future<Answer> answer;
+    {
+      std::lock_guard lock(asking->mutex);
+      if (!asking->inFlight) {
+        auto result = std::make_shared<std::promise<Answer>>();
+        asking->inFlight = result->get_future().share();
+        std::thread([identifier, result] { result->set_value(lookUpOrCreate(identifier)); }).detach();
+      }
+      answer = *asking->inFlight;
+    }
+    // A locked keyring may wait on its unlock prompt: the store does not wait that long now, and
+    // the next ask waits on the same look-up (one prompt), which may have answered meanwhile.
     if (answer.wait_for(kAnswerTime) != std::future_status::ready)
       return std::unexpected(std::string("Secret Service did not answer in time"));
+    std::lock_guard lock(asking->mutex);
+    asking->inFlight.reset();
     return answer.get();
   };
 }

@@ -40,17 +40,20 @@ std::expected<fs::path, std::string> storePath(const std::string& folder, const 
   return fs::path(folder) / relative;
 }
 
-// One key for all stores of the process, asked for once.
+// One key for all stores of the process: kept once given; a failure is asked again next time
+// (a keyring may answer its unlock prompt late).
 KeySource cached(KeySource source) {
   struct Cache {
     std::mutex mutex;
-    std::optional<std::expected<SealingKey, std::string>> result;
+    std::optional<SealingKey> key;
   };
   auto cache = std::make_shared<Cache>();
   return [cache, source = std::move(source)]() -> std::expected<SealingKey, std::string> {
     std::lock_guard lock(cache->mutex);
-    if (!cache->result) cache->result = source ? source() : std::unexpected(std::string("no key source"));
-    return *cache->result;
+    if (cache->key) return *cache->key;
+    auto got = source ? source() : std::unexpected(std::string("no key source"));
+    if (got) cache->key = *got;
+    return got;
   };
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <utility>
 #include <sstream>
 
 namespace zuvo::plugins::store {
@@ -136,7 +137,8 @@ std::optional<SealingKey> StoreFile::keyLocked() {
     if (keySource_) {
       auto key = keySource_();
       if (key) key_ = *key;
-      else std::cerr << "[store] protected values of " << name_ << " stay in memory: " << key.error() << "\n";
+      else if (!std::exchange(toldNoKey_, true))
+        std::cerr << "[store] protected values of " << name_ << " stay in memory: " << key.error() << "\n";
     }
   }
   return key_;
@@ -169,24 +171,36 @@ std::expected<void, std::string> StoreFile::readLocked() {
     if (::rename(path_.c_str(), aside.c_str()) != 0) return std::unexpected(errnoText("store file is corrupt and cannot be moved aside:", path_));
     return std::unexpected("store file " + name_ + " is not a JSON object; it was kept as " + aside);
   }
+  stillSealed_.clear();
   for (auto it = parsed.begin(); it != parsed.end();) {
     if (!protected_.contains(it.key()) || !it->is_string() || !it->get_ref<const std::string&>().starts_with(kProtectedPrefix)) {
       ++it;  // a protected key in the clear was written by an earlier version: read as it is
       continue;
     }
     const auto key = keyLocked();
-    auto opened = key ? unseal(*key, name_ + '\0' + it.key(), it->get_ref<const std::string&>())
-                      : std::expected<std::string, std::string>(std::unexpected(std::string("no key")));
-    if (opened) {
+    if (!key) {
+      // Not openable now (the Secret Service is slow or away): kept sealed, not lost.
+      stillSealed_[it.key()] = it->get<std::string>();
+      it = parsed.erase(it);
+      continue;
+    }
+    if (auto opened = unseal(*key, name_ + '\0' + it.key(), it->get_ref<const std::string&>())) {
       *it = *opened;
       ++it;
     } else {
-      it = parsed.erase(it);  // lost key or tampered file: absent, and gone at the next save
+      it = parsed.erase(it);  // fails authentication with the key: tampered, gone at the next save
     }
   }
   values_ = std::move(parsed);
   dirty_ = false;
   return {};
+}
+
+void StoreFile::openStillSealedLocked() {
+  const auto key = keyLocked();
+  if (!key) return;
+  for (auto& [name, sealed] : std::exchange(stillSealed_, {}))
+    if (auto opened = unseal(*key, name_ + '\0' + name, sealed); opened && !values_.contains(name)) values_[name] = *opened;
 }
 
 std::expected<void, std::string> StoreFile::save() {
@@ -195,7 +209,11 @@ std::expected<void, std::string> StoreFile::save() {
 }
 
 std::expected<void, std::string> StoreFile::saveLocked() {
+  // Each save asks for a key it could not get before.
+  if (!key_) keyTried_ = false;
+  openStillSealedLocked();
   Json out = Json::object();
+  for (const auto& [name, sealed] : stillSealed_) out[name] = sealed;
   for (const auto& [key, value] : values_.items()) {
     if (!protected_.contains(key)) {
       out[key] = value;
@@ -238,13 +256,14 @@ std::expected<void, std::string> StoreFile::set(const std::string& key, Json val
   if (protected_.contains(key) && !value.is_string())
     return std::unexpected("the value of protected key `" + key + "` must be a text");
   values_[key] = std::move(value);
+  stillSealed_.erase(key);
   dirty_ = true;
   return {};
 }
 
 bool StoreFile::remove(const std::string& key) {
   std::lock_guard lock(mutex_);
-  const bool existed = values_.erase(key) > 0;
+  const bool existed = values_.erase(key) + stillSealed_.erase(key) > 0;
   dirty_ = dirty_ || existed;
   return existed;
 }
@@ -252,12 +271,14 @@ bool StoreFile::remove(const std::string& key) {
 void StoreFile::clear() {
   std::lock_guard lock(mutex_);
   values_ = Json::object();
+  stillSealed_.clear();
   dirty_ = true;
 }
 
 void StoreFile::reset() {
   std::lock_guard lock(mutex_);
   values_ = defaults_;
+  stillSealed_.clear();
   dirty_ = true;
 }
 

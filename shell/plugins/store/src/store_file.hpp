@@ -1,6 +1,7 @@
 #pragma once
 // One store: its values in memory, the file they are saved to, and the sealing of protected keys.
 
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -74,6 +75,11 @@ class StoreFile {
   bool dirty_ = false;
   std::optional<SealingKey> key_;
   bool keyTried_ = false;
+  bool toldNoKey_ = false;
+  // Sealed values read while no key could be had: never erased, written back as they are, and
+  // opened once the key comes (a later save asks for it again).
+  std::map<std::string, std::string> stillSealed_;
+  void openStillSealedLocked();
 };
 
 }  // namespace zuvo::plugins::store

@@ -214,6 +214,37 @@ TEST_F(StoreTest, WithoutASecretServiceProtectedKeysStayInMemoryOnly) {
   EXPECT_EQ(Json::parse(readText(file())), (Json{{"zuvo:user", "{}"}}));
 }
 
+TEST_F(StoreTest, AValueThatCannotBeOpenedNowStaysSealedUntilTheKeyComes) {
+  {
+    Session first(folder_, fixedKey(7));
+    const auto rid = first.loadSession();
+    first.ok("set", {{"rid", rid}, {"key", "zuvo:refreshToken"}, {"value", "refresh-1"}});
+    first.ok("save", {{"rid", rid}});
+  }
+  const std::string sealed = Json::parse(readText(file()))["zuvo:refreshToken"].get<std::string>();
+  // The keyring answers only from the third ask on (an unlock prompt answered late).
+  auto asks = std::make_shared<int>(0);
+  Session slow(folder_, [asks]() -> std::expected<SealingKey, std::string> {
+    if (++*asks < 3) return std::unexpected(std::string("Secret Service did not answer in time"));
+    SealingKey key{};
+    key.fill(7);
+    return key;
+  });
+  const auto rid = slow.loadSession(false);
+  EXPECT_EQ(slow.ok("get", {{"rid", rid}, {"key", "zuvo:refreshToken"}}), Json::array({nullptr, false}));
+  slow.ok("set", {{"rid", rid}, {"key", "zuvo:user"}, {"value", "{}"}});
+  slow.ok("save", {{"rid", rid}});  // second ask: still no key; the sealed value is written back as it was
+  EXPECT_EQ(Json::parse(readText(file()))["zuvo:refreshToken"], sealed);
+  slow.ok("save", {{"rid", rid}});  // third ask: the key has come, the value opens
+  EXPECT_EQ(slow.ok("get", {{"rid", rid}, {"key", "zuvo:refreshToken"}}), Json::array({"refresh-1", true}));
+  EXPECT_EQ(Json::parse(readText(file())).count("zuvo:refreshToken"), 1u);
+
+  // Only a value that fails authentication with the key counts as tampered.
+  Session other(folder_, fixedKey(9));
+  const auto otherRid = other.loadSession();
+  EXPECT_EQ(other.ok("get", {{"rid", otherRid}, {"key", "zuvo:refreshToken"}}), Json::array({nullptr, false}));
+}
+
 TEST_F(StoreTest, CorruptFileIsKeptAsideAndReported) {
   fs::create_directories(folder_);
   for (const char* content : {"{\"zuvo:user\": \"{}\"", "[1,2]", ""}) {
