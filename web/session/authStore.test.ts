@@ -60,7 +60,13 @@ const requests = vi.hoisted(() => ({
   deleteAccountRequest: vi.fn<(a: string) => Promise<void>>(),
 }));
 
+const analytics = vi.hoisted(() => ({
+  track: vi.fn<(event: string, metadata?: Record<string, unknown>) => void>(),
+  reconcileOptOutOnLogin: vi.fn<() => void>(),
+}));
+
 vi.mock("./api", () => api.module);
+vi.mock("../telemetry", () => ({ analytics }));
 vi.mock("./auth/requests", () => requests);
 vi.mock("../foundation/buildEnv", () => ({ BuildEnv: { DEV: false } }));
 
@@ -123,6 +129,8 @@ beforeEach(() => {
   api.state.handovers = 0;
   api.module.refreshAccessToken.mockReset();
   for (const fn of Object.values(requests)) fn.mockReset();
+  analytics.track.mockReset();
+  analytics.reconcileOptOutOnLogin.mockReset();
   vi.spyOn(console, "info").mockImplementation(() => undefined);
   vi.spyOn(console, "warn").mockImplementation(() => undefined);
 });
@@ -282,6 +290,8 @@ describe("start-up restore", () => {
       user: alice,
     });
     expect(sessionStorage.getItem(REFRESH)).toBe("peer-r");
+    // An adopted session is a session change: the service hears a standing opt-out again.
+    expect(analytics.reconcileOptOutOnLogin).toHaveBeenCalledTimes(1);
   });
 
   it("runs once per page; the retry runs it again", async () => {
@@ -323,6 +333,21 @@ describe("sign-in", () => {
     expect(succeeded).toHaveBeenCalledTimes(1);
     expect(api.state.generation).toBeGreaterThanOrEqual(before + 2); // the reset and the hand-over
     expect(api.state.pending).toBeNull();
+    expect(analytics.track.mock.calls).toEqual([["auth_succeeded", { method: "email" }]]);
+    expect(analytics.reconcileOptOutOnLogin).toHaveBeenCalledTimes(1);
+  });
+
+  it("records a registration as completed, and a failed one with its reason", async () => {
+    requests.registerRequest.mockResolvedValueOnce(answer);
+    const { useAuthStore } = await loadStore();
+    await useAuthStore.getState().register("alice@example.com", "long-password");
+    requests.registerRequest.mockRejectedValueOnce(httpError(409, "Conflict"));
+    await useAuthStore.getState().register("alice@example.com", "long-password");
+    expect(analytics.track.mock.calls).toEqual([
+      ["registration_completed", { method: "email" }],
+      ["auth_failed", { method: "email_register", reason: "Conflict" }],
+    ]);
+    expect(analytics.reconcileOptOutOnLogin).toHaveBeenCalledTimes(1);
   });
 
   it.each([
@@ -339,6 +364,9 @@ describe("sign-in", () => {
     await useAuthStore.getState().login("alice@example.com", "wrong");
     expect(useAuthStore.getState()).toMatchObject({ isAuthenticated: false, isLoading: false, error: text });
     expect(sessionStorage.getItem(ACCESS)).toBeNull();
+    const reason = typeof failure === "string" ? failure : failure.message;
+    expect(analytics.track.mock.calls).toEqual([["auth_failed", { method: "email", reason }]]);
+    expect(analytics.reconcileOptOutOnLogin).not.toHaveBeenCalled();
   });
 
   it("shows a 409 registration as already registered and passes the name", async () => {

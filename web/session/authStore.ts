@@ -2,6 +2,7 @@
 // and out, keeps windows of the page in step over a broadcast channel, and answers the API
 // client's token hooks.
 import { create } from "zustand";
+import { analytics } from "../telemetry";
 import {
   beginSessionHandover,
   captureSessionGuard,
@@ -182,7 +183,7 @@ export async function saveSession(
       ]),
     );
   }, guard);
-  // The sign-up attribution report is handed the session here once telemetry exists.
+  // The sign-up attribution report is handed the session here once attribution exists.
 }
 
 export async function clearStoredSession(): Promise<void> {
@@ -263,7 +264,8 @@ export async function applySession(
   // Product analytics identifies the user (id, role, platform label) here once it exists.
   afterSessionLoads();
   if (options.broadcast !== false) broadcast({ type: "session-updated", accessToken, refreshToken, user });
-  // Product analytics reconciles the analytics opt-out here once it exists.
+  // Product analytics reconciles the analytics opt-out here once it exists; the service hears it now.
+  analytics.reconcileOptOutOnLogin();
 }
 
 async function adoptPeerSession(accessToken: string, refreshToken: string, user: User): Promise<void> {
@@ -288,7 +290,7 @@ export async function clearSession({
   broadcast?: boolean;
 } = {}): Promise<boolean> {
   const wasAuthenticated = useAuthStore.getState().isAuthenticated;
-  // Product analytics is reset and the crash-reporting user cleared here once telemetry exists.
+  // Product analytics is reset and the crash-reporting user cleared here once they exist.
   let anyAccountKey = false;
   for (const key of ACCOUNT_LOCAL_KEYS) {
     try {
@@ -559,7 +561,7 @@ async function runInitialize(): Promise<void> {
   }
 }
 
-async function signIn(request: () => Promise<AuthResponse>): Promise<void> {
+async function signIn(kind: "login" | "register", request: () => Promise<AuthResponse>): Promise<void> {
   resetApiSession();
   useAuthStore.setState({ isLoading: true, error: null });
   try {
@@ -576,11 +578,16 @@ async function signIn(request: () => Promise<AuthResponse>): Promise<void> {
         }),
     );
     window.dispatchEvent(new Event(AUTH_SUCCEEDED_EVENT));
-    // The usage event of the sign-in (and, for a registration, the sign-up conversion) is
-    // reported here once telemetry exists.
+    if (kind === "login") analytics.track("auth_succeeded", { method: "email" });
+    // A registration's sign-up conversion goes to the advertising pixel here once attribution exists.
+    else analytics.track("registration_completed", { method: "email" });
+    analytics.reconcileOptOutOnLogin();
     afterSessionLoads();
   } catch (error) {
-    // The usage event "auth_failed" is reported here once telemetry exists.
+    analytics.track("auth_failed", {
+      method: kind === "login" ? "email" : "email_register",
+      reason: typeof error === "string" ? error : messageOf(error),
+    });
     useAuthStore.setState({ isLoading: false, error: authErrorMessage(error) });
   }
 }
@@ -604,9 +611,9 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
     return get().initialize();
   },
 
-  login: (email, password) => signIn(() => loginRequest(email, password)),
+  login: (email, password) => signIn("login", () => loginRequest(email, password)),
 
-  register: (email, password, name) => signIn(() => registerRequest(email, password, name)),
+  register: (email, password, name) => signIn("register", () => registerRequest(email, password, name)),
 
   forgotPassword: async (email) => {
     set({ isLoading: true, error: null });

@@ -3,6 +3,7 @@ import { API_BASE_URL } from "../session/api";
 import { useAuthStore } from "../session/authStore";
 import type { User } from "../session/types";
 import { invoke } from "../shell/invoke";
+import { analytics } from "../telemetry";
 import { AppShell, bootStage, fetchAppVersion, SESSION_INIT_GUARD_MS } from "./AppShell";
 import { installResizeObserver } from "./layout/testDock";
 import { resetLayoutStoreForTests, useLayoutStore } from "./layout/useLayoutStore";
@@ -203,5 +204,35 @@ describe("note hand-off", () => {
     ]);
     window.removeEventListener("zuvo:prefill-asset-note", keep);
     window.removeEventListener("zuvo:asset-notes-readiness", keep);
+  });
+});
+
+describe("usage tracking", () => {
+  it('records "app_open" once and flushes at once on unload, blur and hiding', () => {
+    const track = vi.spyOn(analytics, "track").mockImplementation(() => {});
+    const flushSync = vi.spyOn(analytics, "flushSync").mockImplementation(() => {});
+    try {
+      setSession({ isInitialized: true, initialize: vi.fn(async () => {}) });
+      const view = render(<AppShell />);
+      view.rerender(<AppShell />);
+      expect(track.mock.calls.filter(([name]) => name === "app_open")).toHaveLength(1);
+      expect(flushSync).not.toHaveBeenCalled();
+
+      window.dispatchEvent(new Event("beforeunload"));
+      fireEvent.blur(window);
+      const visibility = vi.spyOn(document, "visibilityState", "get").mockReturnValue("visible");
+      document.dispatchEvent(new Event("visibilitychange"));
+      expect(flushSync).toHaveBeenCalledTimes(2);
+      visibility.mockReturnValue("hidden");
+      document.dispatchEvent(new Event("visibilitychange"));
+      expect(flushSync).toHaveBeenCalledTimes(3);
+
+      view.unmount();
+      fireEvent.blur(window);
+      expect(flushSync).toHaveBeenCalledTimes(3);
+    } finally {
+      track.mockRestore();
+      flushSync.mockRestore();
+    }
   });
 });

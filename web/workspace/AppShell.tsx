@@ -12,6 +12,7 @@ import { AddEmailBanner } from "../session/auth/AddEmailBanner";
 import { SignInScreen } from "../session/auth/SignInScreen";
 import { selectIsAuthenticated, selectIsInitialized, useAuthStore } from "../session/authStore";
 import { invoke } from "../shell/invoke";
+import { analytics } from "../telemetry";
 import { ExplorerRail } from "../watchlists/ExplorerRail";
 import { WatchlistQuickAdd } from "../watchlists/QuickAdd";
 import { clearAssetDragState } from "./layout/assetDrag";
@@ -133,7 +134,28 @@ export function AppShell() {
   // 14. Online state.
   useConnectivityListener();
 
-  // 15–17. Usage tracking and session ping, market configuration, brokerage return join here.
+  // 15. Usage tracking: "app_open" once, and what is buffered goes out when the page is left,
+  // loses focus or is hidden. The session ping and the cloud analytics start here with theirs.
+  const appOpenTracked = useRef(false);
+  useEffect(() => {
+    if (!appOpenTracked.current) {
+      appOpenTracked.current = true;
+      analytics.track("app_open");
+    }
+    const onHidden = () => {
+      if (document.visibilityState === "hidden") analytics.flushSync();
+    };
+    window.addEventListener("beforeunload", analytics.flushSync);
+    window.addEventListener("blur", analytics.flushSync);
+    document.addEventListener("visibilitychange", onHidden);
+    return () => {
+      window.removeEventListener("beforeunload", analytics.flushSync);
+      window.removeEventListener("blur", analytics.flushSync);
+      document.removeEventListener("visibilitychange", onHidden);
+    };
+  }, []);
+
+  // 16–17. Market configuration and the brokerage return join here.
 
   // 18. Session start, with a guard so a restore that never decides cannot keep the spinner up.
   useEffect(() => {
@@ -181,7 +203,7 @@ export function AppShell() {
     fetchAppVersion().then((version) => {
       if (!mounted.current) return;
       // fetchConfig of the remote app configuration store receives {app: "zuvo_terminal", platform,
-      // version, locale, deviceId} here once that store exists.
+      // version, locale, deviceId: getOrCreateDeviceId()} here once that store exists.
       void version;
     });
   }, [isInitialized]);

@@ -1,6 +1,7 @@
 // Asks accounts created through Apple without a shared e-mail address to add one.
 import { type FormEvent, useState } from "react";
 import { useT } from "../../foundation/i18n";
+import { analytics } from "../../telemetry";
 import { selectIsAuthenticated, selectUser, useAuthStore } from "../authStore";
 import { addEmailRequest } from "./requests";
 
@@ -35,7 +36,7 @@ export function AddEmailBanner() {
       const current = useAuthStore.getState().user;
       if (current) useAuthStore.setState({ user: { ...current, ...fields } });
       void useAuthStore.getState().refetchMe();
-      // The usage event "add_email_saved" goes here once telemetry exists.
+      analytics.track("add_email_saved");
       setOutcome("saved");
     } catch (error) {
       const status = (error as { status?: unknown } | null)?.status;

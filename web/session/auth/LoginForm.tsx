@@ -2,6 +2,7 @@ import { type FormEvent, useEffect, useRef, useState } from "react";
 import { useT } from "../../foundation/i18n";
 import { IS_MOBILE, IS_WEB_BUILD } from "../../foundation/platform";
 import { BrandLogo } from "../../foundation/ui";
+import { analytics } from "../../telemetry";
 import { selectAuthError, selectIsLoading, useAuthStore } from "../authStore";
 import {
   ErrorBox,
@@ -119,7 +120,7 @@ export function LoginForm({ onSwitchToRegister, onForgotPassword }: LoginFormPro
           type="button"
           className="w-full rounded-md border border-neutral-700 px-3 py-2 text-sm font-medium text-neutral-100 hover:bg-neutral-800"
           onClick={() => {
-            // The usage event "auth_method_selected" {method: "email", mode: "login"} goes here once telemetry exists.
+            analytics.track("auth_method_selected", { method: "email", mode: "login" });
             setEmailShown(true);
           }}
           data-testid="login-email-option"

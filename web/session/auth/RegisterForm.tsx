@@ -1,6 +1,7 @@
 import { type FormEvent, useEffect, useRef, useState } from "react";
 import { useLocalized, useT } from "../../foundation/i18n";
 import { BrandLogo } from "../../foundation/ui";
+import { analytics } from "../../telemetry";
 import { selectAuthError, selectIsLoading, useAuthStore } from "../authStore";
 import {
   ErrorBox,
@@ -123,7 +124,7 @@ export function RegisterForm({ onSwitchToLogin }: RegisterFormProps) {
           type="button"
           className="w-full rounded-md border border-neutral-700 px-3 py-2 text-sm font-medium text-neutral-100 hover:bg-neutral-800"
           onClick={() => {
-            // The usage event "auth_method_selected" {method: "email", mode: "register"} goes here once telemetry exists.
+            analytics.track("auth_method_selected", { method: "email", mode: "register" });
             setEmailShown(true);
           }}
           data-testid="register-email-option"

@@ -1,6 +1,6 @@
 import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, type MockInstance, vi } from "vitest";
 import type { AuthResponse, User } from "../types";
 
 const requests = vi.hoisted(() => ({
@@ -14,6 +14,7 @@ const requests = vi.hoisted(() => ({
 }));
 vi.mock("./requests", () => requests);
 
+import { analytics } from "../../telemetry";
 import { useAuthStore } from "../authStore";
 import { AddEmailBanner, APPLE_PLACEHOLDER_EMAIL_DOMAIN } from "./AddEmailBanner";
 import { AuthModalHost, openAuthModal } from "./AuthModalHost";
@@ -26,9 +27,29 @@ const httpError = (status: number) => Object.assign(new Error(`Request failed: $
 
 const initial = useAuthStore.getState();
 
+let track: MockInstance<typeof analytics.track>;
+
 beforeEach(() => {
   useAuthStore.setState(initial, true);
   for (const fn of Object.values(requests)) fn.mockReset();
+  track = vi.spyOn(analytics, "track").mockImplementation(() => {});
+});
+
+describe("usage events of the forms", () => {
+  it.each([
+    [
+      "login",
+      () => <LoginForm onSwitchToRegister={vi.fn()} onForgotPassword={vi.fn()} />,
+      "Sign in with email",
+    ],
+    ["register", () => <RegisterForm onSwitchToLogin={vi.fn()} />, "Sign up with email"],
+  ] as const)("records the e-mail method chosen on the %s form", async (mode, form, label) => {
+    const ui = userEvent.setup();
+    render(form());
+    expect(track).not.toHaveBeenCalled();
+    await ui.click(screen.getByRole("button", { name: label }));
+    expect(track.mock.calls).toEqual([["auth_method_selected", { method: "email", mode }]]);
+  });
 });
 
 async function openEmailLogin() {
@@ -238,8 +259,10 @@ describe("AddEmailBanner", () => {
     expect(await screen.findByRole("alert")).toHaveTextContent(
       "That email already has an account. Sign in with it, then link Apple in Settings.",
     );
+    expect(track).not.toHaveBeenCalled();
     await ui.click(screen.getByRole("button", { name: "Save" }));
     expect(await screen.findByText("Check your inbox to confirm your email.")).toBeInTheDocument();
+    expect(track.mock.calls).toEqual([["add_email_saved"]]);
     expect(requests.addEmailRequest).toHaveBeenLastCalledWith("a", "ann@example.com");
     expect(useAuthStore.getState().user?.email).toBe("ann@example.com");
   });
