@@ -264,6 +264,26 @@ describe("holdings table", () => {
     });
   });
 
+  it("a click on the symbol opens the asset's tab without opening the row", () => {
+    const { seed, deps, api } = renderPanel();
+    seed(withHoldings([holding("btc", { symbol: "BTC-USD", name: "", assetType: "CRYPTO" })]));
+    fireEvent.click(screen.getByRole("button", { name: "BTC-USD" }));
+    expect(deps.openAsset).toHaveBeenCalledWith({ symbol: "BTC-USD", name: "BTC-USD", type: "CRYPTO" });
+    expect(api.fetchTransactions).not.toHaveBeenCalled();
+  });
+
+  it("a click on the row opens its transactions: a spinner, then the empty text", async () => {
+    const list = deferred<never[]>();
+    const { seed } = renderPanel({ api: { fetchTransactions: vi.fn(() => list.promise) } });
+    seed(withHoldings());
+    fireEvent.click(screen.getByTestId("holding-row-AAPL"));
+    expect(within(screen.getByTestId("transactions-aapl")).getByRole("status")).toBeInTheDocument();
+    await act(async () => list.resolve([]));
+    expect(screen.getByTestId("transactions-aapl")).toHaveTextContent("No transactions recorded");
+    fireEvent.click(screen.getByTestId("holding-row-AAPL"));
+    expect(screen.queryByTestId("transactions-aapl")).toBeNull();
+  });
+
   it("removes a holding only after the browser's confirmation", () => {
     const { seed, deps, api } = renderPanel();
     seed(withHoldings());
