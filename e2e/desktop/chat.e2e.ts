@@ -6,6 +6,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { authServiceFor } from "../../standin/routes/auth";
+import * as chat from "../../standin/routes/chat";
+import { ROUTE_MODULES } from "../../standin/routes/index";
 import { type Standin, startStandin } from "../../standin/server";
 import { acquirePortLock } from "../web/harness";
 import { askInChat, click, element, signInThroughForm } from "./driver";
@@ -30,7 +32,9 @@ describe("the chat rail in the desktop window", () => {
 
   before(async () => {
     releasePorts = await acquirePortLock();
-    standin = await startStandin({ dataDir: join(kept, "standin") });
+    // A slower answer, so a loaded machine's WebDriver polls still see it while it streams.
+    const routes = ROUTE_MODULES.map((m) => (m === chat ? chat.chatRoutes({ frameGapMs: 150 }) : m));
+    standin = await startStandin({ dataDir: join(kept, "standin"), routes });
     authServiceFor(standin.router)?.data.createUser(EMAIL, PASSWORD);
     session = await desktop.start();
     await desktop.waitForPage();
