@@ -2,6 +2,7 @@
 import { onAppEvent } from "../foundation/events";
 import { getLocale, lookupTranslation, TRANSLATIONS } from "../foundation/i18n";
 import { IS_WEB_BUILD } from "../foundation/platform";
+import { analytics } from "../telemetry";
 import {
   createConversation,
   deleteConversation,
@@ -29,6 +30,7 @@ const chat = createChatStore({
   uiLocale: getLocale,
   t: chatText,
   onAppEvent: (name, handler) => onAppEvent(name, handler),
+  usage: analytics,
   // The stream's reader takes every chunk already received within one task; folding in the next
   // task gives one render for all of them, however many arrived while the page was busy.
   scheduleFold: (fold) => {

@@ -1,5 +1,6 @@
 // The chat stream protocol: request bodies of the two endpoints, and how each event of an answer
 // folds into its tab. Everything here is pure; the store applies the results.
+import { bucketMs } from "../telemetry/scrub";
 import { relatesToContext } from "./tickers";
 import type {
   ChatCta,
@@ -403,12 +404,39 @@ function applyDone(d: Draft, data: string, ctx: FoldContext): void {
     msg.id = serverId;
   }
   if (found) msg.suggestions = found;
-  // The usage event of a received answer (and the iOS store-review request) are sent here once
-  // the usage tracker exists.
+  // The store reports the received answer (`responseReceivedProps`); the iOS store-review request
+  // joins it with the iOS build.
   d.tab.isStreaming = false;
   d.tab.abortController = null;
   d.tab.suggestions = found ?? d.tab.suggestions;
   d.changed = true;
+}
+
+/** The usage record of an answer that ended: by its done frame, by a failure or by the user's stop. */
+export function responseReceivedProps(
+  tab: ChatTab,
+  done: string | null,
+  now: number,
+  stoppedByUser: boolean,
+): Record<string, unknown> {
+  const steps = lastAssistant(tab)?.toolSteps?.length ?? 0;
+  const frame = done === null ? null : parseObject(done);
+  const routing = frame?.routingMeta;
+  const category =
+    typeof routing === "object" && routing !== null && !Array.isArray(routing)
+      ? (routing as Record<string, unknown>).category
+      : undefined;
+  let agentUsed: string | null = null;
+  if (isText(frame?.agentUsed)) agentUsed = frame.agentUsed;
+  else if (isText(category)) agentUsed = category;
+  return {
+    messageIndex: tab.messages.filter((m) => m.role === "user").length,
+    latencyMsBucket: bucketMs(now - tab.streamStartedAt),
+    hadToolStep: steps > 0,
+    toolStepCount: steps,
+    agentUsed,
+    stoppedByUser,
+  };
 }
 
 /**

@@ -349,6 +349,120 @@ describe("streams address their own tab", () => {
   });
 });
 
+describe("usage events", () => {
+  const named = (events: [string, Record<string, unknown>][], name: string) =>
+    events.filter(([n]) => n === name).map(([, meta]) => meta);
+
+  it("reports every send, and the device's first chat once", async () => {
+    const { state, streams, usageEvents, storage } = setup();
+    state().addContext({ symbol: "AAPL", type: "STOCK" });
+    state().setPersona("pm");
+    state().setUseSearch(true);
+    state().sendMessage("x".repeat(60));
+    await settle();
+    streams[0]!.event("done", {});
+    await settle();
+    state().sendMessage("Second");
+    await settle();
+    state().newTab();
+    state().sendMessage("Other tab");
+    await settle();
+
+    expect(named(usageEvents, "first_chat")).toEqual([{ chat_mode: "fast", app: "zuvo" }]);
+    expect(storage.data.get(CHAT_STORAGE_KEYS.firstChatTracked)).toBe("1");
+    const sent = named(usageEvents, "chat.message_sent");
+    expect(sent[0]).toEqual({
+      messageIndex: 0,
+      isFirstMessage: true,
+      chatMode: "fast",
+      useSearch: true,
+      persona: "pm",
+      contextTypes: ["STOCK"],
+      contextSymbolCount: 1,
+      contentLengthBucket: "50-200",
+      conversationId: "conv-1",
+    });
+    expect(sent.map((m) => [m.messageIndex, m.isFirstMessage, m.contentLengthBucket])).toEqual([
+      [0, true, "50-200"],
+      [1, false, "<50"],
+      [0, true, "<50"],
+    ]);
+  });
+
+  it("reports each answer once: by its done frame, its failure, or the user's stop", async () => {
+    const { state, streams, usageEvents } = setup();
+    state().sendMessage("Q1");
+    await settle();
+    streams[0]!.event("tool_step", { tool: "quote", status: "done" });
+    vi.advanceTimersByTime(6_000);
+    streams[0]!.event("done", { agentUsed: "market", routingMeta: { category: "other" } });
+    streams[0]!.event("done", {});
+    await settle();
+    state().sendMessage("Q2");
+    await settle();
+    streams[1]!.event("done", { routingMeta: { category: "research" } });
+    await settle();
+    state().sendMessage("Q3");
+    await settle();
+    streams[2]!.error(new Error("offline"));
+    state().sendMessage("Q4");
+    await settle();
+    state().stopStreaming();
+    state().stopStreaming();
+
+    expect(named(usageEvents, "chat.response_received")).toEqual([
+      {
+        messageIndex: 1,
+        latencyMsBucket: "5-15s",
+        hadToolStep: true,
+        toolStepCount: 1,
+        agentUsed: "market",
+        stoppedByUser: false,
+      },
+      {
+        messageIndex: 2,
+        latencyMsBucket: "<1s",
+        hadToolStep: false,
+        toolStepCount: 0,
+        agentUsed: "research",
+        stoppedByUser: false,
+      },
+      {
+        messageIndex: 3,
+        latencyMsBucket: "<1s",
+        hadToolStep: false,
+        toolStepCount: 0,
+        agentUsed: null,
+        stoppedByUser: false,
+      },
+      {
+        messageIndex: 4,
+        latencyMsBucket: "<1s",
+        hadToolStep: false,
+        toolStepCount: 0,
+        agentUsed: null,
+        stoppedByUser: true,
+      },
+    ]);
+  });
+
+  it("reports mode, web search and persona changes, not repeated values", () => {
+    const { state, usageEvents } = setup();
+    state().setChatMode("deep");
+    state().setChatMode("deep");
+    state().setUseSearch(true);
+    state().setUseSearch(true);
+    state().setPersona("analyst");
+    state().setPersona(null);
+    expect(usageEvents).toEqual([
+      ["chat.mode_toggled", { chatMode: "deep" }],
+      ["chat.search_toggled", { useSearch: true }],
+      ["chat.persona_changed", { persona: "analyst" }],
+      ["chat.persona_changed", { persona: null }],
+    ]);
+  });
+});
+
 describe("tabs", () => {
   it("closing the only tab leaves one new tab", () => {
     const { state } = setup();

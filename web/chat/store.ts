@@ -18,6 +18,7 @@ import {
   foldChatError,
   foldChatEvents,
   foldChatStop,
+  responseReceivedProps,
   type UiLanguage,
 } from "./protocol";
 import { relatesToContext } from "./tickers";
@@ -70,6 +71,20 @@ export interface ChatStoreDeps {
    * folded and rendered once rather than once per chunk.
    */
   scheduleFold?: (fold: () => void) => void;
+  /** Where the chat's usage events go (the page's usage tracker). */
+  usage: ChatUsage;
+}
+
+export interface ChatUsage {
+  track(event: string, metadata: Record<string, unknown>): void;
+  emit(surface: string, action: string, meta: Record<string, unknown>): void;
+}
+
+export function contentLengthBucket(length: number): "<50" | "50-200" | "200-500" | "500+" {
+  if (length < 50) return "<50";
+  if (length < 200) return "50-200";
+  if (length < 500) return "200-500";
+  return "500+";
 }
 
 export type SubmitResult = { ok: true } | { ok: false; error: "not-ready" | "identity" | "too-long" };
@@ -238,6 +253,9 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
 
     const findTab = (id: string) => get().tabs.find((t) => t.id === id);
 
+    const reportResponse = (tab: ChatTab, done: string | null, stoppedByUser: boolean) =>
+      deps.usage.emit("chat", "response_received", responseReceivedProps(tab, done, now(), stoppedByUser));
+
     /** Stops a tab's stream at once; the text received so far stays. */
     const stopTab = (id: string) => {
       abortStream(id, true);
@@ -317,8 +335,22 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
           const base = displayLabel || trimmed;
           title = base.length > TITLE_MAX_CHARS ? `${base.slice(0, TITLE_MAX_CHARS)}...` : base;
         }
-        // The first-query, first-chat, message-sent and analysis usage events are sent here once the
-        // usage tracker exists.
+        // The cloud analytics' "first_query" and "use_ai_analysis" join these once it exists.
+        if (isFirst && deps.storage.read(CHAT_STORAGE_KEYS.firstChatTracked) !== "1") {
+          deps.storage.write(CHAT_STORAGE_KEYS.firstChatTracked, "1");
+          deps.usage.track("first_chat", { chat_mode: mode, app: "zuvo" });
+        }
+        deps.usage.emit("chat", "message_sent", {
+          messageIndex: tab.messages.filter((m) => m.role === "user").length,
+          isFirstMessage: isFirst,
+          chatMode: mode,
+          useSearch,
+          persona: persona ?? null,
+          contextTypes: chips.map((c) => c.type),
+          contextSymbolCount: chips.length,
+          contentLengthBucket: contentLengthBucket(trimmed.length),
+          conversationId: conversationId ?? id,
+        });
         const earlier = modelMessages(tab);
         updateTab(id, (t) => ({
           ...t,
@@ -374,13 +406,14 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         if (!live()) return;
         const doneAt = batch.findIndex((e) => e.type === "done");
         const events = doneAt < 0 ? batch : batch.slice(0, doneAt + 1);
-        let ended = false;
+        let ended: ChatTab | null = null;
         updateTab(id, (tab) => {
           const next = foldChatEvents(tab, events, foldContext());
-          ended = doneAt >= 0 && next !== tab && !next.isStreaming;
+          if (doneAt >= 0 && next !== tab && !next.isStreaming) ended = next;
           return next;
         });
         if (ended) {
+          reportResponse(ended, batch[doneAt]!.data, false);
           // Frames after the done frame would repeat the answer; the stream is over.
           finish();
           void get().loadConversations();
@@ -398,6 +431,8 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         token.flush();
         if (!live()) return;
         finish();
+        const tab = findTab(id);
+        if (tab?.isStreaming) reportResponse(tab, null, false);
         updateTab(id, (tab) =>
           foldChatError(tab, error, withSearch, { uiLocale: deps.uiLocale(), t: deps.t }),
         );
@@ -432,17 +467,19 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
       setChatMode: (mode) => {
         if (get().chatMode === mode) return;
         deps.storage.write(CHAT_STORAGE_KEYS.mode, mode);
-        // The usage event of a mode change is sent here once the usage tracker exists.
+        deps.usage.emit("chat", "mode_toggled", { chatMode: mode });
         set({ chatMode: mode });
       },
 
       setUseSearch: (on) => {
         if (get().useSearch === on) return;
+        deps.usage.emit("chat", "search_toggled", { useSearch: on });
         set({ useSearch: on });
       },
 
       setPersona: (persona) => {
         if (get().persona === persona) return;
+        deps.usage.emit("chat", "persona_changed", { persona });
         set({ persona });
       },
 
@@ -557,8 +594,12 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
       newConversation: () => get().newTab(),
 
       stopStreaming: () => {
-        // The usage event of a stopped answer is sent here once the usage tracker exists.
-        stopTab(get().activeTab().id);
+        const id = get().activeTab().id;
+        abortStream(id, true);
+        const tab = findTab(id);
+        const last = tab?.messages[tab.messages.length - 1];
+        if (tab && last?.role === "assistant" && last.isStreaming) reportResponse(tab, null, true);
+        updateTab(id, foldChatStop);
       },
 
       loadConversations: async () => {

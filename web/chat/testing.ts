@@ -1,7 +1,7 @@
 // Test doubles for the chat store: a recording stream opener, an event bus and a storage.
 import type { ChatStorage } from "./persistence";
 import type { ChatStreamEvent, ChatTextLookup } from "./protocol";
-import type { ChatStoreDeps, ConversationsApi, OpenChatStream } from "./store";
+import type { ChatStoreDeps, ChatUsage, ConversationsApi, OpenChatStream } from "./store";
 import type { ChatRequest, ServerConversation } from "./types";
 
 export interface RecordedStream {
@@ -102,11 +102,22 @@ export const englishTexts: ChatTextLookup = (_locale, key, params) => {
   return Object.entries(params ?? {}).reduce((s, [k, v]) => s.replaceAll(`{${k}}`, v), texts[key] ?? key);
 };
 
+/** Records the usage events as [name, metadata]; emitted ones are named surface + "." + action. */
+export function recordingUsage() {
+  const events: [string, Record<string, unknown>][] = [];
+  const usage: ChatUsage = {
+    track: (event, metadata) => events.push([event, metadata]),
+    emit: (surface, action, meta) => events.push([`${surface}.${action}`, meta]),
+  };
+  return { events, usage };
+}
+
 export function testDeps(overrides: Partial<ChatStoreDeps> = {}) {
   const streams = recordingStreams();
   const bus = memoryBus();
   const storage = memoryStorage();
   const conversations = fakeConversations();
+  const usage = recordingUsage();
   const deps: ChatStoreDeps = {
     openChatStream: streams.open,
     conversations,
@@ -115,7 +126,8 @@ export function testDeps(overrides: Partial<ChatStoreDeps> = {}) {
     uiLocale: () => "en",
     t: englishTexts,
     onAppEvent: bus.on,
+    usage: usage.usage,
     ...overrides,
   };
-  return { deps, streams: streams.streams, bus, storage, conversations };
+  return { deps, streams: streams.streams, bus, storage, conversations, usageEvents: usage.events };
 }
