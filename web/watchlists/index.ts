@@ -4,6 +4,7 @@ import { emitAppEvent, onAppEvent } from "../foundation/events";
 import { getLocale, lookupTranslation, TRANSLATIONS } from "../foundation/i18n";
 import { apiClient } from "../session/api";
 import { addSessionLoad } from "../session/authStore";
+import { analytics } from "../telemetry";
 import { onAssetTabOpened } from "../workspace";
 import { createWatchlistApi } from "./api";
 import { createMarketReaders } from "./search";
@@ -18,8 +19,7 @@ const assets = createAssetStore({
   storage: safeStorage(() => (typeof window === "undefined" ? null : window.localStorage)),
   toast: (kind, message) => emitAppEvent("zuvo:toast", { kind, message }),
   t: (key, params) => lookupTranslation(TRANSLATIONS, getLocale(), key, params),
-  // Usage events reach the tracker once the telemetry subsystem exists.
-  track: () => {},
+  track: (event, properties) => analytics.track(event, properties),
 });
 
 /** The asset store of the page. */

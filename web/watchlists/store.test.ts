@@ -86,6 +86,7 @@ function handlers() {
 let handle: AssetStoreHandle;
 const toasts: [string, string][] = [];
 const warnings: string[] = [];
+const tracked: [string, Record<string, unknown>][] = [];
 const store = () => handle.useAssetStore.getState();
 
 function makeStore() {
@@ -99,7 +100,7 @@ function makeStore() {
       key === "watchlists.toast.added"
         ? `${symbol} added to watchlist`
         : `Could not save ${symbol} to watchlist.`,
-    track: () => {},
+    track: (event, properties) => tracked.push([event, properties]),
     warn: (message) => warnings.push(message),
   });
 }
@@ -120,6 +121,7 @@ beforeAll(() => {
 afterAll(() => server.close());
 
 beforeEach(() => {
+  tracked.length = 0;
   vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "Date"] });
   resetApiStateForTests();
   server.resetHandlers(...handlers());
@@ -237,6 +239,15 @@ describe("entries", () => {
     expect(store().watchlistId).toBe("w1");
     expect(store().watchlist.map((s) => s.symbol)).toEqual(["OLD", "AAPL", "BTC-USD"]);
     expect(store().itemIdMap).toEqual({ AAPL: "i2", "BTC-USD": "i3" });
+
+    await store().addToWatchlist({ symbol: "AAPL", name: "AAPL", type: "STOCK" });
+    await store().removeFromWatchlist("OLD");
+    // The usage events carry the kind and the list's size, never the symbol; a repeated add none.
+    expect(tracked).toEqual([
+      ["watchlist_asset_added", { asset_type: "STOCK", watchlist_size: 1 }],
+      ["watchlist_asset_added", { asset_type: "CRYPTO", watchlist_size: 2 }],
+      ["watchlist_asset_removed", { watchlist_size: 3 }],
+    ]);
   });
 
   it("takes each waiting symbol back with the failure toast when the creation is refused", async () => {
