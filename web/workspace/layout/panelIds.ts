@@ -99,6 +99,20 @@ export function panelDescriptor(id: PanelId): PanelDescriptor | null {
   return isAssetTypeWord(id.slice(0, hyphen)) ? { ...ASSET_DESCRIPTOR } : null;
 }
 
+/** How a panel counts for the usage reach: asset panels by their type, the others by component. */
+export function panelReach(
+  id: PanelId,
+): { surface: string; key: string; props: Record<string, string> } | null {
+  if (isSingletonId(id)) {
+    const { component } = SINGLETON_PANELS[id];
+    return { surface: component, key: component, props: {} };
+  }
+  const type = id.slice(0, Math.max(0, id.indexOf("-")));
+  return isAssetTypeWord(type)
+    ? { surface: "asset", key: `asset:${type}`, props: { assetType: type } }
+    : null;
+}
+
 export function assetPanelId(type: AssetType, symbol: string): PanelId {
   return `${type}-${symbol}`;
 }

@@ -1,4 +1,5 @@
 import type { DockviewApi } from "dockview-react";
+import { analytics } from "../../telemetry";
 import { announcePanelComponents, resetAvailablePanelsForTests } from "./availablePanels";
 import type { OpenTabRecord } from "./panelIds";
 import {
@@ -363,6 +364,27 @@ describe("opening panels", () => {
     useLayoutStore.setState({ sidebarCollapsed: false });
     store().openAssetTab({ symbol: "AAPL", name: "Apple", type: "STOCK" });
     expect(store().sidebarCollapsed).toBe(true);
+  });
+});
+
+describe("usage reach", () => {
+  it("reports each surface once per page load when its panel becomes active, never while restoring", () => {
+    const emitReach = vi.spyOn(analytics, "emitReach").mockImplementation(() => {});
+    localStorage.setItem(LAYOUT_KEY, savedLayout([apple, settings], "settings"));
+    start();
+    expect(emitReach).not.toHaveBeenCalled();
+    store().openAssetTab({ symbol: "MSFT", name: "Microsoft", type: "STOCK" });
+    store().openAssetTab({ symbol: "AAPL", name: "Apple", type: "STOCK" });
+    store().openAssetTab({ symbol: "BTC-USD", name: "Bitcoin", type: "CRYPTO" });
+    store().openSettingsTab();
+    store().openDashboardTab();
+    store().openSettingsTab();
+    expect(emitReach.mock.calls).toEqual([
+      ["asset", { assetType: "STOCK" }],
+      ["asset", { assetType: "CRYPTO" }],
+      ["settings", {}],
+      ["dashboard", {}],
+    ]);
   });
 });
 

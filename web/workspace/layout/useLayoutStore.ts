@@ -11,6 +11,7 @@ import {
 } from "../../foundation/device";
 import { onAppEvent } from "../../foundation/events";
 import { IS_MOBILE } from "../../foundation/platform";
+import { analytics } from "../../telemetry";
 import { normalizeSymbol } from "../command/symbols";
 import { isPanelComponentAvailable } from "./availablePanels";
 import {
@@ -18,6 +19,7 @@ import {
   assetPanelId,
   type OpenTabRecord,
   panelDescriptor,
+  panelReach,
   parseOpenTabs,
   SINGLETON_PANELS,
   type SingletonPanelId,
@@ -109,7 +111,8 @@ let savingDisabled = false;
 /** True while the compact web layout is active: the tab list is saved, the layout JSON is not. */
 let layoutJsonSuspended = false;
 let dockSubscriptions: DockviewIDisposable[] = [];
-// The usage-reach keys reported in this page load belong here once the usage tracker exists.
+/** The usage-reach keys reported in this page load. */
+const reachReported = new Set<string>();
 
 function windowWidth(): number {
   return typeof window === "undefined" ? 0 : window.innerWidth;
@@ -438,10 +441,14 @@ export const useLayoutStore = create<LayoutStore>()((set, get) => {
         scheduleSave(api);
         if (isCompactOrPhone(get())) mergeGroups(api);
       }),
-      api.onDidActivePanelChange(() => {
+      api.onDidActivePanelChange((event) => {
         scheduleSave(api);
-        // The screen view (cloud analytics) and the once-per-load usage reach of the active panel are
-        // reported here once the telemetry subsystem exists.
+        // The screen view of the active panel goes to the cloud analytics here once it exists.
+        const reach = !restoring && event.panel ? panelReach(event.panel.id) : null;
+        if (reach && !reachReported.has(reach.key)) {
+          reachReported.add(reach.key);
+          analytics.emitReach(reach.surface, reach.props);
+        }
       }),
     ];
   };
@@ -734,5 +741,6 @@ export function resetLayoutStoreForTests(): void {
   restoring = false;
   savingDisabled = false;
   layoutJsonSuspended = false;
+  reachReported.clear();
   useLayoutStore.setState(initialState());
 }
