@@ -227,6 +227,13 @@ export function addSessionLoad(load: () => void): void {
   sessionLoads.push(load);
 }
 
+const signOutResets: (() => void)[] = [];
+
+/** Registers a store reset that runs at every sign-out (the alert rules register theirs). */
+export function addSignOutReset(reset: () => void): void {
+  signOutResets.push(reset);
+}
+
 /** Loads that follow every restored or adopted session. */
 function afterSessionLoads(): void {
   for (const load of sessionLoads) load();
@@ -326,7 +333,8 @@ export async function clearSession({
       }),
   );
   if (send) broadcast({ type: "session-cleared" });
-  // The answer-ratings, brokerage and alert-rules stores reset here once they exist.
+  // The answer-ratings and brokerage stores reset here too once they exist.
+  for (const reset of signOutResets) reset();
   return wasAuthenticated || anyAccountKey;
 }
 

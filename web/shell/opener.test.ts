@@ -1,22 +1,9 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { ZuvoInternals } from "./invoke";
 import { openableUrl, openUrl, UnopenableUrlError } from "./opener";
-
-function fakeShell(answer: (cmd: string, args: Record<string, unknown>) => Promise<unknown>) {
-  const shell: ZuvoInternals = {
-    invokeKey: "key",
-    metadata: { currentWindow: { label: "main" }, currentWebview: { label: "main" } },
-    invoke: vi.fn(answer),
-    transformCallback: () => 1,
-    unregisterCallback: () => {},
-    runCallback: () => {},
-  };
-  window.__ZUVO_INTERNALS__ = shell;
-  return shell;
-}
+import { fakeShell, removeFakeShell } from "./testing";
 
 afterEach(() => {
-  delete window.__ZUVO_INTERNALS__;
+  removeFakeShell();
 });
 
 describe("openableUrl", () => {

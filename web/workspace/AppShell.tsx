@@ -1,6 +1,7 @@
 // The application root: which full-window screen shows, the workspace frame, the application-wide
 // listeners, and the start of the other subsystems' background work.
 import { useEffect, useRef, useState } from "react";
+import { startAlertRulesPolling, useAlertRulesStore } from "../alerts";
 import { useChatStore } from "../chat";
 import { ChatPanel } from "../chat/panel";
 import { useConnectivityListener } from "../foundation/connectivity";
@@ -104,8 +105,21 @@ export function AppShell() {
     }
   }, [stage]);
 
-  // 8–12. Alert polling, the activity feed, analytics identity, today's workspace and the global
-  // shortcuts start here once their subsystems exist.
+  // 8. Alert polling and the rules' first loads while signed in; signed out, the store empties.
+  // biome-ignore lint/correctness/useExhaustiveDependencies: another user's session emptied the store; load theirs.
+  useEffect(() => {
+    const alerts = useAlertRulesStore.getState();
+    if (!isAuthenticated) {
+      alerts.reset();
+      return;
+    }
+    startAlertRulesPolling();
+    void alerts.load();
+    void alerts.loadLimits();
+  }, [isAuthenticated, userId]);
+
+  // 9–12. The activity feed, analytics identity, today's workspace and the global shortcuts start
+  // here once their subsystems exist.
 
   // 13. Desktop build: resize handling debounced, and once at mount.
   useEffect(() => {
