@@ -141,9 +141,20 @@ export function matchPath(
   return want.length === have.length ? params : null;
 }
 
+/** The answer of a control action: a status and an optional JSON value. */
+export interface ControlReply {
+  status: number;
+  value?: unknown;
+}
+
+/** A control action of a route module; it receives the request body parsed as JSON (undefined when not JSON). */
+export type ControlAction = (body: unknown) => ControlReply | Promise<ControlReply>;
+
 export class Router {
   private readonly routes: Route[] = [];
   private readonly resetHooks: (() => void)[] = [];
+  private readonly closeHooks: (() => void)[] = [];
+  private readonly controlActions = new Map<string, ControlAction>();
 
   /** @param dataDir where routes keep their files (users, data) */
   constructor(readonly dataDir: string) {}
@@ -155,6 +166,26 @@ export class Router {
 
   runResetHooks(): void {
     for (const hook of this.resetHooks) hook();
+  }
+
+  /** Called when the stand-in closes (timers a route module started). */
+  onClose(hook: () => void): void {
+    this.closeHooks.push(hook);
+  }
+
+  runCloseHooks(): void {
+    for (const hook of this.closeHooks) hook();
+  }
+
+  /** Adds a control action under "<METHOD> <name>" (for "POST /__standin/<name>"); names are unique. */
+  onControl(method: Method, name: string, action: ControlAction): void {
+    const key = `${method} ${name}`;
+    if (this.controlActions.has(key)) throw new Error(`control action ${key} is already defined`);
+    this.controlActions.set(key, action);
+  }
+
+  controlAction(key: string): ControlAction | undefined {
+    return this.controlActions.get(key);
   }
 
   route(method: Method, pattern: string, handler: Handler): this {

@@ -190,8 +190,18 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
         script(answers);
         return reply(204);
       }
-      default:
-        return reply(404, { message: "unknown control request" });
+      default: {
+        const routeAction = router.controlAction(action);
+        if (!routeAction) return reply(404, { message: "unknown control request" });
+        let parsed: unknown;
+        try {
+          parsed = body.length === 0 ? undefined : JSON.parse(body.toString("utf8"));
+        } catch {
+          parsed = undefined;
+        }
+        const answer = await routeAction(parsed);
+        return reply(answer.status, answer.value);
+      }
     }
   }
 
@@ -281,6 +291,9 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
     script,
     log: () => control.log(),
     reset,
-    close,
+    close: async () => {
+      router.runCloseHooks();
+      await close();
+    },
   };
 }

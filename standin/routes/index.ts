@@ -1,5 +1,6 @@
 // Every route module of the stand-in. Each exports `register(router)`; add yours to the list.
 import type { Router } from "../router";
+import * as alerts from "./alerts";
 import * as analytics from "./analytics";
 import * as apiProbe from "./api-probe";
 import * as assets from "./assets";
@@ -24,4 +25,5 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   watchlists,
   portfolio,
   analytics,
+  alerts,
 ];
