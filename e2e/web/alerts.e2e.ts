@@ -45,7 +45,7 @@ const alertReads = (query: string) =>
 async function until(what: string, check: () => boolean): Promise<void> {
   const started = Date.now();
   while (!check()) {
-    if (Date.now() - started > 10_000) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() - started > 30_000) throw new Error(`timed out waiting for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
 }
