@@ -2,6 +2,7 @@
 // definitions keeping their identity across price merges, and the settings menu.
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { analytics } from "../telemetry";
 import { DashboardPanel } from "./DashboardPanel";
 import { useDashboardStore } from "./index";
 import { WIDGET_REGISTRY } from "./registry";
@@ -109,6 +110,35 @@ describe("DashboardSettingsMenu", MOUNTS_GRID, () => {
     expect(container.querySelector('[data-widget-id="movers"]')).toBeNull();
     fireEvent.click(movers);
     expect(container.querySelector('[data-widget-id="movers"]')).not.toBeNull();
+  });
+
+  it("reports each hidden and shown widget, and one summary of the visit when it ends", () => {
+    const emit = vi.spyOn(analytics, "emit").mockImplementation(() => {});
+    useDashboardStore.setState({ data: OVERVIEW });
+    const view = render(<DashboardPanel />);
+    openMenu();
+    const movers = screen.getByRole("menuitemcheckbox", { name: /^Movers/ });
+    fireEvent.click(movers);
+    fireEvent.click(movers);
+    fireEvent.click(movers);
+    expect(emit.mock.calls).toEqual([
+      ["dashboard", "widget_interacted", { widgetType: "movers", action: "removed" }],
+      ["dashboard", "widget_interacted", { widgetType: "movers", action: "added" }],
+      ["dashboard", "widget_interacted", { widgetType: "movers", action: "removed" }],
+    ]);
+    view.unmount();
+    expect(emit.mock.calls.at(-1)).toEqual([
+      "dashboard",
+      "session_summary",
+      {
+        widgetCount: WIDGET_REGISTRY.length - 1,
+        activeTab: "heatmap",
+        dwellMsBucket: "<1s",
+        widget_removed: 2,
+        widget_added: 1,
+      },
+    ]);
+    expect(emit).toHaveBeenCalledTimes(4);
   });
 
   it("sorts the rows by title and marks the new ones", () => {

@@ -6,12 +6,13 @@ import { onAppEvent } from "../foundation/events";
 import { formatClockTime, formatTimeAgo } from "../foundation/format";
 import { useLocaleStore, useT } from "../foundation/i18n";
 import { ErrorRetry } from "../foundation/ui";
+import { analytics, type WidgetInteraction, widgetInteractionProps } from "../telemetry";
 import { useLayoutStore } from "../workspace";
 import { DashboardSettingsMenu } from "./DashboardSettingsMenu";
 import type { WidgetDefinition, WidgetGridHandle } from "./grid/types";
 import { WidgetGrid } from "./grid/WidgetGrid";
 import { useDashboardPolling, useDashboardStore } from "./index";
-import { buildDashboardWidgets, keepIdentity } from "./registry";
+import { buildDashboardWidgets, keepIdentity, WIDGET_REGISTRY } from "./registry";
 import {
   selectDashboardData,
   selectDashboardError,
@@ -86,11 +87,24 @@ export function DashboardPanel() {
   const grid = useRef<WidgetGridHandle>(null);
   const highlight = useHighlighter();
 
-  // The usage tracker's session summary (surface "dashboard": tab_switched, widget_moved,
-  // widget_removed, widget_added, widgetCount, activeTab) is kept here once the tracker exists.
-  const onTabChange = useCallback((_tab: string) => {
-    // The usage counter tab_switched and the summary's activeTab are updated here.
-  }, []);
+  // One usage summary per visit: the counters below, the visible widgets and the chart tab shown.
+  const activeTab = useRef("heatmap");
+  // The grid's handle outlives its ref, which is already cleared when the summary goes out at unmount.
+  const lastGrid = useRef<WidgetGridHandle | null>(null);
+  useEffect(() => {
+    if (grid.current) lastGrid.current = grid.current;
+  });
+  const summary = analytics.useSessionSummary("dashboard", () => ({
+    widgetCount: (grid.current ?? lastGrid.current)?.getVisibleIds().length ?? previous.current.length,
+    activeTab: activeTab.current,
+  }));
+  const onTabChange = useCallback(
+    (tab: string) => {
+      activeTab.current = tab;
+      summary.bump("tab_switched");
+    },
+    [summary],
+  );
 
   // Pins (and a workspace's pinnedWidgetIds) join the list here once the pin store exists.
   const previous = useRef<readonly WidgetDefinition[]>([]);
@@ -100,13 +114,15 @@ export function DashboardPanel() {
     return previous.current;
   }, [data, t, onTabChange]);
 
-  const onWidgetMoved = useCallback(() => {
-    // The usage counter widget_moved is counted here.
-  }, []);
-  const onWidgetToggled = useCallback((_id: string, _change: "added" | "removed") => {
-    // The usage counter widget_added or widget_removed and the event "dashboard" / "widget_interacted"
-    // (widgetType: the id, or "pin" for any pin; action: the change) are sent here.
-  }, []);
+  const onWidgetMoved = useCallback(() => summary.bump("widget_moved"), [summary]);
+  const onWidgetToggled = useCallback(
+    (id: string, change: WidgetInteraction) => {
+      summary.bump(change === "added" ? "widget_added" : "widget_removed");
+      const pinned = !WIDGET_REGISTRY.some((entry) => entry.id === id);
+      analytics.emit("dashboard", "widget_interacted", widgetInteractionProps(pinned ? "pin" : id, change));
+    },
+    [summary],
+  );
   const toggleLock = useCallback(() => setLocked((on) => !on), []);
   const resetLayout = useCallback(() => grid.current?.resetLayout(), []);
   const onWidgetRemoved = useCallback((id: string) => onWidgetToggled(id, "removed"), [onWidgetToggled]);

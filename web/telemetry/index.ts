@@ -82,6 +82,7 @@ export {
   holdingsCountBucket,
   portfolioSummaryProps,
   secFilingOpenedProps,
+  type WidgetInteraction,
   widgetInteractionProps,
 } from "./props";
 export { bucketMs, clampMeta, type Metadata, scrubPiiClient } from "./scrub";

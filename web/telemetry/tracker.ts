@@ -276,7 +276,7 @@ export function createAnalyticsTracker(deps: AnalyticsTrackerDeps): AnalyticsTra
     quietly(() => sendOptOut(!flag));
   }
 
-  return {
+  const tracker: AnalyticsTracker = {
     track,
     emit,
     emitReach,
@@ -288,7 +288,11 @@ export function createAnalyticsTracker(deps: AnalyticsTrackerDeps): AnalyticsTra
     flush,
     flushSync: flush,
     scheduleFlush: () => quietly(scheduleFlush),
-    useSessionSummary: createSessionSummaryHook(emit, now),
+    // Through the tracker object, so that what a summary sends is seen where `emit` is observed.
+    useSessionSummary: createSessionSummaryHook(
+      (surface, action, meta) => tracker.emit(surface, action, meta),
+      now,
+    ),
     dispose: () => {
       disposed = true;
       cancelWait();
@@ -297,4 +301,5 @@ export function createAnalyticsTracker(deps: AnalyticsTrackerDeps): AnalyticsTra
       buffer = [];
     },
   };
+  return tracker;
 }
