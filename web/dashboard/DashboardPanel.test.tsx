@@ -114,6 +114,8 @@ describe("DashboardSettingsMenu", MOUNTS_GRID, () => {
 
   it("reports each hidden and shown widget, and one summary of the visit when it ends", () => {
     const emit = vi.spyOn(analytics, "emit").mockImplementation(() => {});
+    // A still clock: the visit's dwell bucket must not depend on how busy the machine is.
+    vi.spyOn(Date, "now").mockReturnValue(Date.UTC(2026, 4, 25));
     useDashboardStore.setState({ data: OVERVIEW });
     const view = render(<DashboardPanel />);
     openMenu();

@@ -113,7 +113,7 @@ function quietly(work: () => void): void {
 }
 
 export function createAnalyticsTracker(deps: AnalyticsTrackerDeps): AnalyticsTracker {
-  const now = deps.now ?? Date.now;
+  const now = deps.now ?? (() => Date.now());
   const idle = deps.scheduleIdle ?? idleScheduler();
   const { product, cloud, attribution } = deps.mirrors;
 
