@@ -9,7 +9,7 @@ import { Modal } from "../../foundation/ui";
 import { ApiError } from "../../session/api";
 import type { AssetRef } from "../../workspace";
 import { failureMessage, selectAddModalOpen } from "../store";
-import { usePanelDeps, usePortfolio } from "./context";
+import { usePanelDeps, usePortfolio, usePortfolioUsage } from "./context";
 import { localDate, money } from "./money";
 
 export const SEARCH_DELAY_MS = 300;
@@ -58,6 +58,7 @@ export function AddHoldingDialog() {
 function ManualStep({ onBack, onAdded }: { onBack: () => void; onAdded: () => void }) {
   const t = useT();
   const { store, searchAssets, now } = usePanelDeps();
+  const countUsage = usePortfolioUsage();
   const [query, setQuery] = useState("");
   const [results, setResults] = useState<AssetRef[]>([]);
   const [asset, setAsset] = useState<AssetRef | null>(null);
@@ -110,7 +111,7 @@ function ManualStep({ onBack, onAdded }: { onBack: () => void; onAdded: () => vo
         ...(avgPrice.trim() !== "" && Number.isFinite(price) ? { avgPrice: price } : {}),
         ...(date ? { date } : {}),
       });
-      // Usage tracking: "holdings_edited" is counted here once the tracker exists.
+      countUsage("holdings_edited");
       onAdded();
     } catch (failure) {
       if (failure instanceof ApiError && failure.status === 403) {

@@ -4,7 +4,7 @@ import { useT } from "../../foundation/i18n";
 import { Modal } from "../../foundation/ui";
 import { failureMessage, selectEditModalHoldingId, selectHoldings } from "../store";
 import type { Holding, HoldingUpdate } from "../types";
-import { usePanelDeps, usePortfolio } from "./context";
+import { usePanelDeps, usePortfolio, usePortfolioUsage } from "./context";
 import { confirmRemove } from "./HoldingsTable";
 
 export function EditHoldingDialog() {
@@ -27,6 +27,7 @@ export function holdingPatch(fields: { quantity: string; avgCost: string; notes:
 function EditForm({ holding }: { holding: Holding }) {
   const t = useT();
   const deps = usePanelDeps();
+  const count = usePortfolioUsage();
   const [fields, setFields] = useState({
     quantity: String(holding.quantity),
     avgCost: String(holding.avgCost),
@@ -43,7 +44,7 @@ function EditForm({ holding }: { holding: Holding }) {
     setError(null);
     try {
       await deps.store.getState().updateHolding(holding.id, holdingPatch(fields));
-      // Usage tracking: "holdings_edited" is counted here once the tracker exists.
+      count("holdings_edited");
       close();
     } catch (failure) {
       setError(failureMessage(failure, t("portfolio.editHolding.failed")));
@@ -99,7 +100,7 @@ function EditForm({ holding }: { holding: Holding }) {
           <button
             type="button"
             onClick={() => {
-              if (confirmRemove(deps, t, holding)) close();
+              if (confirmRemove(deps, t, holding, count)) close();
             }}
             className="rounded px-2 py-1.5 text-red-400 hover:bg-red-950/40"
           >

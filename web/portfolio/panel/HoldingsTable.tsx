@@ -7,7 +7,13 @@ import { type TranslateFn, useLocaleStore, useT } from "../../foundation/i18n";
 import { assetTypeColor, heldTime, holdingValue, percentOf, sortHoldings } from "../figures";
 import { selectExpandedHoldingId, selectHoldings, selectSortColumn, selectSortDirection } from "../store";
 import type { AssetType, Holding, SortColumn } from "../types";
-import { type PortfolioPanelDeps, usePanelDeps, usePortfolio } from "./context";
+import {
+  type PortfolioCounter,
+  type PortfolioPanelDeps,
+  usePanelDeps,
+  usePortfolio,
+  usePortfolioUsage,
+} from "./context";
 import { useFlashRef, useNarrow } from "./hooks";
 import { masked, money, signClass, signedMoney } from "./money";
 import { TransactionsList } from "./Transactions";
@@ -46,9 +52,14 @@ function dateText(iso: string | undefined, locale: string, style: "medium" | "sh
 }
 
 /** Confirms with the browser and removes the holding. */
-export function confirmRemove(deps: PortfolioPanelDeps, t: TranslateFn, holding: Holding): boolean {
+export function confirmRemove(
+  deps: PortfolioPanelDeps,
+  t: TranslateFn,
+  holding: Holding,
+  count: (counter: PortfolioCounter) => void,
+): boolean {
   if (!deps.confirm(t("portfolio.row.confirmRemove", { symbol: holding.symbol }))) return false;
-  // Usage tracking: "holdings_edited" is counted here once the tracker exists.
+  count("holdings_edited");
   void deps.store.getState().removeHolding(holding.id);
   return true;
 }
@@ -140,6 +151,7 @@ const HoldingRow = memo(function HoldingRow({ holding, total, narrow, expanded }
   const t = useT();
   const locale = useLocaleStore((s) => s.locale);
   const deps = usePanelDeps();
+  const count = usePortfolioUsage();
   const priceRef = useFlashRef<HTMLTableCellElement>(holding.currentPrice, true);
   const value = holdingValue(holding);
   const weight = percentOf(value, total);
@@ -181,7 +193,7 @@ const HoldingRow = memo(function HoldingRow({ holding, total, narrow, expanded }
           title={t("portfolio.row.open", { symbol: holding.symbol })}
           onClick={(event) => {
             event.stopPropagation();
-            // Usage tracking: "row_opened" is counted here once the tracker exists.
+            count("row_opened");
             deps.openAsset({
               symbol: holding.symbol,
               name: holding.name || holding.symbol,
@@ -254,7 +266,7 @@ const HoldingRow = memo(function HoldingRow({ holding, total, narrow, expanded }
             aria-label={t("portfolio.row.remove", { symbol: holding.symbol })}
             onClick={(event) => {
               event.stopPropagation();
-              confirmRemove(deps, t, holding);
+              confirmRemove(deps, t, holding, count);
             }}
             className="rounded p-1 text-zinc-400 hover:bg-zinc-800 hover:text-red-400"
           >

@@ -1,8 +1,9 @@
 // The portfolio panel in the DOM: its states in order, the table's narrow layout, sorting, the
 // feed badge's tick, deletion and the add dialog.
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ApiError } from "../../session/api";
+import { analytics } from "../../telemetry";
 import { deferred } from "../../test/deferred";
 import type { PortfolioApi } from "../api";
 import { createPortfolioStore, type PortfolioData, type PortfolioStore } from "../store";
@@ -294,6 +295,33 @@ describe("holdings table", () => {
     fireEvent.click(screen.getByRole("button", { name: "Remove AAPL" }));
     expect(api.removeHolding).toHaveBeenCalledWith("p1", "aapl");
     expect(screen.queryByTestId("holding-row-AAPL")).toBeNull();
+  });
+});
+
+describe("usage summary", () => {
+  it("counts opened rows and removed holdings and sends one summary of the visit when it ends", () => {
+    const emit = vi.spyOn(analytics, "emit").mockImplementation(() => {});
+    const { seed } = renderPanel();
+    seed(withHoldings());
+    fireEvent.click(screen.getByRole("button", { name: "AAPL" }));
+    fireEvent.click(screen.getByRole("button", { name: "Remove MSFT" }));
+    act(() => vi.advanceTimersByTime(20_000));
+    expect(emit).not.toHaveBeenCalled();
+    cleanup();
+    expect(emit.mock.calls).toEqual([
+      [
+        "portfolio",
+        "session_summary",
+        {
+          hasManualHoldings: true,
+          brokerConnected: false,
+          holdingsCountBucket: "1-3",
+          dwellMsBucket: "15-60s",
+          row_opened: 1,
+          holdings_edited: 1,
+        },
+      ],
+    ]);
   });
 });
 

@@ -2,11 +2,12 @@
 // load, the session or error panel of a failed first load, the get-started page, the full view.
 import { type ReactNode, useEffect } from "react";
 import { useT } from "../../foundation/i18n";
+import { analytics, portfolioSummaryProps } from "../../telemetry";
 import { ChartSkeleton } from "../chartData";
 import { startPortfolioSession } from "../session";
 import { selectError, selectErrorStatus, selectLoading, selectPortfolio } from "../store";
 import { AddHoldingDialog } from "./AddHoldingDialog";
-import { usePanelDeps, usePortfolio, usePortfolioActions } from "./context";
+import { PortfolioUsageProvider, usePanelDeps, usePortfolio, usePortfolioActions } from "./context";
 import { EditHoldingDialog } from "./EditHoldingDialog";
 import { PortfolioHeader } from "./Header";
 import { HoldingsTable } from "./HoldingsTable";
@@ -31,10 +32,16 @@ function SignedInPortfolio() {
   const status = usePortfolio(selectErrorStatus);
 
   useEffect(() => {
-    // Usage tracking: the "portfolio" surface's session summary starts and ends with this effect.
     const session = startPortfolioSession(store);
     return () => session.stop();
   }, [store]);
+  // One usage summary per visit; a brokerage link counts once the brokerage store exists.
+  const summary = analytics.useSessionSummary("portfolio", () =>
+    portfolioSummaryProps({
+      manualHoldingsCount: store.getState().portfolio?.holdings.length ?? 0,
+      brokerConnected: false,
+    }),
+  );
 
   let body: ReactNode;
   if (!portfolio && (loading || !error)) {
@@ -62,11 +69,13 @@ function SignedInPortfolio() {
   }
 
   return (
-    <div data-testid="portfolio-panel" className="h-full w-full overflow-auto bg-zinc-950 text-zinc-200">
-      {body}
-      {portfolio && <AddHoldingDialog />}
-      {portfolio && <EditHoldingDialog />}
-    </div>
+    <PortfolioUsageProvider value={summary.bump}>
+      <div data-testid="portfolio-panel" className="h-full w-full overflow-auto bg-zinc-950 text-zinc-200">
+        {body}
+        {portfolio && <AddHoldingDialog />}
+        {portfolio && <EditHoldingDialog />}
+      </div>
+    </PortfolioUsageProvider>
   );
 }
 

@@ -6,7 +6,7 @@ import { useT } from "../../foundation/i18n";
 import { transactionTotal } from "../figures";
 import { failureMessage } from "../store";
 import type { TransactionType } from "../types";
-import { usePanelDeps, usePortfolio } from "./context";
+import { usePanelDeps, usePortfolio, usePortfolioUsage } from "./context";
 import { localDate, money } from "./money";
 
 const EMPTY_FORM = { type: "BUY" as TransactionType, quantity: "", price: "", fees: "", notes: "" };
@@ -75,6 +75,7 @@ export function TransactionsList({ holdingId }: { holdingId: string }) {
 function TransactionForm({ holdingId, onDone }: { holdingId: string; onDone: () => void }) {
   const t = useT();
   const { store, now } = usePanelDeps();
+  const count = usePortfolioUsage();
   const [form, setForm] = useState(() => ({ ...EMPTY_FORM, date: localDate(now()) }));
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
@@ -95,7 +96,7 @@ function TransactionForm({ holdingId, onDone }: { holdingId: string; onDone: () 
         ...(form.fees.trim() ? { fees: Number(form.fees) } : {}),
         ...(form.notes.trim() ? { notes: form.notes.trim() } : {}),
       });
-      // Usage tracking: "holdings_edited" is counted here once the tracker exists.
+      count("holdings_edited");
       setForm({ ...EMPTY_FORM, date: localDate(now()) });
     } catch (failure) {
       setError(failureMessage(failure, t("portfolio.editHolding.failed")));

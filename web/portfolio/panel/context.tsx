@@ -16,6 +16,17 @@ export interface PortfolioPanelDeps {
 
 const PanelDeps = createContext<PortfolioPanelDeps | null>(null);
 
+export type PortfolioCounter = "tab_switched" | "broker_connect_clicked" | "row_opened" | "holdings_edited";
+
+/** Counts toward the visit's usage summary; outside a signed-in visit nothing is counted. */
+const UsageCounter = createContext<(counter: PortfolioCounter) => void>(() => {});
+
+export const PortfolioUsageProvider = UsageCounter.Provider;
+
+export function usePortfolioUsage(): (counter: PortfolioCounter) => void {
+  return useContext(UsageCounter);
+}
+
 export const PortfolioDepsProvider = PanelDeps.Provider;
 
 export function usePanelDeps(): PortfolioPanelDeps {
