@@ -122,14 +122,9 @@ export const getOrCreateDeviceId: () => string | null = createDeviceIdSource(
 
 /** The envelope of a surface's event, with the caller's metadata scrubbed. */
 export function buildEnvelope(surface: string, action: string, meta?: Metadata | null): Metadata {
-  return {
-    surface,
-    action,
-    locale: getLocale(),
-    platform: PLATFORM,
-    ...(IOS_DEVICE ? { device: IOS_DEVICE } : {}),
-    sessionId: SESSION_ID,
-    appVersion: APP_VERSION,
-    ...scrubPiiClient(meta ?? {}),
-  };
+  const envelope: Metadata = { surface, action, locale: getLocale(), platform: PLATFORM };
+  if (IOS_DEVICE) envelope.device = IOS_DEVICE;
+  envelope.sessionId = SESSION_ID;
+  envelope.appVersion = APP_VERSION;
+  return Object.assign(envelope, scrubPiiClient(meta ?? {}));
 }

@@ -219,9 +219,9 @@ export function createAnalyticsTracker(deps: AnalyticsTrackerDeps): AnalyticsTra
   function track(event: string, metadata?: Metadata | null, tier: AnalyticsTier = "B"): void {
     if (!enabled || disposed) return;
     quietly(() => {
-      let meta: Metadata =
-        clampMeta({ ...deps.baseMetadata(), ...scrubPiiClient(metadata ?? {}) }, ANALYTICS_META_MAX_CHARS) ??
-        {};
+      // Object.assign rather than a spread: a spread of two records of this size costs many times more.
+      const merged = Object.assign({}, deps.baseMetadata(), scrubPiiClient(metadata ?? {}));
+      let meta: Metadata = clampMeta(merged, ANALYTICS_META_MAX_CHARS) ?? {};
       let setOnce: Metadata | undefined;
       if (event.startsWith("onboarding_")) meta = { ...attribution.onboardingFields(), ...meta };
       if (event === "registration_completed") {
