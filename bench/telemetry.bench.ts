@@ -3,7 +3,7 @@
 import { afterAll, bench, describe } from "vitest";
 import { NO_MIRRORS } from "../web/telemetry/mirrors";
 import { createAnalyticsTracker } from "../web/telemetry/tracker";
-import { reportMeasure } from "./report";
+import { createTimings, reportMeasure } from "./report";
 
 const EVENTS = 400;
 
@@ -48,19 +48,8 @@ const newTracker = () =>
     scheduleIdle: () => {},
   });
 
-const totals = new Map<string, { ms: number; runs: number }>();
-function timed(name: string, run: () => void): void {
-  const start = performance.now();
-  run();
-  const entry = totals.get(name) ?? { ms: 0, runs: 0 };
-  entry.ms += performance.now() - start;
-  entry.runs += 1;
-  totals.set(name, entry);
-}
-const perEventUs = (name: string) => {
-  const entry = totals.get(name);
-  return entry && entry.runs > 0 ? (entry.ms * 1_000) / (entry.runs * EVENTS) : Number.NaN;
-};
+const { timed, perRun } = createTimings();
+const perEventUs = (name: string) => (perRun(name) * 1_000) / EVENTS;
 
 const OPTIONS = { warmupIterations: 50, warmupTime: 300, time: 1_500 };
 let sink = 0;
@@ -68,8 +57,8 @@ let sink = 0;
 describe("usage event", () => {
   bench(
     "baseline: JSON.stringify of the metadata",
-    () => {
-      timed("stringify", () => {
+    async () => {
+      await timed("stringify", () => {
         for (let i = 0; i < EVENTS; i++) sink += JSON.stringify(META).length;
       });
     },
@@ -78,9 +67,9 @@ describe("usage event", () => {
 
   bench(
     "track",
-    () => {
+    async () => {
       const tracker = newTracker();
-      timed("track", () => {
+      await timed("track", () => {
         for (let i = 0; i < EVENTS; i++) tracker.track("chat.message_sent", META);
       });
       tracker.dispose();
