@@ -108,8 +108,9 @@ describe("the desktop window", () => {
   });
 
   test("answers an unknown command with the not-found text", async () => {
-    assert.deepEqual(await session.invoke("plugin:notification|is_permission_granted"), {
-      error: "Command plugin:notification|is_permission_granted not found",
+    // The tray keys are granted, yet no tray plugin is registered.
+    assert.deepEqual(await session.invoke("plugin:tray|get_by_id", { id: "main" }), {
+      error: "Command plugin:tray|get_by_id not found",
     });
   });
 

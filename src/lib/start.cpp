@@ -1,6 +1,7 @@
 #include "zuvo/app/app.hpp"
 #include "zuvo/assets/embedded.hpp"
 #include "zuvo/plugins/http.hpp"
+#include "zuvo/plugins/notification.hpp"
 #include "zuvo/plugins/opener.hpp"
 #include "zuvo/plugins/process.hpp"
 #include "zuvo/plugins/single_instance.hpp"
@@ -39,7 +40,7 @@ void startApplication() {
   builder.registerPlugin(plugins::store::buildStorePlugin(plugins::store::newStoreBuilder()));
   builder.registerPlugin(plugins::opener::createOpenerPlugin(true));
   builder.registerPlugin(plugins::http::createHttpPlugin(httpSettings()));
-  // The notification plugin registers here.
+  builder.registerPlugin(plugins::notification::createNotificationPlugin());
   builder.setSetupHook(installAppMenu);
 
   // 7: the context, built on its own thread from the compiled-in asset table.
