@@ -2,7 +2,7 @@
 // own chart from the daily bars where it does not or when the widget does not come up in time.
 import { memo, useEffect, useRef, useState } from "react";
 import { isPhoneOverlay } from "../../foundation/device";
-import { useResolvedLocale, useT } from "../../foundation/i18n";
+import { useLocaleStore, useT } from "../../foundation/i18n";
 import { IS_MOBILE } from "../../foundation/platform";
 import { openUrl } from "../../shell/opener";
 import type { AssetType, PriceBar } from "../types";
@@ -55,7 +55,7 @@ function hideLegend(): boolean {
 
 function AssetChartView({ symbol, type, exchange, bars, hosts = EMBED_HOSTS }: AssetChartProps) {
   const t = useT();
-  const locale = useResolvedLocale();
+  const locale = useLocaleStore((state) => state.locale);
   const skipped = isWidgetSkipped(symbol, type);
   const tvSymbol = tradingViewSymbol(symbol, type, exchange);
   const [phase, setPhase] = useState<WidgetPhase>("embedding");
@@ -65,7 +65,8 @@ function AssetChartView({ symbol, type, exchange, bars, hosts = EMBED_HOSTS }: A
 
   useEffect(() => {
     if (skipped || !container.current) return;
-    setPhase("embedding");
+    // A chart that fell back stays drawn by us while the widget tries the new symbol.
+    setPhase((was) => (was === "timedOut" || was === "scriptFailed" ? was : "embedding"));
     return embedWidget({
       container: container.current,
       symbol: tvSymbol,

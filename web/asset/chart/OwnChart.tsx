@@ -9,7 +9,9 @@ import {
   type UTCTimestamp,
 } from "lightweight-charts";
 import { useEffect, useRef } from "react";
+import { intlLocaleTag } from "../../foundation/format";
 import { CHART_COLORS, CHART_THEME } from "../../foundation/format/constants";
+import { getLocale } from "../../foundation/i18n";
 import type { PriceBar } from "../types";
 import { toChartSeries } from "./series";
 
@@ -36,6 +38,9 @@ export function OwnChart({ bars }: { bars: readonly PriceBar[] }) {
       rightPriceScale: CHART_THEME.rightPriceScale,
       handleScroll: false,
       handleScale: false,
+      // The chart formats dates with the browser's language by default, which may be a tag Intl
+      // refuses ("C" in a bare desktop session); the interface language always works.
+      localization: { locale: intlLocaleTag(getLocale()) ?? "en-US" },
     });
     const series = toChartSeries(bars);
     const at = (time: number) => time as UTCTimestamp;

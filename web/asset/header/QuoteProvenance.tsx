@@ -1,11 +1,12 @@
 // Where the shown price comes from: currency, unit, time and how it was observed, as the service
 // reported them, so a reader can tell a live trade from a bar close or a cached figure.
-import { useResolvedLocale, useT } from "../../foundation/i18n";
+import { intlLocaleTag } from "../../foundation/format";
+import { useLocaleStore, useT } from "../../foundation/i18n";
 import { describeQuoteTimestamp } from "../normalize";
 import type { QuoteSnapshot } from "../types";
 
 function reportedTime(iso: string, locale: string): string {
-  return new Intl.DateTimeFormat(locale, {
+  return new Intl.DateTimeFormat(intlLocaleTag(locale), {
     timeZone: "UTC",
     year: "numeric",
     month: "2-digit",
@@ -29,7 +30,8 @@ function Row({ label, value }: { label: string; value: string }) {
 
 export function QuoteProvenance({ quote, loading }: { quote: QuoteSnapshot | null; loading: boolean }) {
   const t = useT();
-  const locale = useResolvedLocale();
+  // The interface language, not the browser's: the browser may report a tag Intl refuses ("C").
+  const locale = useLocaleStore((state) => state.locale);
   if (quote === null) {
     return (
       <p data-testid="quote-provenance" className="text-[11px] text-stone-500">
