@@ -117,6 +117,21 @@ describe("stand-in", () => {
     expect(answer.headers["access-control-allow-origin"]).toBe(WEB_ORIGIN);
   });
 
+  it("lets both origins read the retry delay of a scripted 429", async () => {
+    standin.script({ method: "POST", path: "/echo", status: 429, headers: { "Retry-After": "2" } });
+    const limited = await call("/echo", { method: "POST", headers: { origin: SHELL_ORIGIN }, body: "{}" });
+    expect(limited.status).toBe(429);
+    expect(limited.headers["retry-after"]).toBe("2");
+    const exposed = String(limited.headers["access-control-expose-headers"]).split(/,\s*/);
+    expect(exposed).toEqual(expect.arrayContaining(["Retry-After", "Content-Type"]));
+    const other = await call("/echo", {
+      method: "POST",
+      headers: { origin: "https://evil.example" },
+      body: "{}",
+    });
+    expect(other.headers["access-control-expose-headers"]).toBeUndefined();
+  });
+
   it("splits stream frames at the chosen bytes, even inside a character", async () => {
     const reply = await call("/stream");
     expect(reply.headers["content-type"]).toContain("text/event-stream");

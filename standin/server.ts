@@ -24,6 +24,8 @@ export const DEFAULT_DATA_DIR = resolve(REPO_ROOT, ".standin-data");
 
 const ALLOWED_HEADERS = "Authorization, Content-Type, X-Client, Idempotency-Key, X-Device-Id";
 const ALLOWED_METHODS = "GET, POST, PUT, PATCH, DELETE, OPTIONS";
+/** Answer headers the page must be able to read across origins (the retry delay of a 429). */
+const EXPOSED_HEADERS = "Retry-After, Content-Type";
 const MAX_BODY_BYTES = 16 * 1024 * 1024;
 
 export interface StandinOptions {
@@ -51,6 +53,7 @@ export function corsHeaders(origin: string | undefined): OutgoingHttpHeaders {
   if (origin !== WEB_ORIGIN && origin !== SHELL_ORIGIN) return { vary: "Origin" };
   return {
     "access-control-allow-origin": origin,
+    "access-control-expose-headers": EXPOSED_HEADERS,
     ...(origin === WEB_ORIGIN ? { "access-control-allow-credentials": "true" } : {}),
     vary: "Origin",
   };

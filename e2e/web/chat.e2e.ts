@@ -9,6 +9,7 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
 import { build } from "vite";
+import { authServiceFor } from "../../standin/routes/auth";
 import { type Standin, startStandin } from "../../standin/server";
 import type { ChatState } from "../../web/chat";
 import { type LaunchedBrowser, launchBrowser, newPage, REPO_ROOT, screenshot, WEB_PORT } from "./harness";
@@ -18,6 +19,14 @@ const OWNER = "e2e-chat-user";
 
 const ENTRY = `
 import { useChatStore } from ${JSON.stringify(join(REPO_ROOT, "web/chat/index.ts"))};
+import { configureApiAuth } from ${JSON.stringify(join(REPO_ROOT, "web/session/api/index.ts"))};
+// The signed-in user's token, as the session store would give it.
+configureApiAuth({
+  getAccessToken: () => sessionStorage.getItem("chat-e2e-token"),
+  getRefreshToken: () => null,
+  onTokenRefreshed: async () => {},
+  onAuthFailed: () => {},
+});
 const view = document.getElementById("view");
 const render = () => {
   const s = useChatStore.getState();
@@ -44,6 +53,7 @@ declare global {
 
 let workDir: string;
 let standin: Standin;
+let accessToken = "";
 let web: StaticServer;
 let launched: LaunchedBrowser;
 
@@ -53,6 +63,8 @@ before(async () => {
   mkdirSync(site, { recursive: true });
   // The fixed ports first, then the page they serve.
   standin = await startStandin({ dataDir: join(workDir, "data") });
+  const auth = authServiceFor(standin.router)!.data;
+  accessToken = auth.issueSession(auth.createUser("chat-e2e@example.com", "chat-e2e-password")).accessToken;
   web = await startStaticServer({ root: site, port: WEB_PORT });
   writeFileSync(join(workDir, "entry.ts"), ENTRY);
   await build({
@@ -81,6 +93,7 @@ after(async () => {
 
 /** Loads the page and binds the chats to the signed-in user, as the application root does. */
 async function openChat(page: Page, errors: string[]): Promise<void> {
+  await page.addInitScript((token) => sessionStorage.setItem("chat-e2e-token", token), accessToken);
   await page.goto("/");
   await page
     .waitForFunction(() => window.chatE2E !== undefined, undefined, { timeout: 10_000 })
@@ -213,5 +226,54 @@ test("ask, watch the answer stream in, stop one mid-way, restart: both come back
   assert.ok(restored.tabs.every((t) => t.messages.every((m) => m.isStreaming !== true)));
   await screenshot(page, "chat-restored");
   assert.deepEqual(tracked.errors, []);
+  await tracked.context.close();
+});
+
+test("a stream answered 429 with Retry-After: 2 is asked again after 2 s, and its answer arrives", async () => {
+  const tracked = await newPage(launched.browser);
+  const { page } = tracked;
+  const start = new Date("2026-03-02T10:00:00Z");
+  await page.clock.install({ time: start });
+  await openChat(page, tracked.errors);
+  standin.script({
+    method: "POST",
+    path: "/chat/stream",
+    times: 1,
+    status: 429,
+    headers: { "Retry-After": "2" },
+    body: { message: "Too many requests", statusCode: 429 },
+  });
+  const asked = () => standin.log().filter((r) => r.method === "POST" && r.path === "/chat/stream").length;
+  const before = asked();
+  // The page's clock stands still from here: only the test moves it.
+  await page.clock.pauseAt(new Date(start.getTime() + 60_000));
+  await page.evaluate(() => {
+    const s = window.chatE2E.store.getState();
+    s.newTab();
+    s.sendMessage("Is the retry delay honoured?");
+  });
+  for (let waited = 0; asked() === before; waited += 50) {
+    assert.ok(waited < 10_000, "the first request never left");
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  // The 429 has to reach the page before its clock moves.
+  await new Promise((r) => setTimeout(r, 300));
+  await page.clock.runFor(1_900);
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal(asked(), before + 1, "asked again before the 2 s of Retry-After had passed");
+  await page.clock.runFor(200);
+  await page.clock.resume();
+  await page.waitForFunction(
+    () => /quick read on/.test(window.chatE2E.store.getState().activeTab().messages[1]?.content ?? ""),
+    undefined,
+    { timeout: 15_000 },
+  );
+  assert.equal(asked(), before + 2);
+  await screenshot(page, "chat-after-429-retry");
+  // The browser reports the refused answer itself; nothing else may fail.
+  assert.deepEqual(
+    tracked.errors.filter((e) => !/status of 429/.test(e)),
+    [],
+  );
   await tracked.context.close();
 });

@@ -2,8 +2,9 @@
 // Passwords are stored as scrypt hashes and tokens as SHA-256 digests; the file is replaced
 // atomically (write a temporary file, then rename).
 import { createHash, randomBytes, randomUUID, scryptSync, timingSafeEqual } from "node:crypto";
-import { chmodSync, existsSync, mkdirSync, readFileSync, renameSync, writeFileSync } from "node:fs";
+import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
+import { writeJsonAtomic } from "../jsonFile";
 
 export const ACCESS_TOKEN_TTL_MS = 15 * 60_000;
 export const REFRESH_TOKEN_TTL_MS = 30 * 24 * 60 * 60_000;
@@ -106,10 +107,7 @@ export class AuthData {
     const now = this.now();
     this.data.refreshTokens = this.data.refreshTokens.filter((t) => t.expiresAt > now);
     this.data.accessTokens = this.data.accessTokens.filter((t) => t.expiresAt > now);
-    mkdirSync(dirname(this.options.file), { recursive: true });
-    const temporary = `${this.options.file}.${process.pid}.${randomUUID()}.tmp`;
-    writeFileSync(temporary, JSON.stringify(this.data, null, 2), { mode: 0o600 });
-    renameSync(temporary, this.options.file);
+    writeJsonAtomic(this.options.file, this.data);
   }
 
   findByEmail(email: string): StoredUser | undefined {

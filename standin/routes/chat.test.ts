@@ -7,27 +7,48 @@ import { join } from "node:path";
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { frameEvents, SSEFrameSplitter, type StreamEvent } from "../../web/session/api/sse";
 import { type Standin, startStandin } from "../server";
+import * as auth from "./auth";
+import { authServiceFor } from "./auth";
 import { chatRoutes } from "./chat";
 import { answerFrames, answerText, ConversationStore, plainQuestion } from "./chatData";
 
 let dir: string;
 let ca: Buffer;
 let standin: Standin;
+let token: string;
 
-function call(path: string, method = "GET", body?: unknown): Promise<{ status: number; body: string }> {
+const start = () =>
+  startStandin({
+    port: 0,
+    caDir: join(dir, "ca"),
+    dataDir: join(dir, "data"),
+    routes: [auth, chatRoutes({ frameGapMs: 0 })],
+  });
+
+/** A fresh account on the running stand-in and an access token of it. */
+function signIn(email: string): string {
+  const data = authServiceFor(standin.router)!.data;
+  const user = data.findByEmail(email) ?? data.createUser(email, "long-password");
+  return data.issueSession(user).accessToken;
+}
+
+function call(
+  path: string,
+  method = "GET",
+  body?: unknown,
+  as: string | null = token,
+): Promise<{ status: number; body: string }> {
   return new Promise((resolve, reject) => {
-    const req = httpsRequest(
-      `${standin.url}${path}`,
-      { method, ca, headers: body === undefined ? {} : { "content-type": "application/json" } },
-      (res) => {
-        const chunks: Buffer[] = [];
-        res.on("data", (c: Buffer) => chunks.push(c));
-        res.on("end", () =>
-          resolve({ status: res.statusCode ?? 0, body: Buffer.concat(chunks).toString("utf8") }),
-        );
-        res.on("error", reject);
-      },
-    );
+    const headers: Record<string, string> = body === undefined ? {} : { "content-type": "application/json" };
+    if (as) headers.authorization = `Bearer ${as}`;
+    const req = httpsRequest(`${standin.url}${path}`, { method, ca, headers }, (res) => {
+      const chunks: Buffer[] = [];
+      res.on("data", (c: Buffer) => chunks.push(c));
+      res.on("end", () =>
+        resolve({ status: res.statusCode ?? 0, body: Buffer.concat(chunks).toString("utf8") }),
+      );
+      res.on("error", reject);
+    });
     req.on("error", reject);
     req.end(body === undefined ? undefined : JSON.stringify(body));
   });
@@ -42,12 +63,8 @@ beforeAll(async () => {
   dir = mkdtempSync(join(tmpdir(), "standin-chat-"));
   execFileSync("bash", [join(import.meta.dirname, "..", "make-ca.sh"), join(dir, "ca")], { stdio: "ignore" });
   ca = readFileSync(join(dir, "ca", "ca.pem"));
-  standin = await startStandin({
-    port: 0,
-    caDir: join(dir, "ca"),
-    dataDir: join(dir, "data"),
-    routes: [chatRoutes({ frameGapMs: 0 })],
-  });
+  standin = await start();
+  token = signIn("chat-one@example.com");
 });
 
 afterAll(async () => {
@@ -123,6 +140,34 @@ describe("chat stand-in", () => {
     expect((await call(`/conversations/${id}`, "DELETE")).status).toBe(204);
     expect((await call(`/conversations/${id}`, "DELETE")).status).toBe(404);
     expect((await call(`/conversations/${id}`)).status).toBe(404);
+  });
+
+  it("answers a request without a signed-in caller 401, and a stream naming an unknown conversation 404", async () => {
+    const ask = { messages: [{ role: "user", content: "Q" }] };
+    expect((await call("/conversations", "GET", undefined, null)).status).toBe(401);
+    expect((await call("/chat/stream", "POST", ask, "at_not-a-token")).status).toBe(401);
+    const unknown = await call("/chat/stream", "POST", { ...ask, conversationId: "conv-gone" });
+    expect(unknown.status).toBe(404);
+    expect(JSON.parse(unknown.body)).toEqual({ message: "Conversation not found", statusCode: 404 });
+  });
+
+  it("keeps each user's conversations apart, and keeps them across a restart", async () => {
+    const other = signIn("chat-two@example.com");
+    const { id } = JSON.parse((await call("/conversations", "POST", { title: "Mine" })).body);
+    await call("/chat/stream", "POST", {
+      messages: [{ role: "user", content: "Kept?" }],
+      conversationId: id,
+    });
+    expect(JSON.parse((await call("/conversations", "GET", undefined, other)).body).total).toBe(0);
+    expect((await call(`/conversations/${id}`, "GET", undefined, other)).status).toBe(404);
+    expect((await call(`/conversations/${id}`, "DELETE", undefined, other)).status).toBe(404);
+
+    await standin.close();
+    standin = await start();
+    // Tokens survive a restart too: the same caller sees the same conversation.
+    const again = JSON.parse((await call(`/conversations/${id}`)).body);
+    expect(again.title).toBe("Mine");
+    expect(again.messages.map((m: { content: string }) => m.content.slice(0, 5))).toEqual(["Kept?", "Here "]);
   });
 
   it("scripted streams take precedence and the request bodies are logged", async () => {

@@ -1,8 +1,19 @@
 // The AI chat routes of the stand-in: the two answer streams and the conversations. Unscripted, any
 // question gets a deterministic streamed answer; tests script frames, splits, delays, errors and
 // silent connections through the control endpoints, which take precedence over these routes.
+// Conversations belong to the signed-in caller and are kept per user in <dataDir>/conversations.json.
+import { join } from "node:path";
 import type { RequestContext, Router } from "../router";
-import { answerFrames, ConversationStore, plainQuestion, wireFrame } from "./chatData";
+import {
+  answerFrames,
+  ConversationStore,
+  plainQuestion,
+  type StoredConversation,
+  wireFrame,
+} from "./chatData";
+import { bearerAccount, readUsersFile, refuse, writeUsersFile } from "./userData";
+
+export const CONVERSATIONS_DATA_FILE = "conversations.json";
 
 /** Pause between frames, so an answer visibly streams in. */
 export const FRAME_GAP_MS = 35;
@@ -10,9 +21,6 @@ const DEEP_QUERY_MIN = 5;
 const DEEP_QUERY_MAX = 2000;
 
 const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
-
-const refuse = (context: RequestContext, status: number, message: string) =>
-  context.sendJson(status, { message, statusCode: status });
 
 function lastUserText(body: unknown): string | null {
   if (typeof body !== "object" || body === null) return null;
@@ -41,11 +49,36 @@ export function register(router: Router): void {
 }
 
 function registerChat(router: Router, gap: number): void {
-  const store = new ConversationStore();
-  router.onReset(() => store.clear());
+  const file = join(router.dataDir, CONVERSATIONS_DATA_FILE);
+  const saved: Record<string, StoredConversation[]> = readUsersFile(file, "conversations");
+  const stores = new Map<string, ConversationStore>();
+  router.onReset(() => {
+    stores.clear();
+    for (const id of Object.keys(saved)) delete saved[id];
+    writeUsersFile(file, saved);
+  });
+
+  /** The caller's conversations; without a signed-in caller the request is answered 401. */
+  function conversationsOf(context: RequestContext): ConversationStore | undefined {
+    const who = bearerAccount(router, context);
+    if (!who) return undefined;
+    let store = stores.get(who.id);
+    if (!store) {
+      store = new ConversationStore(Date.now, {
+        load: () => saved[who.id],
+        save: (conversations) => {
+          saved[who.id] = conversations;
+          writeUsersFile(file, saved);
+        },
+      });
+      stores.set(who.id, store);
+    }
+    return store;
+  }
 
   async function streamAnswer(
     context: RequestContext,
+    store: ConversationStore,
     modelText: string,
     deep: boolean,
     conversationId?: string,
@@ -65,19 +98,22 @@ function registerChat(router: Router, gap: number): void {
   }
 
   router.post("/chat/stream", async (context) => {
+    const store = conversationsOf(context);
+    if (!store) return;
     const body = context.json();
     const question = lastUserText(body);
     if (question === null) return refuse(context, 400, "messages must end with a user message");
-    const conversationId = (body as { conversationId?: unknown }).conversationId;
-    await streamAnswer(
-      context,
-      question,
-      false,
-      typeof conversationId === "string" ? conversationId : undefined,
-    );
+    const named = (body as { conversationId?: unknown }).conversationId;
+    const conversationId = typeof named === "string" ? named : undefined;
+    if (conversationId !== undefined && !store.get(conversationId)) {
+      return refuse(context, 404, "Conversation not found");
+    }
+    await streamAnswer(context, store, question, false, conversationId);
   });
 
   router.post("/chat/deep-research", async (context) => {
+    const store = conversationsOf(context);
+    if (!store) return;
     const query = (context.json() as { query?: unknown } | undefined)?.query;
     if (typeof query !== "string") return refuse(context, 400, "query must be a string");
     if (query.length > DEEP_QUERY_MAX) {
@@ -86,16 +122,20 @@ function registerChat(router: Router, gap: number): void {
     if (query.trim().length < DEEP_QUERY_MIN) {
       return refuse(context, 400, `query must be longer than or equal to ${DEEP_QUERY_MIN} characters`);
     }
-    await streamAnswer(context, query, true);
+    await streamAnswer(context, store, query, true);
   });
 
   router.get("/conversations", (context) => {
+    const store = conversationsOf(context);
+    if (!store) return;
     const page = Math.max(1, Number.parseInt(context.query.get("page") ?? "1", 10) || 1);
     const limit = Math.min(100, Math.max(1, Number.parseInt(context.query.get("limit") ?? "30", 10) || 30));
     context.sendJson(200, store.list(page, limit));
   });
 
   router.post("/conversations", (context) => {
+    const store = conversationsOf(context);
+    if (!store) return;
     const title = (context.json() as { title?: unknown } | undefined)?.title;
     const conversation = store.create(typeof title === "string" ? title : undefined);
     const { messages: _messages, ...summary } = conversation;
@@ -103,12 +143,16 @@ function registerChat(router: Router, gap: number): void {
   });
 
   router.get("/conversations/:id", (context) => {
+    const store = conversationsOf(context);
+    if (!store) return;
     const conversation = store.get(context.params.id!);
     if (!conversation) return refuse(context, 404, "Conversation not found");
     context.sendJson(200, conversation);
   });
 
   router.delete("/conversations/:id", (context) => {
+    const store = conversationsOf(context);
+    if (!store) return;
     if (!store.remove(context.params.id!)) return refuse(context, 404, "Conversation not found");
     context.send(204);
   });

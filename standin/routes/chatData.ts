@@ -140,15 +140,54 @@ export function wireFrame(frame: ChatFrame): string {
   return `data: ${typeof frame.data === "string" ? frame.data : JSON.stringify(frame.data)}\n\n`;
 }
 
-/** The conversations of the stand-in, in memory, newest activity first when listed. */
+/** Where one user's conversations are kept between runs. */
+export interface ConversationFile {
+  load(): unknown;
+  save(conversations: StoredConversation[]): void;
+}
+
+const isText = (v: unknown): v is string => typeof v === "string";
+
+function isStoredMessage(v: unknown): v is StoredMessage {
+  if (typeof v !== "object" || v === null) return false;
+  const m = v as Record<string, unknown>;
+  return (
+    isText(m.id) && (m.role === "USER" || m.role === "ASSISTANT") && isText(m.content) && isText(m.createdAt)
+  );
+}
+
+function isStoredConversation(v: unknown): v is StoredConversation {
+  if (typeof v !== "object" || v === null) return false;
+  const c = v as Record<string, unknown>;
+  return (
+    isText(c.id) &&
+    isText(c.title) &&
+    isText(c.createdAt) &&
+    isText(c.updatedAt) &&
+    Array.isArray(c.messages) &&
+    c.messages.every(isStoredMessage)
+  );
+}
+
+/** One user's conversations, newest activity first when listed; every change is saved at once. */
 export class ConversationStore {
   private conversations = new Map<string, StoredConversation>();
   private counter = 0;
 
-  constructor(private readonly now: () => number = Date.now) {}
+  constructor(
+    private readonly now: () => number = Date.now,
+    private readonly file?: ConversationFile,
+  ) {
+    const stored = file?.load();
+    if (Array.isArray(stored)) {
+      for (const conversation of stored.filter(isStoredConversation)) {
+        this.conversations.set(conversation.id, conversation);
+      }
+    }
+  }
 
-  clear(): void {
-    this.conversations.clear();
+  private save(): void {
+    this.file?.save([...this.conversations.values()]);
   }
 
   nextId(kind: string): string {
@@ -166,6 +205,7 @@ export class ConversationStore {
       messages: [],
     };
     this.conversations.set(conversation.id, conversation);
+    this.save();
     return conversation;
   }
 
@@ -174,7 +214,9 @@ export class ConversationStore {
   }
 
   remove(id: string): boolean {
-    return this.conversations.delete(id);
+    const removed = this.conversations.delete(id);
+    if (removed) this.save();
+    return removed;
   }
 
   /** Records one exchange; a conversation without a title takes the question's first words. */
@@ -188,6 +230,7 @@ export class ConversationStore {
       { id: answer.id, role: "ASSISTANT", content: answer.content, createdAt: at, chartData: null },
     );
     conversation.updatedAt = at;
+    this.save();
   }
 
   list(page: number, limit: number): { conversations: object[]; total: number; page: number } {

@@ -1,8 +1,7 @@
 // What the per-user route modules share: the bearer's account, answers from outcomes, and the
 // per-user JSON file that is replaced atomically (temporary file, then rename).
-import { randomUUID } from "node:crypto";
-import { existsSync, mkdirSync, readFileSync, renameSync, writeFileSync } from "node:fs";
-import { dirname } from "node:path";
+import { existsSync, readFileSync } from "node:fs";
+import { writeJsonAtomic } from "../jsonFile";
 import type { RequestContext, Router } from "../router";
 import { authServiceFor } from "./auth";
 import { DEMO_EMAIL } from "./authData";
@@ -47,8 +46,5 @@ export function readUsersFile<T>(file: string, what: string): Record<string, T> 
 }
 
 export function writeUsersFile(file: string, users: Record<string, unknown>): void {
-  mkdirSync(dirname(file), { recursive: true });
-  const temporary = `${file}.${process.pid}.${randomUUID()}.tmp`;
-  writeFileSync(temporary, JSON.stringify({ version: 1, users }, null, 2), { mode: 0o600 });
-  renameSync(temporary, file);
+  writeJsonAtomic(file, { version: 1, users });
 }

@@ -576,6 +576,37 @@ describe("conversations", () => {
     expect(state().conversations).toHaveLength(1);
   });
 
+  it("a conversation the service answers 404 for leaves the history; another failure keeps it", async () => {
+    const { state, conversations } = setup();
+    conversations.conversations = [{ id: "gone" }, { id: "kept" }];
+    await state().loadConversations();
+    conversations.conversations = [{ id: "kept" }];
+    await state().loadConversation("gone");
+    expect(state().conversations.map((c) => c.id)).toEqual(["kept"]);
+    conversations.get = async () => {
+      throw Object.assign(new Error("busy"), { status: 503 });
+    };
+    await state().loadConversation("kept");
+    expect(state().conversations.map((c) => c.id)).toEqual(["kept"]);
+    expect(state().tabs).toHaveLength(1);
+  });
+
+  it("a stream answered 404 for its conversation fails, and the retry starts a new conversation", async () => {
+    const { state, streams, conversations } = setup();
+    state().sendMessage("Still there?");
+    await settle();
+    expect(streams[0]!.request.conversationId).toBe("conv-1");
+    streams[0]!.error(Object.assign(new Error("Conversation not found"), { status: 404 }));
+    const failed = state().activeTab();
+    expect(failed.isStreaming).toBe(false);
+    expect(failed.conversationId).toBeNull();
+    expect(streams).toHaveLength(1);
+    state().retryMessage("Still there?");
+    await settle();
+    expect(conversations.created).toBe(2);
+    expect(streams[1]!.request.conversationId).toBe("conv-2");
+  });
+
   it("loadConversations reads `data` too and keeps the list on failure", async () => {
     const { state, conversations } = setup();
     conversations.list = async () => ({ data: [{ id: "d1" }, { nope: true }] });

@@ -148,6 +148,10 @@ interface StreamToken {
 
 const PERSONAS = new Set<ChatPersona>(["analyst", "trader", "pm"]);
 
+/** The service answered 404: the conversation named in the request is gone (deleted elsewhere). */
+const isNotFound = (error: unknown): boolean =>
+  typeof error === "object" && error !== null && (error as { status?: unknown }).status === 404;
+
 export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
   const now = deps.now ?? Date.now;
   const scheduleFold = deps.scheduleFold ?? queueMicrotask;
@@ -433,9 +437,13 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         finish();
         const tab = findTab(id);
         if (tab?.isStreaming) reportResponse(tab, null, false);
-        updateTab(id, (tab) =>
-          foldChatError(tab, error, withSearch, { uiLocale: deps.uiLocale(), t: deps.t }),
-        );
+        updateTab(id, (tab) => {
+          const failed = foldChatError(tab, error, withSearch, { uiLocale: deps.uiLocale(), t: deps.t });
+          // A retry must not name the vanished conversation again: it starts a new one.
+          return isNotFound(error) && failed.conversationId === request.conversationId
+            ? { ...failed, conversationId: null }
+            : failed;
+        });
       };
       const onEnd = () => {
         token.flush();
@@ -626,7 +634,11 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         let answer: ServerConversation;
         try {
           answer = await deps.conversations.get(id);
-        } catch {
+        } catch (error) {
+          // A conversation the service no longer has leaves the history list.
+          if (generation === ownerGeneration && isNotFound(error)) {
+            set({ conversations: get().conversations.filter((c) => c.id !== id) });
+          }
           return;
         }
         if (generation !== ownerGeneration || !answer || typeof answer !== "object") return;

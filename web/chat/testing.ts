@@ -78,7 +78,7 @@ export function fakeConversations(): ConversationsApi & {
     list: async () => ({ conversations: api.conversations.map((c) => ({ id: c.id, title: c.title ?? "" })) }),
     get: async (id: string) => {
       const c = api.conversations.find((x) => x.id === id);
-      if (!c) throw new Error("not found");
+      if (!c) throw Object.assign(new Error("Conversation not found"), { status: 404 });
       return c;
     },
     create: async () => ({ id: `conv-${++api.created}` }),
