@@ -90,6 +90,13 @@ describe("the session in the desktop window", () => {
     for (const token of [signedIn.accessToken, signedIn.refreshToken]) {
       assert.ok(!text.includes(token), "a token is in session.json in the clear");
     }
+    // Every request the program sent names the desktop client, the sign-in request too.
+    const sent = standin.log().filter((r) => r.method !== "OPTIONS");
+    assert.ok(sent.some((r) => r.path === "/auth/login"));
+    assert.deepEqual(
+      sent.filter((r) => r.headers["x-client"] !== "zuvo-desktop").map((r) => `${r.method} ${r.path}`),
+      [],
+    );
   });
 
   // The restored session checks itself with the service, using the token read back from the file.

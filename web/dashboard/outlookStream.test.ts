@@ -60,7 +60,10 @@ describe("streamMarketOutlook", () => {
     await settled();
     expect(fetchFn).toHaveBeenCalledWith(
       `https://api.test${OUTLOOK_STREAM_PATH}`,
-      expect.objectContaining({ method: "GET", headers: { Accept: "text/event-stream" } }),
+      expect.objectContaining({
+        method: "GET",
+        headers: { Accept: "text/event-stream", "X-Client": "zuvo-desktop" },
+      }),
     );
     expect(onFrame.mock.calls.map(([frame]) => frame)).toEqual([
       { type: "summary_chunk", content: "Märkte €" },

@@ -1,7 +1,7 @@
 // The daily market-outlook stream. It goes around the API client (no token, no retries): one GET
 // of an event stream whose blocks each carry one JSON frame on their last "data: " line.
 import { translate } from "../foundation/i18n";
-import { ApiError, type FetchFn } from "../session/api";
+import { ApiError, type FetchFn, X_CLIENT } from "../session/api";
 import { isAbortError, isNetworkTypeError } from "../session/api/errors";
 import { framePayload, SSEFrameSplitter } from "../session/api/sse";
 
@@ -42,7 +42,7 @@ export function createOutlookStream(deps: OutlookStreamDeps) {
     try {
       response = await fetchFn(`${deps.apiOrigin}${OUTLOOK_STREAM_PATH}`, {
         method: "GET",
-        headers: { Accept: "text/event-stream" },
+        headers: { Accept: "text/event-stream", "X-Client": X_CLIENT },
         signal: controller.signal,
       });
     } catch (error) {

@@ -1,6 +1,6 @@
 import { API_BASE_URL } from "./config";
 import { ApiError } from "./errors";
-import { getHttpFetch } from "./transport";
+import { getHttpFetch, X_CLIENT } from "./transport";
 
 const DEVICE_TOKENS_PATH = "/users/me/device-tokens";
 
@@ -12,7 +12,11 @@ export async function deleteDeviceTokenRequest(token: string, accessToken: strin
   const doFetch = await getHttpFetch();
   const response = await doFetch(`${API_BASE_URL}${DEVICE_TOKENS_PATH}`, {
     method: "DELETE",
-    headers: { "Content-Type": "application/json", Authorization: `Bearer ${accessToken}` },
+    headers: {
+      "Content-Type": "application/json",
+      Authorization: `Bearer ${accessToken}`,
+      "X-Client": X_CLIENT,
+    },
     body: JSON.stringify({ token }),
     credentials: "omit",
     keepalive: true,

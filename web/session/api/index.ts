@@ -42,7 +42,7 @@ export {
   sessionGeneration,
 } from "./session";
 export type { StreamEvent } from "./sse";
-export { type FetchFn, getHttpFetch } from "./transport";
+export { type FetchFn, getHttpFetch, X_CLIENT } from "./transport";
 
 /** The one client of the page. */
 export const apiClient = new ApiClient();

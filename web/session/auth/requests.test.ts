@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import {
   addEmailRequest,
+  fetchWithCookies,
   GET_ME_TIMEOUT_MS,
   getMeRequest,
   loginRequest,
@@ -44,7 +45,7 @@ describe("auth requests", () => {
     const { url, init, body } = sent();
     expect(url).toBe("https://api.test/auth/login");
     expect(init?.method).toBe("POST");
-    expect(init?.headers).toEqual({ "Content-Type": "application/json" });
+    expect(init?.headers).toEqual({ "Content-Type": "application/json", "X-Client": "zuvo-desktop" });
     expect(init?.credentials).toBeUndefined(); // desktop: no cookies
     expect(body).toEqual({ email: "a@b.c", password: "pw" });
   });
@@ -103,6 +104,24 @@ describe("auth requests", () => {
     await outcome;
     expect(sent().init?.method).toBe("GET");
     expect((sent().init?.headers as Record<string, string>).Authorization).toBe("Bearer a-1");
+  });
+
+  it.each([
+    ["sign-in", () => loginRequest("a@b.c", "pw")],
+    ["registration", () => registerRequest("a@b.c", "long-password")],
+    ["refresh", () => refreshRequest("r-1")],
+    ["sign-out", () => logoutRequest("a-1", "r-1")],
+    ["current user", () => getMeRequest("a-1")],
+    ["added e-mail", () => addEmailRequest("a-1", "new@b.c")],
+    [
+      "sign-in completion poll",
+      () => fetchWithCookies("/auth/poll", { headers: { Accept: "application/json" } }),
+    ],
+  ])("the %s request names the desktop client", async (_label, request) => {
+    fetchMock.mockImplementation(async () => json(200, session));
+    await request().catch(() => undefined);
+    const headers = new Headers(sent().init?.headers);
+    expect(headers.get("X-Client")).toBe("zuvo-desktop");
   });
 
   it("gives the fields of an added e-mail", async () => {

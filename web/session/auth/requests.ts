@@ -4,6 +4,7 @@
 import { IS_WEB_BUILD } from "../../foundation/platform";
 import { isNativeShell } from "../../shell/invoke";
 import { API_BASE_URL } from "../api/config";
+import { X_CLIENT } from "../api/transport";
 import { type AuthResponse, isAuthResponse, isUser, type User } from "../types";
 
 export const REFRESH_TIMEOUT_MS = 15_000;
@@ -79,6 +80,7 @@ async function send(path: string, options: SendOptions): Promise<Response> {
   const headers: Record<string, string> = {};
   if (options.body !== undefined) headers["Content-Type"] = "application/json";
   if (options.accessToken) headers.Authorization = `Bearer ${options.accessToken}`;
+  headers["X-Client"] = X_CLIENT;
   const init: RequestInit = { method: options.method, headers };
   if (options.body !== undefined) init.body = JSON.stringify(options.body);
   if (options.withCookies && IS_WEB_BUILD) init.credentials = "include";
@@ -179,7 +181,13 @@ export async function signupAttributionRequest(accessToken: string, record: unkn
 /** Any request with the sign-in cookies, for the sign-in completion polls; the raw response. */
 export async function fetchWithCookies(path: string, init: RequestInit = {}): Promise<Response> {
   const doFetch = await getAuthFetch();
-  return doFetch(`${API_BASE_URL}${path}`, IS_WEB_BUILD ? { ...init, credentials: "include" } : init);
+  const headers = new Headers(init.headers);
+  if (!headers.has("X-Client")) headers.set("X-Client", X_CLIENT);
+  const withClient: RequestInit = { ...init, headers };
+  return doFetch(
+    `${API_BASE_URL}${path}`,
+    IS_WEB_BUILD ? { ...withClient, credentials: "include" } : withClient,
+  );
 }
 
 /** Forgets the transport decision (tests). */
