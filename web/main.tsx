@@ -14,6 +14,7 @@ import {
 } from "./foundation/boot";
 import { ConnectivityBanner } from "./foundation/connectivity";
 import { ErrorBoundary } from "./foundation/errors";
+import { flushWhenLeaving, pendingSaves } from "./foundation/lifecycle";
 import { IS_NATIVE_SHELL, IS_WEB_BUILD } from "./foundation/platform";
 import { BootScreen } from "./foundation/ui";
 import { AuthModalHost } from "./session/auth/AuthModalHost";
@@ -61,6 +62,8 @@ export function bootFrontEnd(): void {
   void view;
   // The service-worker manager starts here once it exists.
   runBootStep("storage migration", migrateLegacyStorageKeys);
+  // Debounced saves are written when the page is left or the desktop window closes.
+  flushWhenLeaving(pendingSaves);
   // On mobile devices the touch drag-and-drop polyfill and its touch listeners start here once the polyfill is added.
   const container = document.getElementById("root");
   if (container) renderRoot(container);

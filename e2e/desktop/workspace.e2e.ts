@@ -10,7 +10,7 @@ import { after, before, describe, test } from "node:test";
 import { authServiceFor } from "../../standin/routes/auth";
 import { type Standin, startStandin } from "../../standin/server";
 import { acquirePortLock } from "../web/harness";
-import { element, programWindow, rectOf, signInThroughForm, xdotool as xdotoolOn } from "./driver";
+import { element, programWindow, rectOf, restartProgram, signInThroughForm, xdotool as xdotoolOn } from "./driver";
 import { Desktop, run, type Session, waitFor } from "./harness";
 
 const EMAIL = "desktop-workspace@example.com";
@@ -137,5 +137,27 @@ describe("the workspace frame in the desktop window", () => {
     );
     assert.deepEqual([moved.width, moved.height], [start.width, start.height]);
     assert.equal(await isMaximized(), false);
+  });
+
+  test("a tab opened just before the window is closed is there after a restart", async () => {
+    const tabs = `return [...document.querySelectorAll(".dv-tab [data-panel-tab]")].map((e) => e.getAttribute("data-panel-tab"));`;
+    const stored = `return JSON.parse(localStorage.getItem("zuvo:openTabs") ?? "[]").map((t) => t.id);`;
+    const before = await session.execute<string[]>(stored);
+    assert.ok(!before.includes("STOCK-TSLA"));
+    // Open a tab and close the window at once, well inside the 300 ms the save waits for.
+    const opened = await session.execute<string[]>(
+      `window.dispatchEvent(new CustomEvent("zuvo:open-asset-notes", { detail: { symbol: "TSLA" } })); ${stored}`,
+    );
+    await xdotool("windowactivate", "--sync", windowId);
+    await xdotool("key", "--clearmodifiers", "alt+F4");
+    assert.deepEqual(opened, before, "the tab was saved before the close began");
+    session = await restartProgram(desktop);
+    await element(session, "[data-testid='workspace-frame']");
+    const restored = await waitFor("the restored tabs", async () => {
+      const ids = await session.execute<string[]>(tabs);
+      return ids.length > 0 ? ids : undefined;
+    });
+    assert.ok(restored.includes("STOCK-TSLA"), `restored tabs: ${restored.join(", ")}`);
+    await session.screenshot("workspace-tab-kept-after-close");
   });
 });

@@ -1,6 +1,7 @@
 // The chat: its one store and what other modules use of it.
 import { onAppEvent } from "../foundation/events";
 import { getLocale, lookupTranslation, TRANSLATIONS } from "../foundation/i18n";
+import { pendingSaves } from "../foundation/lifecycle";
 import { IS_WEB_BUILD } from "../foundation/platform";
 import { analytics } from "../telemetry";
 import {
@@ -37,6 +38,8 @@ const chat = createChatStore({
     setTimeout(fold, 0);
   },
 });
+
+pendingSaves.register(chat.flush);
 
 /** The chat store of the page. */
 export const useChatStore = chat.useChatStore;

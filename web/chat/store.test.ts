@@ -660,6 +660,18 @@ describe("persistence", () => {
     expect(JSON.parse(storage.data.get(CHAT_STORAGE_KEYS.tabs)!)).toHaveLength(2);
   });
 
+  it("flush writes a pending save at once and leaves no timer behind; without one it writes nothing", () => {
+    const { state, storage } = setup();
+    handle!.flush();
+    expect(storage.data.size).toBe(0);
+    state().newTab();
+    handle!.flush();
+    expect(JSON.parse(storage.data.get(CHAT_STORAGE_KEYS.tabs)!)).toHaveLength(2);
+    storage.data.clear();
+    vi.advanceTimersByTime(SAVE_DELAY_MS);
+    expect(storage.data.size).toBe(0);
+  });
+
   it("stores only the allowed fields and drops empty assistant messages", async () => {
     const { state, streams, storage } = setup();
     const id = state().activeTabId;

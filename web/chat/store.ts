@@ -127,6 +127,8 @@ export type ChatStore = UseBoundStore<StoreApi<ChatState>>;
 
 export interface ChatStoreHandle {
   useChatStore: ChatStore;
+  /** Writes a pending save of the tabs at once (the page is being left). */
+  flush: () => void;
   /** Removes the event listeners and the pending save. */
   dispose: () => void;
 }
@@ -732,6 +734,11 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
 
   return {
     useChatStore,
+    flush: () => {
+      if (saveTimer === null) return;
+      cancelSave();
+      save();
+    },
     dispose: () => {
       cancelSave();
       unsubscribeSave();

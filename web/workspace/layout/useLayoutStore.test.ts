@@ -1,4 +1,5 @@
 import type { DockviewApi } from "dockview-react";
+import { BEFORE_CLOSE_EVENT, flushWhenLeaving, pendingSaves } from "../../foundation/lifecycle";
 import { analytics } from "../../telemetry";
 import { announcePanelComponents, resetAvailablePanelsForTests } from "./availablePanels";
 import type { OpenTabRecord } from "./panelIds";
@@ -303,6 +304,25 @@ describe("saving", () => {
     vi.advanceTimersByTime(SAVE_DEBOUNCE_MS);
     expect(localStorage.getItem(OPEN_TABS_KEY)).toBeNull();
     expect(ids(first)).toEqual(["dashboard", "settings"]);
+  });
+
+  it("writes a pending save at once when the page is left, and not again when its timer would have run", () => {
+    start();
+    vi.advanceTimersByTime(SAVE_DEBOUNCE_MS);
+    const stop = flushWhenLeaving(pendingSaves);
+    try {
+      store().openSettingsTab();
+      const saved = () =>
+        (JSON.parse(localStorage.getItem(OPEN_TABS_KEY)!) as OpenTabRecord[]).map((t) => t.id);
+      expect(saved()).toEqual(["dashboard"]);
+      window.dispatchEvent(new Event(BEFORE_CLOSE_EVENT));
+      expect(saved()).toEqual(["dashboard", "settings"]);
+      const setItem = vi.spyOn(Storage.prototype, "setItem");
+      vi.advanceTimersByTime(SAVE_DEBOUNCE_MS);
+      expect(setItem).not.toHaveBeenCalled();
+    } finally {
+      stop();
+    }
   });
 
   it("forgets the dock on sign-out", () => {

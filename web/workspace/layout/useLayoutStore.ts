@@ -11,6 +11,7 @@ import {
   shouldOverlayRails,
 } from "../../foundation/device";
 import { onAppEvent } from "../../foundation/events";
+import { pendingSaves } from "../../foundation/lifecycle";
 import { IS_MOBILE } from "../../foundation/platform";
 import { analytics } from "../../telemetry";
 import { normalizeSymbol } from "../command/symbols";
@@ -455,6 +456,8 @@ const layout = createLayoutStore({
   },
   emitReach: (surface, props) => analytics.emitReach(surface, props),
 });
+
+pendingSaves.register(layout.flush);
 
 /** The layout store of the page. */
 export const useLayoutStore = layout.useLayoutStore;
