@@ -1,5 +1,6 @@
 // What of the chat survives a restart, and how it is read back. Reading never throws: unreadable or
 // foreign data gives nothing, and the chat goes on in memory.
+import { addAccountLocalKeys } from "../foundation/accountKeys";
 import type { ChatContextItem, ChatMessage, ChatMode, ChatTab, ToolStep } from "./types";
 
 export const CHAT_STORAGE_KEYS = {
@@ -8,6 +9,8 @@ export const CHAT_STORAGE_KEYS = {
   mode: "zuvo:chatMode",
   firstChatTracked: "zuvo:first-chat-tracked",
 } as const;
+// The tabs are the account's; the chat mode and the first-chat mark stay with the device.
+addAccountLocalKeys(CHAT_STORAGE_KEYS.tabs, CHAT_STORAGE_KEYS.activeTab);
 
 /** Version of the owner-bound record the web build stores. */
 export const OWNER_RECORD_VERSION = 1;

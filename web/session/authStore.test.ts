@@ -212,6 +212,7 @@ describe("start-up restore", () => {
     requests.getMeRequest.mockRejectedValue(httpError(401));
     api.module.refreshAccessToken.mockRejectedValue(httpError(401, "Invalid refresh token"));
     const { useAuthStore, reload } = await loadStore();
+    (await import("../foundation/accountKeys")).addAccountLocalKeys("zuvo:watchlist");
     await useAuthStore.getState().initialize();
     expect(useAuthStore.getState()).toMatchObject({ isAuthenticated: false, user: null, accessToken: null });
     expect(sessionStorage.getItem(ACCESS)).toBeNull();
@@ -241,6 +242,7 @@ describe("start-up restore", () => {
     storeSession("{not json");
     localStorage.setItem("zuvo:chatTabs", "[]");
     const { useAuthStore, reload } = await loadStore();
+    (await import("../foundation/accountKeys")).addAccountLocalKeys("zuvo:chatTabs");
     await useAuthStore.getState().initialize();
     expect(useAuthStore.getState().isAuthenticated).toBe(false);
     expect(localStorage.getItem(USER)).toBeNull();
@@ -387,19 +389,24 @@ describe("sign-out", () => {
   }
 
   it("removes the per-account keys before announcing the sign-out, then the session", async () => {
-    const { useAuthStore, ACCOUNT_LOCAL_KEYS, reload } = await signedIn();
-    for (const key of ACCOUNT_LOCAL_KEYS) localStorage.setItem(key, "x");
+    const { useAuthStore, reload } = await signedIn();
+    // Two areas' keys, as the areas add them beside their definitions.
+    const { addAccountLocalKeys } = await import("../foundation/accountKeys");
+    const areaKeys = ["zuvo:area-one", "zuvo:area-two"];
+    addAccountLocalKeys(areaKeys[0]!);
+    addAccountLocalKeys(areaKeys[1]!);
+    for (const key of areaKeys) localStorage.setItem(key, "x");
     localStorage.setItem("zuvo:locale-override", "de");
     requests.logoutRequest.mockResolvedValue();
     const seenAtLogout: (string | null)[] = [];
-    const onLogout = () => seenAtLogout.push(...ACCOUNT_LOCAL_KEYS.map((k) => localStorage.getItem(k)));
+    const onLogout = () => seenAtLogout.push(...areaKeys.map((k) => localStorage.getItem(k)));
     window.addEventListener("zuvo:auth-logout", onLogout);
     const before = api.state.generation;
 
     await useAuthStore.getState().logout();
     window.removeEventListener("zuvo:auth-logout", onLogout);
 
-    expect(seenAtLogout).toHaveLength(ACCOUNT_LOCAL_KEYS.length);
+    expect(seenAtLogout).toEqual([null, null]);
     expect(seenAtLogout.every((v) => v === null)).toBe(true);
     expect(requests.logoutRequest).toHaveBeenCalledWith("a-1", "r-1");
     expect(useAuthStore.getState()).toMatchObject({ isAuthenticated: false, user: null, refreshToken: null });

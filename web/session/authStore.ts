@@ -2,6 +2,7 @@
 // and out, keeps windows of the page in step over a broadcast channel, and answers the API
 // client's token hooks.
 import { create } from "zustand";
+import { removeAccountLocalKeys } from "../foundation/accountKeys";
 import { analytics } from "../telemetry";
 import {
   beginSessionHandover,
@@ -26,29 +27,6 @@ export const SESSION_KEYS = {
   refreshToken: "zuvo:refreshToken",
   user: "zuvo:user",
 } as const;
-
-/** Local-storage keys of per-account workspace state, removed at every sign-out in this order. */
-export const ACCOUNT_LOCAL_KEYS: readonly string[] = [
-  "zuvo:dockviewLayout",
-  "zuvo:openTabs",
-  "zuvo:activeTab",
-  "zuvo:chatTabs",
-  "zuvo:chatActiveTab",
-  "zuvo:recently-viewed",
-  "zuvo:watchlist-groups-v1",
-  "zuvo:active-watchlist-id-v1",
-  "zuvo:watchlist",
-  "zuvo:itemIdMap",
-  "zuvo:watchlistId",
-  "zuvo:folders",
-  "zuvo:workspaces-v2",
-  "zuvo:workspaces-active-v2",
-  "zuvo:dashboard-pins-v1",
-  "zuvo:quick-compare-v1",
-  "zuvo:bot-portfolio",
-  "zuvo:dashboard-layout-v14",
-  "zuvo:dashboard-layout-source",
-];
 
 export const AUTH_SUCCEEDED_EVENT = "zuvo:auth-succeeded";
 export const AUTH_LOGOUT_EVENT = "zuvo:auth-logout";
@@ -298,15 +276,7 @@ export async function clearSession({
 } = {}): Promise<boolean> {
   const wasAuthenticated = useAuthStore.getState().isAuthenticated;
   // Product analytics is reset and the crash-reporting user cleared here once they exist.
-  let anyAccountKey = false;
-  for (const key of ACCOUNT_LOCAL_KEYS) {
-    try {
-      if (localStorage.getItem(key) !== null) anyAccountKey = true;
-      localStorage.removeItem(key);
-    } catch {
-      // Storage unavailable: nothing to remove.
-    }
-  }
+  const anyAccountKey = removeAccountLocalKeys(localStorage);
   window.dispatchEvent(new Event(AUTH_LOGOUT_EVENT));
   await withSessionHandover(
     async () => {

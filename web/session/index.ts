@@ -27,7 +27,6 @@ export {
 } from "./auth/requests";
 export { SignInScreen } from "./auth/SignInScreen";
 export {
-  ACCOUNT_LOCAL_KEYS,
   AUTH_LOGOUT_EVENT,
   AUTH_SESSION_CHANNEL,
   AUTH_SUCCEEDED_EVENT,

@@ -1,9 +1,13 @@
 // Guarded page storage: every read and write of the layout store goes through here, so a browser that
 // forbids storage (or a full quota) degrades to "unreadable" / "write failed" instead of throwing.
 
+import { addAccountLocalKeys } from "../../foundation/accountKeys";
+
 export const LAYOUT_KEY = "zuvo:dockviewLayout";
 export const OPEN_TABS_KEY = "zuvo:openTabs";
 export const ACTIVE_TAB_KEY = "zuvo:activeTab";
+// The dock is the account's; rail flags and widths are the device's and stay.
+addAccountLocalKeys(LAYOUT_KEY, OPEN_TABS_KEY, ACTIVE_TAB_KEY);
 
 export const SIDEBAR_WIDTH_KEY = "zuvo:sidebarWidth";
 export const CHAT_WIDTH_KEY = "zuvo:chatWidth";
