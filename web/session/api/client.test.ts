@@ -741,6 +741,24 @@ describe("last-good cache on 429", () => {
     expect(requestsTo("/m")).toHaveLength(2);
   });
 
+  it.each([
+    ["a sign-out or sign-in", () => resetApiSession()],
+    ["a session hand-over", () => beginSessionHandover().settle()],
+  ])("a scheduled re-fetch is cancelled by %s: no request leaves for the previous session", async (_label, change) => {
+    script("get", "/m", [json({ v: 1 }), status(429), json({ v: 2 })]);
+    await client.get("/m");
+    expect(await client.get("/m")).toEqual({ v: 1 });
+    change();
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(requestsTo("/m")).toHaveLength(2);
+    // A later 429 of the new session schedules its own.
+    script("get", "/m", [json({ v: 3 }), status(429), json({ v: 4 })]);
+    await client.get("/m");
+    await client.get("/m");
+    await vi.advanceTimersByTimeAsync(7_500);
+    expect(requestsTo("/m")).toHaveLength(5);
+  });
+
   it("a 429 right after a session reset never shows the previous account's data", async () => {
     script("get", "/portfolio", [json({ owner: "first" }), status(429)]);
     await client.get("/portfolio");

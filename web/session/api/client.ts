@@ -23,7 +23,7 @@ import {
 import { RequestLimiter } from "./limiter";
 import { refreshAccessToken } from "./refresh";
 import { lookupLastGood, requestKey, sharedRequest, shareRequest, storeLastGood } from "./requestState";
-import { captureSessionGuard, type SessionGuard } from "./session";
+import { captureSessionGuard, onApiSessionReset, type SessionGuard } from "./session";
 import { frameEvents, SSEFrameSplitter, type StreamEvent } from "./sse";
 import {
   abortableSleep,
@@ -105,7 +105,8 @@ export class ApiClient {
   private readonly transport: TransportResolver;
   private readonly pageFetch: FetchFn;
   private readonly limiter: RequestLimiter;
-  private readonly scheduledRefetches = new Set<string>();
+  /** The one pending re-fetch of each rate-limited read, by "GET:" and its path. */
+  private readonly scheduledRefetches = new Map<string, ReturnType<typeof setTimeout>>();
 
   constructor(
     public baseUrl: string = API_BASE_URL,
@@ -114,6 +115,13 @@ export class ApiClient {
     this.transport = environment.transport ?? defaultTransport;
     this.pageFetch = environment.pageFetch ?? pageFetch;
     this.limiter = environment.limiter ?? sharedLimiter;
+    // A re-fetch belongs to the session that was limited: none leaves for the previous one.
+    onApiSessionReset(() => this.cancelRefetches());
+  }
+
+  private cancelRefetches(): void {
+    for (const timer of this.scheduledRefetches.values()) clearTimeout(timer);
+    this.scheduledRefetches.clear();
   }
 
   // -------------------------------------------------------------------------------------------
@@ -176,14 +184,14 @@ export class ApiClient {
   private scheduleRefetch(path: string, signal: AbortSignal | undefined): void {
     const mark = `GET:${path}`;
     if (this.scheduledRefetches.has(mark)) return;
-    this.scheduledRefetches.add(mark);
-    setTimeout(() => {
+    const timer = setTimeout(() => {
       this.scheduledRefetches.delete(mark);
       if (signal?.aborted) return;
       queueMicrotask(() => {
         this.get(path).catch(() => {});
       });
     }, STALE_REFETCH_DELAY_MS);
+    this.scheduledRefetches.set(mark, timer);
   }
 
   async post<T = unknown>(path: string, body?: unknown, assertScope?: () => void): Promise<T> {
