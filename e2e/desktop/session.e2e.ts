@@ -138,28 +138,21 @@ describe("the session in the desktop window", () => {
     const count = issued.length;
     authServiceFor(standin.router)?.data.expireAccessTokens();
     standin.reset();
-    // The chat routes of the stand-in do not check tokens: the service's refusal of the expired
-    // one is scripted, once.
-    standin.script({
-      method: "POST",
-      path: "/chat/stream",
-      status: 401,
-      times: 1,
-      body: { message: "Unauthorized" },
-    });
-
+    // The stand-in refuses the expired token itself: the first request of the question (creating its
+    // conversation) is answered 401.
     await askInChat(session, "How is MSFT doing today?");
     await element(session, "[data-testid='chat-panel'] [data-testid='answer'][data-streaming='false']");
     assert.equal(issued.length, count + 1, "not refreshed exactly once");
     const rotated = issued.at(-1) as IssuedSession;
     const exchange = standin
       .log()
-      .filter((r) => r.method !== "OPTIONS" && (r.path === "/chat/stream" || r.path.startsWith("/auth/")));
+      .filter((r) => r.method === "POST" && /^\/(chat\/stream|auth\/|conversations$)/.test(r.path));
     assert.deepEqual(
       exchange.map((r) => [r.method, r.path, r.headers.authorization ?? null]),
       [
-        ["POST", "/chat/stream", `Bearer ${current.accessToken}`],
+        ["POST", "/conversations", `Bearer ${current.accessToken}`],
         ["POST", "/auth/refresh", null],
+        ["POST", "/conversations", `Bearer ${rotated.accessToken}`],
         ["POST", "/chat/stream", `Bearer ${rotated.accessToken}`],
       ],
     );
