@@ -26,12 +26,12 @@ plugins::http::HttpSettings httpSettings() {
 }  // namespace
 
 void startApplication() {
-  // 1–3: crash reporting first, so everything after it is reported; our line before its report.
+  // Crash reporting first, so everything after it is reported; our panic line before its report.
   crash::CrashGuard guard = crash::initCrashReporter(ZUVO_SENTRY_NATIVE_DSN, crashReporterSettings());
   crash::configureCrashScope(tagCrashScope);
   installOnPanic();
 
-  // 4–6: the builder, the plugins in their fixed order, the setup hook.
+  // The builder, the plugins in their fixed order, and the setup hook that installs the menu.
   app::AppBuilder builder;
   builder.registerPlugin(plugins::single_instance::createSingleInstancePlugin(onSecondInstance));
   // The updater plugin (endpoints, public key and install mode from its settings) registers here.
@@ -43,11 +43,11 @@ void startApplication() {
   builder.registerPlugin(plugins::notification::createNotificationPlugin());
   builder.setSetupHook(installAppMenu);
 
-  // 7: the context, built on its own thread from the compiled-in asset table.
+  // The application context, built on its own thread from the compiled-in asset table.
   context::ApplicationContext context = buildContextOnThread(
       [table = assets::embeddedAssetTable()] { return context::buildApplicationContext(table); });
 
-  // 8–10: build (window runtime, core families, plugins in order), then run.
+  // Build (window runtime, core command families, plugins in order), then run the event loop.
   auto arguments = processArguments();
   bool automation = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) automation = automation || arguments[i] == "--automation";
@@ -56,7 +56,7 @@ void startApplication() {
   if (!application) fatal::fatal("error while running zuvo-shell application: " + application.error());
   application->run();
 
-  // 11: only if the event loop ever returns.
+  // Only reached if the event loop ever returns: the crash reporter ends last.
   crash::closeCrashReporter(guard);
 }
 

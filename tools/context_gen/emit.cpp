@@ -324,7 +324,7 @@ std::expected<ContextSources, std::string> contextSources(const Json& app, const
   out << "}  // namespace\n\n"
       << "ApplicationContext buildApplicationContext(assets::EmbeddedAssetTable table) {\n";
 
-  // 1. Configuration.
+  // The configuration: windows, security, build, bundle and plugin settings.
   out << "  ApplicationConfig config{\n"
       << "      .productName = " << lit(app["productName"].get<std::string>()) << ",\n"
       << "      .binaryName = " << lit(app["binaryName"].get<std::string>()) << ",\n"
@@ -367,21 +367,21 @@ std::expected<ContextSources, std::string> contextSources(const Json& app, const
   for (const auto& [name, value] : plugins.items()) out << "          {" << lit(name) << ", " << jsonExpr(value) << "},\n";
   out << "      },\n  };\n\n";
 
-  // 2. The asset box.
+  // The embedded assets the page is served from.
   out << "  auto assets = std::make_unique<assets::EmbeddedAssetProvider>(table);\n\n";
 
-  // 3. Package information.
+  // Package information.
   out << "  PackageInfo packageInfo{.name = " << lit(member(package, "name").get<std::string>())
       << ", .version = detail::semver(" << lit(app["version"].get<std::string>())
       << "), .authors = kAuthors, .description = kDescription, .packageName = kPackageName};\n\n";
 
-  // 4. Manifests in key order.
+  // The permission manifests, in key order.
   out << "  acl::ManifestMap manifests;\n";
   for (const auto& [key, m] : manifests) {
     out << "  manifests.emplace(" << lit(key) << ", manifest_" << identifierOf(key) << "());\n";
   }
 
-  // 5. Granted keys, command scopes, global scopes; nothing denied unless the capability says so.
+  // The granted keys, command scopes, global scopes; nothing denied unless the capability says so.
   out << "\n  acl::ResolvedPermissions resolved;\n";
   for (const auto& [key, grants] : resolved.allowed) {
     out << "  resolved.allowed.emplace(" << lit(key) << ", " << grantsExpr(grants) << ");\n";
@@ -396,7 +396,7 @@ std::expected<ContextSources, std::string> contextSources(const Json& app, const
     out << "  resolved.globalScopes.emplace(" << lit(plugin) << ", " << scopeExpr(scope) << ");\n";
   }
 
-  // 6. and 7.
+  // The permission authority over manifests and grants, and the context that holds it all.
   out << "\n  acl::PermissionAuthority authority =\n"
       << "      acl::createPermissionAuthority(std::move(manifests), std::move(resolved));\n\n"
       << "  return ApplicationContext{\n"

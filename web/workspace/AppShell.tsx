@@ -78,9 +78,9 @@ export function AppShell() {
     templateStepDone,
   });
 
-  // 1–2. Price-alert notifier, push registration and the alert hand-off start here once alerts exist.
+  // Price-alert notifier, push registration and the alert hand-off start here once alerts exist.
 
-  // 3. Web build only: a new owner closes the compact drawers; every resize re-runs automatic collapsing.
+  // Web build only: a new owner closes the compact drawers; every resize re-runs automatic collapsing.
   useEffect(() => {
     if (!IS_WEB_BUILD) return;
     useLayoutStore.getState().closeCompactDrawers();
@@ -93,9 +93,9 @@ export function AppShell() {
     return () => window.removeEventListener("resize", onResize);
   }, []);
 
-  // 4–6. Posture rules of the rails, column repainting and the frame watchdog join here with the rails.
+  // Posture rules of the rails, column repainting and the frame watchdog join here with the rails.
 
-  // 7. Boot-stage log.
+  // Boot-stage log.
   const apiOrigin = API_BASE_URL;
   // biome-ignore lint/correctness/useExhaustiveDependencies: one line per stage change, not per flag change.
   useEffect(() => {
@@ -105,7 +105,7 @@ export function AppShell() {
     }
   }, [stage]);
 
-  // 8. Alert polling and the rules' first loads while signed in; signed out, the store empties.
+  // Alert polling and the rules' first loads while signed in; signed out, the store empties.
   // biome-ignore lint/correctness/useExhaustiveDependencies: another user's session emptied the store; load theirs.
   useEffect(() => {
     const alerts = useAlertRulesStore.getState();
@@ -118,10 +118,10 @@ export function AppShell() {
     void alerts.loadLimits();
   }, [isAuthenticated, userId]);
 
-  // 9–12. The activity feed, analytics identity, today's workspace and the global shortcuts start
+  // The activity feed, analytics identity, today's workspace and the global shortcuts start
   // here once their subsystems exist.
 
-  // 13. Desktop build: resize handling debounced, and once at mount.
+  // Desktop build: resize handling debounced, and once at mount.
   useEffect(() => {
     if (IS_WEB_BUILD) return;
     const apply = () => {
@@ -145,10 +145,10 @@ export function AppShell() {
     };
   }, []);
 
-  // 14. Online state.
+  // Online state.
   useConnectivityListener();
 
-  // 15. Usage tracking: "app_open" once, and what is buffered goes out when the page is left,
+  // Usage tracking: "app_open" once, and what is buffered goes out when the page is left,
   // loses focus or is hidden. The session ping and the cloud analytics start here with theirs.
   const appOpenTracked = useRef(false);
   useEffect(() => {
@@ -169,9 +169,9 @@ export function AppShell() {
     };
   }, []);
 
-  // 16–17. Market configuration and the brokerage return join here.
+  // Market configuration and the brokerage return join here.
 
-  // 18. Session start, with a guard so a restore that never decides cannot keep the spinner up.
+  // Session start, with a guard so a restore that never decides cannot keep the spinner up.
   useEffect(() => {
     // The web build first applies tokens of an "auth-callback" address fragment here once that
     // sign-in path exists.
@@ -187,7 +187,7 @@ export function AppShell() {
     return () => clearTimeout(guard);
   }, []);
 
-  // 19. Drag clean-up anywhere in the document.
+  // Drag clean-up anywhere in the document.
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key === "Escape") clearAssetDragState();
@@ -202,9 +202,9 @@ export function AppShell() {
     };
   }, []);
 
-  // 20. The update check runs here once the updater flow exists.
+  // The update check runs here once the updater flow exists.
 
-  // 21. Remote app configuration: the version is asked once the session store has decided.
+  // Remote app configuration: the version is asked once the session store has decided.
   const mounted = useRef(true);
   useEffect(() => {
     mounted.current = true;
@@ -222,7 +222,7 @@ export function AppShell() {
     });
   }, [isInitialized]);
 
-  // 22. Bus listeners: the alert composer and alerts drawer requests join here with the alerts
+  // Bus listeners: the alert composer and alerts drawer requests join here with the alerts
   // subsystem; the note hand-off opens the asset tab now.
   useNoteHandoff(userId);
 

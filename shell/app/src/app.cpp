@@ -144,22 +144,22 @@ Status App::start() {
   AppHandle& handle = *state_->handle;
   for (const auto& settings : handle.config().app.windows) {
     if (!settings.create) continue;
-    WindowSpec spec;
-    spec.settings = &settings;
-    spec.icon = handle.context().defaultWindowIcon;
-    spec.startUrl = settings.url.kind == context::WindowUrl::Kind::app
+    WindowOptions options;
+    options.settings = &settings;
+    options.icon = handle.context().defaultWindowIcon;
+    options.startUrl = settings.url.kind == context::WindowUrl::Kind::app
                         ? std::string(kAppOrigin) + "/" + settings.url.value
                         : settings.url.value;
-    spec.trustedOrigin = std::string(kAppOrigin);
-    spec.initScript = bridge::internalsScript(state_->invokeKey, settings.label, settings.label);
+    options.trustedOrigin = std::string(kAppOrigin);
+    options.initScript = bridge::internalsScript(state_->invokeKey, settings.label, settings.label);
     for (const auto& plugin : state_->plugins)
-      if (auto script = plugin->pageScript(); !script.empty()) spec.initScript += ";\n" + script;
-    spec.bridgeScript = bridge::bridgeWorldScript();
+      if (auto script = plugin->pageScript(); !script.empty()) options.initScript += ";\n" + script;
+    options.bridgeScript = bridge::bridgeWorldScript();
     const bridge::Bridge* bridgePtr = &*state_->bridge;
-    spec.onIpc = [bridgePtr](IpcCall call, IpcReply reply) { bridgePtr->handle(std::move(call), std::move(reply)); };
+    options.onIpc = [bridgePtr](IpcCall call, IpcReply reply) { bridgePtr->handle(std::move(call), std::move(reply)); };
     // An outward link followed in the view goes to the opener, through its checked command, as
     // if the page had asked for it.
-    spec.onOutwardNavigation = [bridgePtr, key = state_->invokeKey, label = settings.label](std::string url) {
+    options.onOutwardNavigation = [bridgePtr, key = state_->invokeKey, label = settings.label](std::string url) {
       Json message{{"cmd", "plugin:opener|open_url"}, {"key", key}, {"args", {{"url", url}}}};
       bridgePtr->handle(IpcCall{label, label, std::string(kAppOrigin) + "/", std::move(message)},
                         [url](CommandResult result) {
@@ -167,13 +167,13 @@ Status App::start() {
                         });
     };
     std::weak_ptr<AppHandle> weak = state_->handle;
-    spec.onClosed = [weak, label = settings.label] {
+    options.onClosed = [weak, label = settings.label] {
       auto app = weak.lock();
       if (!app) return;
       app->removeWindow(label);
       if (app->windowLabels().empty()) app->exit(0);
     };
-    auto window = handle.runtime().createWindow(std::move(spec));
+    auto window = handle.runtime().createWindow(std::move(options));
     if (!window) return std::unexpected("window " + settings.label + ": " + window.error());
     // A window of the configuration has no menu of its own: it shows the application-wide one.
     handle.addWindow(std::move(*window), true);

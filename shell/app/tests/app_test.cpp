@@ -41,12 +41,12 @@ struct AppFixture : ::testing::Test {
   std::optional<bridge::CommandResult> invoke(std::string cmd, Json args = Json::object(), std::string key = {}) {
     auto& window = *shared->windows.at("main");
     if (key.empty()) {
-      const auto& script = window.spec.initScript;
+      const auto& script = window.options.initScript;
       const auto at = script.find("const key = \"") + 13;
       key = script.substr(at, script.find('"', at) - at);
     }
     std::optional<bridge::CommandResult> got;
-    window.spec.onIpc(IpcCall{"main", "main", "zuvo://localhost/index.html",
+    window.options.onIpc(IpcCall{"main", "main", "zuvo://localhost/index.html",
                               Json{{"id", 1}, {"cmd", cmd}, {"key", key}, {"args", args}}},
                       [&](bridge::CommandResult r) { got = std::move(r); });
     return got;
@@ -83,11 +83,11 @@ TEST_F(AppFixture, StartCreatesMainFromItsSettingsThenRunsTheSetupHook) {
   ASSERT_TRUE(app.has_value());
   ASSERT_TRUE(app->start().has_value());
   ASSERT_EQ(shared->windows.count("main"), 1u);
-  const auto& spec = shared->windows.at("main")->spec;
-  EXPECT_EQ(spec.startUrl, "zuvo://localhost/index.html");
-  EXPECT_EQ(spec.settings->title, "Zuvo Terminal");
-  EXPECT_EQ(spec.settings->width, 1440);
-  EXPECT_NE(spec.initScript.find("__ZUVO_INTERNALS__"), std::string::npos);
+  const auto& options = shared->windows.at("main")->options;
+  EXPECT_EQ(options.startUrl, "zuvo://localhost/index.html");
+  EXPECT_EQ(options.settings->title, "Zuvo Terminal");
+  EXPECT_EQ(options.settings->width, 1440);
+  EXPECT_NE(options.initScript.find("__ZUVO_INTERNALS__"), std::string::npos);
   EXPECT_EQ(log, std::vector<std::string>{"setup sees 1 window"});
 }
 

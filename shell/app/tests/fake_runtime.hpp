@@ -18,7 +18,7 @@ namespace zuvo::app::testing {
 
 struct FakeWindowState {
   std::string label;
-  WindowSpec spec;
+  WindowOptions options;
   std::vector<std::string> operations;
   std::vector<std::string> scripts;
   bool maximized = false;
@@ -33,9 +33,9 @@ class FakeWindow final : public RuntimeWindow {
   explicit FakeWindow(std::shared_ptr<FakeWindowState> state) : state_(std::move(state)) {}
   const std::string& label() const override { return state_->label; }
   const std::string& webviewLabel() const override { return state_->label; }
-  std::string title() const override { return state_->spec.settings->title; }
+  std::string title() const override { return state_->options.settings->title; }
   PhysicalSize innerSize() const override {
-    return {static_cast<std::uint32_t>(state_->spec.settings->width), static_cast<std::uint32_t>(state_->spec.settings->height)};
+    return {static_cast<std::uint32_t>(state_->options.settings->width), static_cast<std::uint32_t>(state_->options.settings->height)};
   }
   PhysicalSize outerSize() const override { return innerSize(); }
   PhysicalPosition innerPosition() const override { return {}; }
@@ -45,11 +45,11 @@ class FakeWindow final : public RuntimeWindow {
   bool isMinimized() const override { return state_->minimized; }
   bool isFullscreen() const override { return false; }
   bool isFocused() const override { return true; }
-  bool isDecorated() const override { return state_->spec.settings->decorations; }
-  bool isResizable() const override { return state_->spec.settings->resizable; }
-  bool isMaximizable() const override { return state_->spec.settings->maximizable; }
-  bool isMinimizable() const override { return state_->spec.settings->minimizable; }
-  bool isClosable() const override { return state_->spec.settings->closable; }
+  bool isDecorated() const override { return state_->options.settings->decorations; }
+  bool isResizable() const override { return state_->options.settings->resizable; }
+  bool isMaximizable() const override { return state_->options.settings->maximizable; }
+  bool isMinimizable() const override { return state_->options.settings->minimizable; }
+  bool isClosable() const override { return state_->options.settings->closable; }
   bool isVisible() const override { return state_->visible; }
   bool isEnabled() const override { return true; }
   bool isAlwaysOnTop() const override { return false; }
@@ -108,10 +108,10 @@ class FakeRuntime final : public Runtime {
   }
   bool onMainThread() const override { return std::this_thread::get_id() == main_; }
   void registerScheme(SchemeHandler handler) override { shared_->scheme = std::move(handler); }
-  std::expected<std::unique_ptr<RuntimeWindow>, std::string> createWindow(WindowSpec spec) override {
+  std::expected<std::unique_ptr<RuntimeWindow>, std::string> createWindow(WindowOptions options) override {
     auto state = std::make_shared<FakeWindowState>();
-    state->label = spec.settings->label;
-    state->spec = std::move(spec);
+    state->label = options.settings->label;
+    state->options = std::move(options);
     shared_->windows[state->label] = state;
     shared_->events.push_back("window " + state->label);
     return std::make_unique<FakeWindow>(state);

@@ -461,14 +461,14 @@ class GtkRuntime final : public app::Runtime {
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "zuvo");
   }
 
-  std::expected<std::unique_ptr<app::RuntimeWindow>, std::string> createWindow(app::WindowSpec spec) override {
-    const context::WindowSettings& s = *spec.settings;
+  std::expected<std::unique_ptr<app::RuntimeWindow>, std::string> createWindow(app::WindowOptions options) override {
+    const context::WindowSettings& s = *options.settings;
     auto state = std::make_shared<ViewState>();
     state->label = s.label;
-    state->trustedOrigin = spec.trustedOrigin;
-    state->onIpc = std::move(spec.onIpc);
-    state->onOutwardNavigation = std::move(spec.onOutwardNavigation);
-    state->onClosed = std::move(spec.onClosed);
+    state->trustedOrigin = options.trustedOrigin;
+    state->onIpc = std::move(options.onIpc);
+    state->onOutwardNavigation = std::move(options.onOutwardNavigation);
+    state->onClosed = std::move(options.onClosed);
     state->maximizable = s.maximizable;
     state->minimizable = s.minimizable;
 
@@ -481,12 +481,12 @@ class GtkRuntime final : public app::Runtime {
     connectWeak(content.get(), "script-message-with-reply-received::zuvo", onScriptMessage, state);
     // Top frame and own documents only: a frame, or a document of another origin, never sees the
     // internals object, its key or the bridge.
-    const std::string ownDocuments = spec.trustedOrigin + "/*";
+    const std::string ownDocuments = options.trustedOrigin + "/*";
     const char* const allow[] = {ownDocuments.c_str(), nullptr};
     for (WebKitUserScript* script :
-         {webkit_user_script_new(spec.initScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+         {webkit_user_script_new(options.initScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr),
-          webkit_user_script_new_for_world(spec.bridgeScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+          webkit_user_script_new_for_world(options.bridgeScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), allow, nullptr)}) {
       webkit_user_content_manager_add_script(content.get(), script);
       webkit_user_script_unref(script);
@@ -530,10 +530,10 @@ class GtkRuntime final : public app::Runtime {
     gtk_window_set_accept_focus(w, s.focusable);
     if (s.center) gtk_window_set_position(w, GTK_WIN_POS_CENTER);
     if (s.x && s.y) gtk_window_move(w, static_cast<int>(*s.x), static_cast<int>(*s.y));
-    if (spec.icon && spec.icon->rgba.size() >= std::size_t{spec.icon->width} * spec.icon->height * 4) {
+    if (options.icon && options.icon->rgba.size() >= std::size_t{options.icon->width} * options.icon->height * 4) {
       GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_data(
-          spec.icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(spec.icon->width),
-          static_cast<int>(spec.icon->height), static_cast<int>(spec.icon->width * 4), nullptr, nullptr));
+          options.icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(options.icon->width),
+          static_cast<int>(options.icon->height), static_cast<int>(options.icon->width * 4), nullptr, nullptr));
       gtk_window_set_icon(w, pixbuf.get());
     }
     // Native file drops are not intercepted (drag-and-drop reaches the page) unless enabled.
@@ -549,7 +549,7 @@ class GtkRuntime final : public app::Runtime {
 
     if (s.maximized) gtk_window_maximize(w);
     if (s.fullscreen) gtk_window_fullscreen(w);
-    webkit_web_view_load_uri(state->view, spec.startUrl.c_str());
+    webkit_web_view_load_uri(state->view, options.startUrl.c_str());
     if (s.visible) {
       gtk_widget_show_all(window);
       if (s.focus) gtk_window_present(w);

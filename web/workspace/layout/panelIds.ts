@@ -43,12 +43,12 @@ export interface PanelDescriptor {
   tabComponent: TabComponentName;
 }
 
-interface SingletonSpec extends PanelDescriptor {
+interface SingletonPanel extends PanelDescriptor {
   /** Title given when the panel is created (the tab shows its translation, see TITLE_KEYS). */
   title: string;
 }
 
-export const SINGLETON_PANELS: Readonly<Record<SingletonPanelId, SingletonSpec>> = {
+export const SINGLETON_PANELS: Readonly<Record<SingletonPanelId, SingletonPanel>> = {
   dashboard: { component: "dashboard", tabComponent: "dashboardTab", title: "Dashboard" },
   settings: { component: "settings", tabComponent: "settingsTab", title: "Settings" },
   status: { component: "status", tabComponent: "statusTab", title: "Status" },
@@ -66,7 +66,7 @@ const ASSET_DESCRIPTOR: PanelDescriptor = { component: "asset", tabComponent: "a
 
 export const TAB_COMPONENT_NAMES: readonly TabComponentName[] = [
   "assetTab",
-  ...Object.values(SINGLETON_PANELS).map((spec) => spec.tabComponent),
+  ...Object.values(SINGLETON_PANELS).map((panel) => panel.tabComponent),
 ];
 
 /** Translation keys of the tab titles by component (the asset tab shows its symbol). */

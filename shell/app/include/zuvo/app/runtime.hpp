@@ -107,7 +107,7 @@ class RuntimeWindow {
   [[nodiscard]] virtual bool showsMenuBar() const = 0;
 };
 
-struct WindowSpec {
+struct WindowOptions {
   const context::WindowSettings* settings = nullptr;
   std::optional<context::WindowIcon> icon;
   std::string startUrl;        // "zuvo://localhost/index.html"
@@ -128,7 +128,7 @@ class Runtime {
   virtual void post(std::function<void()> task) = 0;
   [[nodiscard]] virtual bool onMainThread() const = 0;
   virtual void registerScheme(SchemeHandler handler) = 0;
-  virtual std::expected<std::unique_ptr<RuntimeWindow>, std::string> createWindow(WindowSpec spec) = 0;
+  virtual std::expected<std::unique_ptr<RuntimeWindow>, std::string> createWindow(WindowOptions options) = 0;
   // Runs the event loop until `quit`; returns the exit code.
   virtual int run() = 0;
   virtual void quit(int code) = 0;
