@@ -1,13 +1,8 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { fetch as nativeFetch, REQUEST_CANCELLED_MESSAGE } from "./http";
-import type { ZuvoInternals } from "./invoke";
+import { installFakeShell, removeFakeShell } from "./testing";
 
 type Reply = unknown | ((args: Record<string, unknown>) => unknown | Promise<unknown>);
-
-interface Call {
-  cmd: string;
-  args: Record<string, unknown>;
-}
 
 const enc = new TextEncoder();
 
@@ -23,32 +18,19 @@ const END = new Uint8Array([7, 7, 1]).buffer; // bytes before the end flag are i
 
 /** A fake shell: each command answers from its queue of replies; a thrown text is the native error. */
 function installShell(replies: Record<string, Reply[]>) {
-  const calls: Call[] = [];
-  const shell: ZuvoInternals = {
-    invokeKey: "k",
-    metadata: { currentWindow: { label: "main" }, currentWebview: { label: "main" } },
-    transformCallback: () => 1,
-    unregisterCallback: () => {},
-    runCallback: () => {},
-    invoke: async (cmd, args) => {
-      calls.push({ cmd, args });
-      const queue = replies[cmd];
-      if (!queue || queue.length === 0) throw `unexpected ${cmd}`;
-      const reply = queue.length > 1 ? queue.shift() : queue[0];
-      return typeof reply === "function" ? reply(args) : reply;
-    },
-  };
-  window.__ZUVO_INTERNALS__ = shell;
-  return calls;
+  return installFakeShell((cmd, args) => {
+    const queue = replies[cmd];
+    if (!queue || queue.length === 0) throw `unexpected ${cmd}`;
+    const reply = queue.length > 1 ? queue.shift() : queue[0];
+    return typeof reply === "function" ? reply(args) : reply;
+  }).calls;
 }
 
 function sendReply(status: number, headers: [string, string][] = [["content-type", "application/json"]]) {
   return { status, statusText: "X", url: "https://localhost:47443/x", headers, rid: 22 };
 }
 
-afterEach(() => {
-  delete window.__ZUVO_INTERNALS__;
-});
+afterEach(removeFakeShell);
 
 describe("native fetch", () => {
   it("sends the request record and streams the body until the end flag", async () => {

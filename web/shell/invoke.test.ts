@@ -1,30 +1,8 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { invoke, isNativeShell, listen, NOT_IN_SHELL_MESSAGE, type ZuvoInternals } from "./invoke";
+import { invoke, isNativeShell, listen, NOT_IN_SHELL_MESSAGE } from "./invoke";
+import { createFakeShell as fakeShell, removeFakeShell } from "./testing";
 
-function fakeShell(answer: (cmd: string, args: Record<string, unknown>) => Promise<unknown>) {
-  const callbacks = new Map<number, (payload: unknown) => void>();
-  let next = 40;
-  const shell: ZuvoInternals = {
-    invokeKey: "key",
-    metadata: { currentWindow: { label: "main" }, currentWebview: { label: "main" } },
-    invoke: vi.fn(answer),
-    transformCallback: (callback) => {
-      next += 1;
-      callbacks.set(next, callback);
-      return next;
-    },
-    unregisterCallback: (id) => {
-      callbacks.delete(id);
-    },
-    runCallback: (id, payload) => callbacks.get(id)?.(payload),
-  };
-  return { shell, callbacks };
-}
-
-afterEach(() => {
-  delete window.__ZUVO_INTERNALS__;
-  delete window.__ZUVO_IPC__;
-});
+afterEach(removeFakeShell);
 
 describe("invoke", () => {
   it.each([

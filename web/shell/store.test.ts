@@ -1,25 +1,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { ZuvoInternals } from "./invoke";
 import * as store from "./store";
+import { installFakeShell, removeFakeShell } from "./testing";
 
 let invoke: ReturnType<typeof vi.fn<(cmd: string, args: Record<string, unknown>) => Promise<unknown>>>;
 
 beforeEach(() => {
   invoke = vi.fn(async () => null);
-  const internals = {
-    invoke,
-    invokeKey: "k",
-    transformCallback: () => 1,
-    unregisterCallback: () => undefined,
-    runCallback: () => undefined,
-    metadata: { currentWindow: { label: "main" }, currentWebview: { label: "main" } },
-  } satisfies ZuvoInternals;
-  window.__ZUVO_INTERNALS__ = internals;
+  installFakeShell((cmd, args) => invoke(cmd, args));
 });
 
-afterEach(() => {
-  delete window.__ZUVO_INTERNALS__;
-});
+afterEach(removeFakeShell);
 
 describe("store commands", () => {
   it.each([

@@ -1,23 +1,59 @@
-// Test support: a stand-in for the object the shell injects, answering each command as told.
+// Test double of the object the shell injects: every call is recorded and answered by `answer`
+// (a thrown text is the native error), and page callbacks can be run as the shell would.
 import { vi } from "vitest";
 import type { ZuvoInternals } from "./invoke";
 
-export type ShellAnswer = (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
+export interface ShellCall {
+  cmd: string;
+  args: Record<string, unknown>;
+}
 
-/** Installs a fake shell under the injected name; the test removes it with `removeFakeShell`. */
-export function fakeShell(answer: ShellAnswer): ZuvoInternals {
+export type ShellAnswer = (cmd: string, args: Record<string, unknown>) => unknown;
+
+export interface FakeShell {
+  shell: ZuvoInternals;
+  calls: ShellCall[];
+  callbacks: Map<number, (payload: unknown) => void>;
+}
+
+/** A fake shell, not installed under any global name. */
+export function createFakeShell(answer: ShellAnswer): FakeShell {
+  const calls: ShellCall[] = [];
+  const callbacks = new Map<number, (payload: unknown) => void>();
+  let next = 40;
   const shell: ZuvoInternals = {
     invokeKey: "key",
     metadata: { currentWindow: { label: "main" }, currentWebview: { label: "main" } },
-    invoke: vi.fn(answer),
-    transformCallback: () => 1,
-    unregisterCallback: () => {},
-    runCallback: () => {},
+    invoke: vi.fn(async (cmd: string, args: Record<string, unknown>) => {
+      calls.push({ cmd, args });
+      return answer(cmd, args);
+    }),
+    transformCallback: (callback) => {
+      next += 1;
+      callbacks.set(next, callback);
+      return next;
+    },
+    unregisterCallback: (id) => {
+      callbacks.delete(id);
+    },
+    runCallback: (id, payload) => callbacks.get(id)?.(payload),
   };
-  window.__ZUVO_INTERNALS__ = shell;
-  return shell;
+  return { shell, calls, callbacks };
+}
+
+/** A fake shell under the page's global name, as the real one is injected. */
+export function installFakeShell(answer: ShellAnswer): FakeShell {
+  const fake = createFakeShell(answer);
+  window.__ZUVO_INTERNALS__ = fake.shell;
+  return fake;
+}
+
+/** Installs a fake shell and gives its object; the test removes it with `removeFakeShell`. */
+export function fakeShell(answer: ShellAnswer): ZuvoInternals {
+  return installFakeShell(answer).shell;
 }
 
 export function removeFakeShell(): void {
   delete window.__ZUVO_INTERNALS__;
+  delete window.__ZUVO_IPC__;
 }

@@ -2,7 +2,7 @@
 // failure texts reach the caller unchanged after one attempt.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { useConnectivityStore } from "../../foundation/connectivity";
-import type { ZuvoInternals } from "../../shell/invoke";
+import { installFakeShell, removeFakeShell, type ShellCall } from "../../shell/testing";
 import { configureApiAuth } from "./authHooks";
 import { ApiClient } from "./client";
 import { API_BASE_URL } from "./config";
@@ -11,11 +11,6 @@ import { ApiError } from "./errors";
 import { RequestLimiter } from "./limiter";
 import { resetApiStateForTests } from "./testing";
 import { TransportResolver } from "./transport";
-
-interface Call {
-  cmd: string;
-  args: Record<string, unknown>;
-}
 
 const enc = new TextEncoder();
 
@@ -28,35 +23,24 @@ function withFlag(text: string, flag: number): ArrayBuffer {
 }
 
 /** A shell that answers every request with the given status and body, or fails with a text. */
-function installShell(answer: { status: number; body: string } | { failure: string }): Call[] {
-  const calls: Call[] = [];
+function installShell(answer: { status: number; body: string } | { failure: string }): ShellCall[] {
   let bodyRead = false;
-  const shell: ZuvoInternals = {
-    invokeKey: "k",
-    metadata: { currentWindow: { label: "main" }, currentWebview: { label: "main" } },
-    transformCallback: () => 1,
-    unregisterCallback: () => {},
-    runCallback: () => {},
-    invoke: async (cmd, args) => {
-      calls.push({ cmd, args });
-      if ("failure" in answer) throw answer.failure;
-      switch (cmd) {
-        case "plugin:http|fetch":
-          bodyRead = false;
-          return 3;
-        case "plugin:http|fetch_send":
-          return { status: answer.status, statusText: "", url: "", headers: [], rid: 4 };
-        case "plugin:http|fetch_read_body":
-          if (bodyRead) return withFlag("", 1);
-          bodyRead = true;
-          return withFlag(answer.body, 0);
-        default:
-          return null;
-      }
-    },
-  };
-  window.__ZUVO_INTERNALS__ = shell;
-  return calls;
+  return installFakeShell((cmd) => {
+    if ("failure" in answer) throw answer.failure;
+    switch (cmd) {
+      case "plugin:http|fetch":
+        bodyRead = false;
+        return 3;
+      case "plugin:http|fetch_send":
+        return { status: answer.status, statusText: "", url: "", headers: [], rid: 4 };
+      case "plugin:http|fetch_read_body":
+        if (bodyRead) return withFlag("", 1);
+        bodyRead = true;
+        return withFlag(answer.body, 0);
+      default:
+        return null;
+    }
+  }).calls;
 }
 
 const nativeClient = () =>
@@ -72,9 +56,7 @@ beforeEach(() => {
   });
   useConnectivityStore.setState({ isOnline: true });
 });
-afterEach(() => {
-  delete window.__ZUVO_INTERNALS__;
-});
+afterEach(removeFakeShell);
 
 describe("native transport", () => {
   it("sends a read over the HTTP commands with the standard headers and decodes the answer", async () => {
