@@ -152,7 +152,8 @@ describe("the workspace frame in the desktop window", () => {
     await xdotool("key", "--clearmodifiers", "alt+F4");
     assert.deepEqual(opened, before, "the tab was saved before the close began");
     session = await restartProgram(desktop);
-    await element(session, "[data-testid='workspace-frame']");
+    // Without a Secret Service on this display the tokens were kept in memory only: sign in again.
+    await signInThroughForm(session, EMAIL, PASSWORD);
     const restored = await waitFor("the restored tabs", async () => {
       const ids = await session.execute<string[]>(tabs);
       return ids.length > 0 ? ids : undefined;
