@@ -12,7 +12,7 @@ import { API_BASE_URL } from "../session/api";
 import { AddEmailBanner } from "../session/auth/AddEmailBanner";
 import { SignInScreen } from "../session/auth/SignInScreen";
 import { selectIsAuthenticated, selectIsInitialized, useAuthStore } from "../session/authStore";
-import { invoke } from "../shell/invoke";
+import { appVersion } from "../shell/app";
 import { analytics } from "../telemetry";
 import { ExplorerRail } from "../watchlists/ExplorerRail";
 import { WatchlistQuickAdd } from "../watchlists/QuickAdd";
@@ -48,7 +48,7 @@ export function bootStage(flags: {
 export async function fetchAppVersion(): Promise<string> {
   if (!IS_NATIVE_SHELL) return UNKNOWN_APP_VERSION;
   try {
-    const version = await invoke<unknown>("plugin:app|version");
+    const version = await appVersion();
     return typeof version === "string" && version !== "" ? version : UNKNOWN_APP_VERSION;
   } catch {
     return UNKNOWN_APP_VERSION;
