@@ -28,6 +28,16 @@ export const SESSION_KEYS = {
   user: "zuvo:user",
 } as const;
 
+/** The session fields of a signed-out page: at load, and after every sign-out. */
+const SIGNED_OUT = {
+  user: null,
+  accessToken: null,
+  refreshToken: null,
+  isAuthenticated: false,
+  isLoading: false,
+  error: null,
+} as const satisfies Partial<AuthState>;
+
 export const AUTH_SUCCEEDED_EVENT = "zuvo:auth-succeeded";
 export const AUTH_LOGOUT_EVENT = "zuvo:auth-logout";
 export const AUTH_SESSION_CHANNEL = "zuvo:auth-session";
@@ -291,16 +301,7 @@ export async function clearSession({
         );
       }
     },
-    () =>
-      useAuthStore.setState({
-        user: null,
-        accessToken: null,
-        refreshToken: null,
-        isAuthenticated: false,
-        isLoading: false,
-        error: null,
-        isInitialized: true,
-      }),
+    () => useAuthStore.setState({ ...SIGNED_OUT, isInitialized: true }),
   );
   if (send) broadcast({ type: "session-cleared" });
   // The answer-ratings and brokerage stores reset here too once they exist.
@@ -571,12 +572,7 @@ async function signIn(kind: "login" | "register", request: () => Promise<AuthRes
 }
 
 export const useAuthStore = create<AuthState>()((set, get) => ({
-  user: null,
-  accessToken: null,
-  refreshToken: null,
-  isAuthenticated: false,
-  isLoading: false,
-  error: null,
+  ...SIGNED_OUT,
   isInitialized: false,
 
   initialize: () => {
