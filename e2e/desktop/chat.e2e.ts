@@ -1,17 +1,13 @@
 // The chat rail in the real window against the stand-in: a question typed in the composer streams
 // its answer in, with the tool step and the two sources.
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { authServiceFor } from "../../standin/routes/auth";
 import * as chat from "../../standin/routes/chat";
 import { ROUTE_MODULES } from "../../standin/routes/index";
-import { type Standin, startStandin } from "../../standin/server";
-import { acquirePortLock } from "../web/harness";
+import type { Standin } from "../../standin/server";
 import { askInChat, click, element, signInThroughForm } from "./driver";
-import { Desktop, type Session, waitFor } from "./harness";
+import { type Session, waitFor } from "./harness";
+import { type DesktopRun, startDesktopRun } from "./setup";
 
 const EMAIL = "desktop-chat@example.com";
 const PASSWORD = "desktop-e2e-password";
@@ -19,10 +15,8 @@ const QUESTION = "How is NVDA doing today?";
 const RAIL = "[data-testid='chat-panel']";
 
 describe("the chat rail in the desktop window", () => {
-  const desktop = new Desktop();
-  const kept = mkdtempSync(join(tmpdir(), "zuvo-e2e-chat-"));
+  let run: DesktopRun | undefined;
   let standin: Standin;
-  let releasePorts: (() => void) | undefined;
   let session: Session;
 
   const text = (css: string) =>
@@ -31,22 +25,14 @@ describe("the chat rail in the desktop window", () => {
     ]);
 
   before(async () => {
-    releasePorts = await acquirePortLock();
     // A slower answer, so a loaded machine's WebDriver polls still see it while it streams.
     const routes = ROUTE_MODULES.map((m) => (m === chat ? chat.chatRoutes({ frameGapMs: 150 }) : m));
-    standin = await startStandin({ dataDir: join(kept, "standin"), routes });
-    authServiceFor(standin.router)?.data.createUser(EMAIL, PASSWORD);
-    session = await desktop.start();
-    await desktop.waitForPage();
+    run = await startDesktopRun("chat", { account: { email: EMAIL, password: PASSWORD }, routes });
+    ({ standin, session } = run);
     await signInThroughForm(session, EMAIL, PASSWORD);
   });
 
-  after(async () => {
-    await desktop.stop();
-    await standin?.close();
-    releasePorts?.();
-    rmSync(kept, { recursive: true, force: true });
-  });
+  after(() => run?.stop());
 
   test("a question streams its answer in, with its tool step and sources", async () => {
     await element(session, `${RAIL} [data-testid='chat-welcome']`);

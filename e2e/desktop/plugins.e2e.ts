@@ -8,9 +8,9 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { SAMPLE_STREAM } from "../../standin/routes/api-probe";
-import { STANDIN_PORT, type Standin, startStandin } from "../../standin/server";
-import { acquirePortLock } from "../web/harness";
+import { STANDIN_PORT, type Standin } from "../../standin/server";
 import { Desktop, type Session } from "./harness";
+import { type DesktopRun, startDesktopRun } from "./setup";
 
 const API = `https://localhost:${STANDIN_PORT}`;
 const STORE_FILE = "plugins-e2e.json";
@@ -69,23 +69,20 @@ function loadStore(session: Session): Promise<unknown> {
 }
 
 describe("the native plugins", () => {
+  let run: DesktopRun | undefined;
   let standin: Standin;
-  let releasePorts: () => void;
-  const first = new Desktop();
+  let first: Desktop;
   const second = new Desktop();
+  /** Where the first program's data folder is kept for the second. */
   const kept = mkdtempSync(join(tmpdir(), "zuvo-e2e-plugins-"));
 
   before(async () => {
-    releasePorts = await acquirePortLock();
-    standin = await startStandin({ dataDir: join(kept, "standin") });
-    await first.start();
-    await first.waitForPage();
+    run = await startDesktopRun("plugins");
+    ({ standin, desktop: first } = run);
   });
   after(async () => {
-    await first.stop();
     await second.stop();
-    await standin?.close();
-    releasePorts?.();
+    await run?.stop();
     rmSync(kept, { recursive: true, force: true });
   });
 

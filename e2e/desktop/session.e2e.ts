@@ -2,17 +2,16 @@
 // signed in across a restart with both tokens protected in "session.json", reads that go through
 // the native HTTP client, and an expired access token refreshed once with the request replayed.
 import assert from "node:assert/strict";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { authServiceFor } from "../../standin/routes/auth";
 import type { IssuedSession } from "../../standin/routes/authData";
-import { SHELL_ORIGIN, STANDIN_PORT, type Standin, startStandin } from "../../standin/server";
-import { acquirePortLock } from "../web/harness";
+import { SHELL_ORIGIN, STANDIN_PORT, type Standin } from "../../standin/server";
 import { askInChat, element, restartProgram, signInThroughForm } from "./driver";
-import { Desktop, type Session, waitFor } from "./harness";
-import { type SecretService, startSecretService } from "./secretService";
+import { type Desktop, type Session, waitFor } from "./harness";
+import { startSecretService } from "./secretService";
+import { type DesktopRun, startDesktopRun } from "./setup";
 
 const EMAIL = "desktop-session@example.com";
 const PASSWORD = "desktop-e2e-password";
@@ -20,12 +19,9 @@ const SESSION_KEYS = ["zuvo:accessToken", "zuvo:refreshToken", "zuvo:user"];
 const PROTECTED = /^zuvo-protected:v1:[A-Za-z0-9+/=]+$/;
 
 describe("the session in the desktop window", () => {
-  const desktop = new Desktop();
-  const kept = mkdtempSync(join(tmpdir(), "zuvo-e2e-session-"));
+  let run: DesktopRun | undefined;
+  let desktop: Desktop;
   let standin: Standin;
-  let secrets: SecretService | undefined;
-  let releasePorts: (() => void) | undefined;
-  let busBefore: string | undefined;
   /** Every session the stand-in handed out, in order (sign-in, then each refresh). */
   const issued: IssuedSession[] = [];
 
@@ -45,34 +41,32 @@ describe("the session in the desktop window", () => {
   let firstSaved: string | undefined;
 
   before(async () => {
-    releasePorts = await acquirePortLock();
-    secrets = await startSecretService();
-    // The harness hands its own environment to the driver, and the driver to the program.
-    busBefore = process.env.DBUS_SESSION_BUS_ADDRESS;
-    process.env.DBUS_SESSION_BUS_ADDRESS = secrets.address;
-    standin = await startStandin({ dataDir: join(kept, "standin") });
-    const auth = authServiceFor(standin.router);
-    assert.ok(auth, "the stand-in has no auth routes");
-    const issue = auth.data.issueSession.bind(auth.data);
-    auth.data.issueSession = (user) => {
-      const session = issue(user);
-      issued.push(session);
-      return session;
-    };
-    auth.data.createUser(EMAIL, PASSWORD, "Desk Top");
-    await desktop.start();
-    await desktop.waitForPage();
+    run = await startDesktopRun("session", {
+      account: { email: EMAIL, password: PASSWORD, name: "Desk Top" },
+      beforeProgram: async (started) => {
+        const auth = authServiceFor(started.router);
+        assert.ok(auth, "the stand-in has no auth routes");
+        const issue = auth.data.issueSession.bind(auth.data);
+        auth.data.issueSession = (user) => {
+          const session = issue(user);
+          issued.push(session);
+          return session;
+        };
+        const secrets = await startSecretService();
+        // The harness hands its own environment to the driver, and the driver to the program.
+        const busBefore = process.env.DBUS_SESSION_BUS_ADDRESS;
+        process.env.DBUS_SESSION_BUS_ADDRESS = secrets.address;
+        return async () => {
+          await secrets.stop();
+          if (busBefore === undefined) delete process.env.DBUS_SESSION_BUS_ADDRESS;
+          else process.env.DBUS_SESSION_BUS_ADDRESS = busBefore;
+        };
+      },
+    });
+    ({ desktop, standin } = run);
   });
 
-  after(async () => {
-    await desktop.stop();
-    await standin?.close();
-    await secrets?.stop();
-    if (busBefore === undefined) delete process.env.DBUS_SESSION_BUS_ADDRESS;
-    else process.env.DBUS_SESSION_BUS_ADDRESS = busBefore;
-    releasePorts?.();
-    rmSync(kept, { recursive: true, force: true });
-  });
+  after(() => run?.stop());
 
   test("signs in through the form; session.json holds the session with both tokens protected", async () => {
     const session = desktop.session as Session;

@@ -3,15 +3,17 @@
 // press-and-move on the strip moves the window natively.
 import assert from "node:assert/strict";
 import { type ChildProcess, spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { authServiceFor } from "../../standin/routes/auth";
-import { type Standin, startStandin } from "../../standin/server";
-import { acquirePortLock } from "../web/harness";
-import { element, programWindow, rectOf, restartProgram, signInThroughForm, xdotool as xdotoolOn } from "./driver";
-import { Desktop, run, type Session, waitFor } from "./harness";
+import {
+  element,
+  programWindow,
+  rectOf,
+  restartProgram,
+  signInThroughForm,
+  xdotool as xdotoolOn,
+} from "./driver";
+import { type Desktop, run, type Session, waitFor } from "./harness";
+import { type DesktopRun, startDesktopRun } from "./setup";
 
 const EMAIL = "desktop-workspace@example.com";
 const PASSWORD = "desktop-e2e-password";
@@ -25,10 +27,8 @@ interface Geometry {
 }
 
 describe("the workspace frame in the desktop window", () => {
-  const desktop = new Desktop();
-  const kept = mkdtempSync(join(tmpdir(), "zuvo-e2e-workspace-"));
-  let standin: Standin;
-  let releasePorts: (() => void) | undefined;
+  let started: DesktopRun | undefined;
+  let desktop: Desktop;
   let windowManager: ChildProcess | undefined;
   let session: Session;
   let windowId = "";
@@ -49,10 +49,8 @@ describe("the workspace frame in the desktop window", () => {
   };
 
   before(async () => {
-    releasePorts = await acquirePortLock();
-    standin = await startStandin({ dataDir: join(kept, "standin") });
-    authServiceFor(standin.router)?.data.createUser(EMAIL, PASSWORD);
-    session = await desktop.start();
+    started = await startDesktopRun("workspace", { account: { email: EMAIL, password: PASSWORD } });
+    ({ desktop, session } = started);
     // Maximising and moving are the window manager's: run one on the test's display.
     windowManager = spawn("openbox", ["--sm-disable"], { env: desktop.env.env, stdio: "ignore" });
     await waitFor("the window manager", async () => {
@@ -64,11 +62,8 @@ describe("the workspace frame in the desktop window", () => {
   });
 
   after(async () => {
-    await desktop.stop();
     windowManager?.kill("SIGTERM");
-    await standin?.close();
-    releasePorts?.();
-    rmSync(kept, { recursive: true, force: true });
+    await started?.stop();
   });
 
   test("shows the signed-out screen, then the frame with its title strip after signing in", async () => {

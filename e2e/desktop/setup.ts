@@ -1,0 +1,54 @@
+// The set-up every desktop e2e file shares: the fixed loopback ports, a stand-in on a fresh data
+// folder with the test's account, and the program on its page; `stop` undoes all of it.
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { authServiceFor } from "../../standin/routes/auth";
+import type { RouteModule } from "../../standin/routes/index";
+import { type Standin, startStandin } from "../../standin/server";
+import { acquirePortLock } from "../web/harness";
+import { Desktop, type Session } from "./harness";
+
+export interface DesktopRun {
+  desktop: Desktop;
+  standin: Standin;
+  session: Session;
+  stop(): Promise<void>;
+}
+
+export interface DesktopRunOptions {
+  /** The stand-in's route modules; the registered list by default. */
+  routes?: readonly RouteModule[];
+  /** An account created on the stand-in before the program starts. */
+  account?: { email: string; password: string; name?: string };
+  /** Runs after the stand-in started and before the program does (and is undone by `stop`). */
+  beforeProgram?: (standin: Standin) => Promise<(() => Promise<void> | void) | undefined>;
+}
+
+export async function startDesktopRun(name: string, options: DesktopRunOptions = {}): Promise<DesktopRun> {
+  const folder = mkdtempSync(join(tmpdir(), `zuvo-e2e-${name}-`));
+  const releasePorts = await acquirePortLock();
+  const desktop = new Desktop();
+  let standin: Standin | undefined;
+  let undo: (() => Promise<void> | void) | undefined;
+  const stop = async () => {
+    await desktop.stop();
+    await standin?.close();
+    await undo?.();
+    releasePorts();
+    rmSync(folder, { recursive: true, force: true });
+  };
+  try {
+    standin = await startStandin({ dataDir: join(folder, "standin") });
+    undo = await options.beforeProgram?.(standin);
+    const { account } = options;
+    if (account)
+      authServiceFor(standin.router)?.data.createUser(account.email, account.password, account.name);
+    const session = await desktop.start();
+    await desktop.waitForPage();
+    return { desktop, standin, session, stop };
+  } catch (error) {
+    await stop();
+    throw error;
+  }
+}
