@@ -1,6 +1,7 @@
 // What the watchlists store keeps in local storage, and the readers that take unreadable values as
 // missing.
 import type { ChatStorage } from "../chat/persistence";
+import { addAccountLocalKeys } from "../foundation/accountKeys";
 import { normalizeSymbol } from "../workspace";
 import { fromServerFolder } from "./folders";
 import {
@@ -37,6 +38,7 @@ export const WATCHLIST_ACCOUNT_KEYS: readonly string[] = [
   WATCHLIST_STORAGE_KEYS.legacyId,
   WATCHLIST_STORAGE_KEYS.folders,
 ];
+addAccountLocalKeys(...WATCHLIST_ACCOUNT_KEYS);
 
 export const RECENTLY_VIEWED_MAX = 10;
 const ASSET_TYPES: readonly string[] = ["STOCK", "CRYPTO", "FOREX", "COMMODITY"];

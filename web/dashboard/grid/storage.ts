@@ -1,9 +1,12 @@
 // Where the arrangement lives without a workspace, the mark a desk template leaves on it, and the
 // newest "NEW" date the user acknowledged. Reading never throws: a failure counts as absent.
+import { addAccountLocalKeys } from "../../foundation/accountKeys";
 import { type DashboardLayouts, parseLayouts } from "./layouts";
 
 export const LAYOUT_STORAGE_KEY = "zuvo:dashboard-layout-v14";
 export const LAYOUT_SOURCE_KEY = "zuvo:dashboard-layout-source";
+// The arrangement and its template mark are the account's; the "NEW" date stays with the device.
+addAccountLocalKeys(LAYOUT_STORAGE_KEY, LAYOUT_SOURCE_KEY);
 export const SHIPPED_SEEN_KEY = "zuvo.dashboard.shipped-seen-at";
 export const NEW_WINDOW_DAYS = 14;
 const DAY_MS = 86_400_000;
