@@ -2,15 +2,10 @@
 // widget pressed on its title bar and moved with the X pointer follows it, and its new place is
 // saved.
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { authServiceFor } from "../../standin/routes/auth";
-import { type Standin, startStandin } from "../../standin/server";
-import { acquirePortLock } from "../web/harness";
 import { element, rectOf, signInThroughForm } from "./driver";
-import { Desktop, run, type Session, waitFor } from "./harness";
+import { type Desktop, run, type Session, waitFor } from "./harness";
+import { type DesktopRun, startDesktopRun } from "./setup";
 
 const EMAIL = "desktop-dashboard@example.com";
 const PASSWORD = "desktop-e2e-password";
@@ -23,10 +18,8 @@ interface StoredCell {
 }
 
 describe("the dashboard in the desktop window", () => {
-  const desktop = new Desktop();
-  const kept = mkdtempSync(join(tmpdir(), "zuvo-e2e-dashboard-"));
-  let standin: Standin;
-  let releasePorts: (() => void) | undefined;
+  let started: DesktopRun | undefined;
+  let desktop: Desktop;
   let session: Session;
   let windowId = "";
 
@@ -44,11 +37,8 @@ describe("the dashboard in the desktop window", () => {
     );
 
   before(async () => {
-    releasePorts = await acquirePortLock();
-    standin = await startStandin({ dataDir: join(kept, "standin") });
-    authServiceFor(standin.router)?.data.createUser(EMAIL, PASSWORD);
-    session = await desktop.start();
-    await desktop.waitForPage();
+    started = await startDesktopRun("dashboard", { account: { email: EMAIL, password: PASSWORD } });
+    ({ desktop, session } = started);
     windowId = await waitFor("the program's window", async () => {
       const found = await run(
         "xdotool",
@@ -59,12 +49,7 @@ describe("the dashboard in the desktop window", () => {
     });
   });
 
-  after(async () => {
-    await desktop.stop();
-    await standin?.close();
-    releasePorts?.();
-    rmSync(kept, { recursive: true, force: true });
-  });
+  after(() => started?.stop());
 
   test("a widget dragged by its title bar moves and its place is saved", async () => {
     await signInThroughForm(session, EMAIL, PASSWORD);
