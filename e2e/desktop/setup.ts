@@ -12,6 +12,8 @@ import { Desktop, type Session } from "./harness";
 export interface DesktopRun {
   desktop: Desktop;
   standin: Standin;
+  /** The stand-in's data folder (accounts, the demo account's password, user data). */
+  dataDir: string;
   session: Session;
   stop(): Promise<void>;
 }
@@ -38,15 +40,16 @@ export async function startDesktopRun(name: string, options: DesktopRunOptions =
     releasePorts();
     rmSync(folder, { recursive: true, force: true });
   };
+  const dataDir = join(folder, "standin");
   try {
-    standin = await startStandin({ dataDir: join(folder, "standin") });
+    standin = await startStandin({ dataDir });
     undo = await options.beforeProgram?.(standin);
     const { account } = options;
     if (account)
       authServiceFor(standin.router)?.data.createUser(account.email, account.password, account.name);
     const session = await desktop.start();
     await desktop.waitForPage();
-    return { desktop, standin, session, stop };
+    return { desktop, standin, dataDir, session, stop };
   } catch (error) {
     await stop();
     throw error;

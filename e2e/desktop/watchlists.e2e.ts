@@ -1,24 +1,22 @@
 // The explorer in the real window: a movers row dragged with the X pointer onto a nested watchlist
 // folder joins the active watchlist and that folder, and the folder tree reaches the service.
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { DEMO_EMAIL } from "../../standin/routes/authData";
-import { type Standin, startStandin } from "../../standin/server";
-import { acquirePortLock } from "../web/harness";
+import type { Standin } from "../../standin/server";
 import { element, programWindow, rectOf, signInThroughForm, xdotool as xdotoolOn } from "./driver";
-import { Desktop, type Session, waitFor } from "./harness";
+import { type Desktop, type Session, waitFor } from "./harness";
+import { type DesktopRun, startDesktopRun } from "./setup";
 
 const ROW = "[data-testid='movers-US'] [data-testid='asset-row'][data-symbol='AMD'] button";
 const CHIPS = "[data-testid='watchlist-folder'][data-folder-id='folder-2']";
 
 describe("the explorer in the desktop window", () => {
-  const desktop = new Desktop();
-  const kept = mkdtempSync(join(tmpdir(), "zuvo-e2e-watchlists-"));
+  let started: DesktopRun | undefined;
+  let desktop: Desktop;
   let standin: Standin;
-  let releasePorts: (() => void) | undefined;
   let session: Session;
   let windowId = "";
 
@@ -29,24 +27,17 @@ describe("the explorer in the desktop window", () => {
   };
 
   before(async () => {
-    releasePorts = await acquirePortLock();
-    standin = await startStandin({ dataDir: join(kept, "standin") });
+    started = await startDesktopRun("watchlists");
+    ({ desktop, standin, session } = started);
     const password = /password: (.+)/.exec(
-      readFileSync(join(kept, "standin", "demo-account.txt"), "utf8"),
+      readFileSync(join(started.dataDir, "demo-account.txt"), "utf8"),
     )?.[1];
     assert.ok(password);
-    session = await desktop.start();
-    await desktop.waitForPage();
     await signInThroughForm(session, DEMO_EMAIL, password.trim());
     windowId = await programWindow(desktop);
   });
 
-  after(async () => {
-    await desktop.stop();
-    await standin?.close();
-    releasePorts?.();
-    rmSync(kept, { recursive: true, force: true });
-  });
+  after(() => started?.stop());
 
   test("a movers row dropped on a nested folder joins the watchlist and that folder", async () => {
     await element(session, ROW);
