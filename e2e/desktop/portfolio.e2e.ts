@@ -1,24 +1,21 @@
 // The portfolio tab in the real window: the demo account's holdings, and a removal that asks
 // first, the browser's confirmation answered through WebDriver's alert commands.
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { DEMO_EMAIL } from "../../standin/routes/authData";
-import { type Standin, startStandin } from "../../standin/server";
-import { acquirePortLock } from "../web/harness";
+import type { Standin } from "../../standin/server";
 import { click, element, signInThroughForm } from "./driver";
-import { Desktop, type Session, waitFor } from "./harness";
+import { type Session, waitFor } from "./harness";
+import { type DesktopRun, startDesktopRun } from "./setup";
 
 const ROW = (symbol: string) => `[data-testid='holding-row-${symbol}']`;
 const REMOVE = (symbol: string) => `${ROW(symbol)} button[aria-label='Remove ${symbol}']`;
 
 describe("the portfolio tab in the desktop window", () => {
-  const desktop = new Desktop();
-  const kept = mkdtempSync(join(tmpdir(), "zuvo-e2e-portfolio-"));
+  let started: DesktopRun | undefined;
   let standin: Standin;
-  let releasePorts: (() => void) | undefined;
   let session: Session;
 
   const deletes = () =>
@@ -27,22 +24,15 @@ describe("the portfolio tab in the desktop window", () => {
     session.execute<boolean>("return document.querySelector(arguments[0]) !== null;", [css]);
 
   before(async () => {
-    releasePorts = await acquirePortLock();
-    standin = await startStandin({ dataDir: join(kept, "standin") });
-    session = await desktop.start();
-    await desktop.waitForPage();
+    started = await startDesktopRun("portfolio");
+    ({ standin, session } = started);
   });
 
-  after(async () => {
-    await desktop.stop();
-    await standin?.close();
-    releasePorts?.();
-    rmSync(kept, { recursive: true, force: true });
-  });
+  after(() => started?.stop());
 
   test("the demo's holdings show, and a removal happens only once the confirmation is accepted", async () => {
     const password = /password: (.+)/.exec(
-      readFileSync(join(kept, "standin", "demo-account.txt"), "utf8"),
+      readFileSync(join(started!.dataDir, "demo-account.txt"), "utf8"),
     )?.[1];
     assert.ok(password, "demo password");
     await signInThroughForm(session, DEMO_EMAIL, password.trim());
