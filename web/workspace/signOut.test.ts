@@ -40,6 +40,7 @@ it("removes every key the areas wrote for the account, and keeps the device's", 
 
   vi.spyOn(console, "info").mockImplementation(() => {});
   await clearSession({ broadcast: false });
-  expect(written.filter((key) => localStorage.getItem(key) !== null)).toEqual([]);
+  // Only the device's own id (the usage tracker's) stays.
+  expect(written.filter((key) => localStorage.getItem(key) !== null)).toEqual(["zuvo.deviceId"]);
   expect(localStorage.getItem("zuvo:locale-override")).toBe("de");
 });
