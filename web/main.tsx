@@ -58,7 +58,7 @@ export function bootFrontEnd(): void {
     hostName: window.location.hostname,
   });
   // Unless `view` is the delete-account page, acquisition capture, product analytics and the
-  // advertising pixel start here once telemetry exists.
+  // advertising pixel start here once they exist.
   void view;
   // The service-worker manager starts here once it exists.
   runBootStep("storage migration", migrateLegacyStorageKeys);

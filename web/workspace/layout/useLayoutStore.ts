@@ -341,7 +341,7 @@ export function createLayoutStore(deps: LayoutStoreDeps): LayoutStoreHandle {
           existing.api.setActive();
           return;
         }
-        // The cloud analytics event "view_chart" {symbol, asset_type} is reported here once telemetry exists.
+        // The cloud analytics event "view_chart" {symbol, asset_type} is reported here once it exists.
         if (!isPanelComponentAvailable("asset")) return;
         const group = (groupId ? api.getGroup(groupId) : undefined) ?? api.activeGroup;
         api.addPanel({
