@@ -42,9 +42,9 @@ const fire = async (ruleId: string) =>
 const alertReads = (query: string) =>
   env.standin.log().filter((r) => r.method === "GET" && r.path === "/alert-rules" && r.query === query);
 
-async function until(what: string, check: () => boolean): Promise<void> {
+async function until(what: string, check: () => boolean | Promise<boolean>): Promise<void> {
   const started = Date.now();
-  while (!check()) {
+  while (!(await check())) {
     if (Date.now() - started > 30_000) throw new Error(`timed out waiting for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
@@ -84,19 +84,24 @@ test("a firing is announced once on the next focus, without a notification in th
   await until("the limits", () => env.standin.log().some((r) => r.path === "/alert-rules/limits"));
 
   // The rule that was triggered before sign-in is known from the first load: a poll announces nothing.
+  // Polls wait for the first load's answer: focus until one goes out.
   env.standin.reset();
-  await page.evaluate(() => window.dispatchEvent(new Event("focus")));
-  await until("a poll on focus", () => alertReads("?status=TRIGGERED").length === 1);
+  await until("a poll on focus", async () => {
+    if (alertReads("?status=TRIGGERED").length > 0) return true;
+    await page.evaluate(() => window.dispatchEvent(new Event("focus")));
+    return false;
+  });
   await page.waitForTimeout(300);
   assert.deepEqual(await page.evaluate(() => (window as unknown as { announced: unknown[] }).announced), []);
 
   // The stand-in fires the other rule; focus and a visibility change together announce it once.
   await fire(later);
+  const polled = alertReads("?status=TRIGGERED").length;
   await page.evaluate(() => {
     window.dispatchEvent(new Event("focus"));
     document.dispatchEvent(new Event("visibilitychange"));
   });
-  await until("two polls", () => alertReads("?status=TRIGGERED").length >= 2);
+  await until("two polls", () => alertReads("?status=TRIGGERED").length >= polled + 2);
   await page.waitForFunction(() => (window as unknown as { announced: unknown[] }).announced.length > 0);
   await page.waitForTimeout(300);
   const record = await page.evaluate(() => {

@@ -1,4 +1,5 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
+import { startAlertRulesPolling, useAlertRulesStore } from "../alerts";
 import { API_BASE_URL } from "../session/api";
 import { useAuthStore } from "../session/authStore";
 import type { User } from "../session/types";
@@ -11,6 +12,11 @@ import { resetLayoutStoreForTests, useLayoutStore } from "./layout/useLayoutStor
 vi.mock("../shell/invoke", async (importOriginal) => ({
   ...(await importOriginal<typeof import("../shell/invoke")>()),
   invoke: vi.fn(),
+}));
+
+vi.mock("../alerts", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../alerts")>()),
+  startAlertRulesPolling: vi.fn(),
 }));
 
 vi.mock("../foundation/platform", async (importOriginal) => ({
@@ -126,6 +132,28 @@ describe("screen choice", () => {
       `[Zuvo:boot] spinner:session-restore (api=${API_BASE_URL})`,
       `[Zuvo:boot] main-shell (api=${API_BASE_URL})`,
     ]);
+  });
+});
+
+describe("alert rules", () => {
+  it("polls and loads the rules and limits while signed in, and empties the store when signed out", () => {
+    const actions = { load: vi.fn(async () => {}), loadLimits: vi.fn(async () => {}), reset: vi.fn() };
+    const original = useAlertRulesStore.getState();
+    useAlertRulesStore.setState(actions);
+    vi.mocked(startAlertRulesPolling).mockClear();
+    try {
+      setSession({ isInitialized: true, isAuthenticated: true, user, initialize: vi.fn(async () => {}) });
+      render(<AppShell />);
+      expect(vi.mocked(startAlertRulesPolling)).toHaveBeenCalledTimes(1);
+      expect(actions.load).toHaveBeenCalledTimes(1);
+      expect(actions.loadLimits).toHaveBeenCalledTimes(1);
+      expect(actions.reset).not.toHaveBeenCalled();
+      act(() => useAuthStore.setState({ isAuthenticated: false, user: null }));
+      expect(actions.reset).toHaveBeenCalledTimes(1);
+      expect(vi.mocked(startAlertRulesPolling)).toHaveBeenCalledTimes(1);
+    } finally {
+      useAlertRulesStore.setState(original, true);
+    }
   });
 });
 

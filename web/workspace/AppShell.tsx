@@ -78,7 +78,8 @@ export function AppShell() {
     templateStepDone,
   });
 
-  // Price-alert notifier, push registration and the alert hand-off start here once alerts exist.
+  // Price-alert notifier, push registration and the alert hand-off start here once price alerts
+  // and push exist.
 
   // Web build only: a new owner closes the compact drawers; every resize re-runs automatic collapsing.
   useEffect(() => {
@@ -222,8 +223,8 @@ export function AppShell() {
     });
   }, [isInitialized]);
 
-  // Bus listeners: the alert composer and alerts drawer requests join here with the alerts
-  // subsystem; the note hand-off opens the asset tab now.
+  // Bus listeners: the alert composer and alerts drawer requests join here with the drawer and the
+  // composer; the note hand-off opens the asset tab now.
   useNoteHandoff(userId);
 
   if (!isInitialized) {
