@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "glib_owned.hpp"
+
 namespace {
 
 constexpr const char* kIntrospection = R"XML(
@@ -47,7 +49,7 @@ struct Server {
   Options options;
   guint32 nextId = 1;
   // Calls that are never answered stay here until the process ends.
-  std::vector<GDBusMethodInvocation*> unanswered;
+  std::vector<zuvo::glib::GObjectPtr<GDBusMethodInvocation>> unanswered;
 };
 
 void record(const Server& server, const nlohmann::json& line) {
@@ -61,17 +63,17 @@ nlohmann::json notifyRecord(GVariant* parameters) {
   const gchar* icon = nullptr;
   const gchar* summary = nullptr;
   const gchar* body = nullptr;
-  GVariantIter* actions = nullptr;
-  GVariantIter* hints = nullptr;
+  GVariantIter* actionsRaw = nullptr;
+  GVariantIter* hintsRaw = nullptr;
   gint32 timeout = 0;
-  g_variant_get(parameters, "(&su&s&s&sasa{sv}i)", &appName, &replaces, &icon, &summary, &body, &actions, &hints,
+  g_variant_get(parameters, "(&su&s&s&sasa{sv}i)", &appName, &replaces, &icon, &summary, &body, &actionsRaw, &hintsRaw,
                 &timeout);
+  const zuvo::glib::Owned<GVariantIter, g_variant_iter_free> actions(actionsRaw);
+  const zuvo::glib::Owned<GVariantIter, g_variant_iter_free> hints(hintsRaw);
   nlohmann::json actionList = nlohmann::json::array();
   const gchar* action = nullptr;
-  while (g_variant_iter_next(actions, "&s", &action)) actionList.push_back(action);
-  const gsize hintCount = g_variant_iter_n_children(hints);
-  g_variant_iter_free(actions);
-  g_variant_iter_free(hints);
+  while (g_variant_iter_next(actions.get(), "&s", &action)) actionList.push_back(action);
+  const gsize hintCount = g_variant_iter_n_children(hints.get());
   return {{"method", "Notify"}, {"appName", appName}, {"replacesId", replaces}, {"icon", icon},
           {"summary", summary}, {"body", body},       {"actions", actionList}, {"hints", hintCount},
           {"expireTimeout", timeout}};
@@ -82,7 +84,7 @@ void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gc
   auto& server = *static_cast<Server*>(data);
   record(server, std::string(method) == "Notify" ? notifyRecord(parameters) : nlohmann::json{{"method", method}});
   if (server.options.mode == "silent") {
-    server.unanswered.push_back(G_DBUS_METHOD_INVOCATION(g_object_ref(invocation)));
+    server.unanswered.emplace_back(G_DBUS_METHOD_INVOCATION(g_object_ref(invocation)));
     return;
   }
   if (server.options.mode == "error") {
@@ -130,25 +132,28 @@ int main(int argc, char** argv) {
     std::cerr << "usage: fake_notification_server --record FILE [--capabilities a,b] [--mode answer|error|silent]\n";
     return 2;
   }
-  GError* error = nullptr;
-  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, &error);
-  GDBusConnection* bus = node ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error) : nullptr;
+  zuvo::glib::ErrorSlot error;
+  const zuvo::glib::Owned<GDBusNodeInfo, g_dbus_node_info_unref> node(
+      g_dbus_node_info_new_for_xml(kIntrospection, error.out()));
+  const zuvo::glib::GObjectPtr<GDBusConnection> bus(node ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out())
+                                                         : nullptr);
   if (!bus) {
-    std::cerr << "fake_notification_server: " << (error ? error->message : "no bus") << '\n';
+    std::cerr << "fake_notification_server: " << error.message("no bus") << '\n';
     return 1;
   }
   static const GDBusInterfaceVTable vtable{onCall, nullptr, nullptr, {}};
-  g_dbus_connection_register_object(bus, "/org/freedesktop/Notifications", node->interfaces[0], &vtable, &server,
-                                    nullptr, &error);
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  if (g_dbus_connection_register_object(bus.get(), "/org/freedesktop/Notifications", node->interfaces[0], &vtable,
+                                        &server, nullptr, error.out()) == 0) {
+    std::cerr << "fake_notification_server: " << error.message() << '\n';
+    return 1;
+  }
+  const zuvo::glib::Owned<GMainLoop, g_main_loop_unref> loop(g_main_loop_new(nullptr, FALSE));
   g_bus_own_name_on_connection(
-      bus, "org.freedesktop.Notifications", G_BUS_NAME_OWNER_FLAGS_NONE,
-      [](GDBusConnection*, const gchar*, gpointer) {
-        std::cout << "ready" << std::endl;
-      },
-      [](GDBusConnection*, const gchar*, gpointer data) { g_main_loop_quit(static_cast<GMainLoop*>(data)); }, loop,
-      nullptr);
-  g_main_loop_run(loop);
+      bus.get(), "org.freedesktop.Notifications", G_BUS_NAME_OWNER_FLAGS_NONE,
+      [](GDBusConnection*, const gchar*, gpointer) { std::cout << "ready" << std::endl; },
+      [](GDBusConnection*, const gchar*, gpointer data) { g_main_loop_quit(static_cast<GMainLoop*>(data)); },
+      loop.get(), nullptr);
+  g_main_loop_run(loop.get());
   std::cerr << "fake_notification_server: lost the name\n";
   return 1;
 }
