@@ -4,6 +4,7 @@
 
 #include "../common/write_file.hpp"
 #include "context_gen.hpp"
+#include "zuvo/context/window_fields.hpp"
 
 namespace zuvo::tools {
 namespace {
@@ -110,68 +111,21 @@ Emit optUuid(std::string_view n, const Json& v) {
   return out + "}";
 }
 
-// The window settings in declaration order: every key must be written in the source.
+const FieldEmitter optTheme = oneOf("Theme", {{"light", "light"}, {"dark", "dark"}}, true);
+const FieldEmitter titleBarStyle =
+    oneOf("TitleBarStyle", {{"visible", "visible"}, {"transparent", "transparent"}, {"overlay", "overlay"}}, false);
+const FieldEmitter optThrottling =
+    oneOf("BackgroundThrottling", {{"disabled", "disabled"}, {"suspend", "suspend"}, {"throttle", "throttle"}}, true);
+const FieldEmitter scrollBarStyle =
+    oneOf("ScrollBarStyle", {{"default", "defaultStyle"}, {"fluentOverlay", "fluentOverlay"}}, false);
+
+// The window settings in declaration order, from the one list the struct is declared from:
+// every key must be written in the source.
 const std::vector<std::pair<std::string, FieldEmitter>>& windowFields() {
   static const std::vector<std::pair<std::string, FieldEmitter>> fields{
-      {"label", text},
-      {"create", boolean},
-      {"url", windowUrl},
-      {"userAgent", optText},
-      {"dragDropEnabled", boolean},
-      {"center", boolean},
-      {"x", optNum},
-      {"y", optNum},
-      {"width", num},
-      {"height", num},
-      {"minWidth", optNum},
-      {"minHeight", optNum},
-      {"maxWidth", optNum},
-      {"maxHeight", optNum},
-      {"preventOverflow", optBoolean},
-      {"resizable", boolean},
-      {"maximizable", boolean},
-      {"minimizable", boolean},
-      {"closable", boolean},
-      {"title", text},
-      {"fullscreen", boolean},
-      {"focus", boolean},
-      {"focusable", boolean},
-      {"transparent", boolean},
-      {"maximized", boolean},
-      {"visible", boolean},
-      {"decorations", boolean},
-      {"alwaysOnBottom", boolean},
-      {"alwaysOnTop", boolean},
-      {"visibleOnAllWorkspaces", boolean},
-      {"contentProtected", boolean},
-      {"skipTaskbar", boolean},
-      {"windowClassname", optText},
-      {"theme", oneOf("Theme", {{"light", "light"}, {"dark", "dark"}}, true)},
-      {"titleBarStyle",
-       oneOf("TitleBarStyle", {{"visible", "visible"}, {"transparent", "transparent"}, {"overlay", "overlay"}}, false)},
-      {"trafficLightPosition", optPosition},
-      {"hiddenTitle", boolean},
-      {"acceptFirstMouse", boolean},
-      {"tabbingIdentifier", optText},
-      {"additionalBrowserArgs", optText},
-      {"shadow", boolean},
-      {"windowEffects", optJsonValue},
-      {"incognito", boolean},
-      {"parent", optText},
-      {"proxyUrl", optText},
-      {"zoomHotkeysEnabled", boolean},
-      {"browserExtensionsEnabled", boolean},
-      {"useHttpsScheme", boolean},
-      {"devtools", optBoolean},
-      {"backgroundColor", optColor},
-      {"backgroundThrottling",
-       oneOf("BackgroundThrottling", {{"disabled", "disabled"}, {"suspend", "suspend"}, {"throttle", "throttle"}}, true)},
-      {"javascriptDisabled", boolean},
-      {"allowLinkPreview", boolean},
-      {"disableInputAccessoryView", boolean},
-      {"dataDirectory", optText},
-      {"dataStoreIdentifier", optUuid},
-      {"scrollBarStyle", oneOf("ScrollBarStyle", {{"default", "defaultStyle"}, {"fluentOverlay", "fluentOverlay"}}, false)},
+#define ZUVO_WINDOW_FIELD_READER(name, type, reader) {#name, reader},
+      ZUVO_WINDOW_SETTINGS(ZUVO_WINDOW_FIELD_READER)
+#undef ZUVO_WINDOW_FIELD_READER
   };
   return fields;
 }

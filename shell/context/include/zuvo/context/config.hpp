@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "zuvo/acl/url.hpp"
+#include "zuvo/context/window_fields.hpp"
 
 namespace zuvo::context {
 
@@ -39,66 +40,15 @@ struct Color {
   std::uint8_t r = 0, g = 0, b = 0, a = 255;
 };
 
+// A web-view data store's identifier (16 bytes).
+using DataStoreId = std::array<std::uint8_t, 16>;
+
 // Settings of one window; std::nullopt = not set (the framework's own behaviour applies).
-// Sizes and positions are logical pixels.
+// Sizes and positions are logical pixels. The members come from the one list in window_fields.hpp.
 struct WindowSettings {
-  std::string label;
-  bool create;
-  WindowUrl url;
-  std::optional<std::string> userAgent;
-  bool dragDropEnabled;
-  bool center;
-  std::optional<double> x;
-  std::optional<double> y;
-  double width;
-  double height;
-  std::optional<double> minWidth;
-  std::optional<double> minHeight;
-  std::optional<double> maxWidth;
-  std::optional<double> maxHeight;
-  std::optional<bool> preventOverflow;
-  bool resizable;
-  bool maximizable;
-  bool minimizable;
-  bool closable;
-  std::string title;
-  bool fullscreen;
-  bool focus;
-  bool focusable;
-  bool transparent;
-  bool maximized;
-  bool visible;
-  bool decorations;
-  bool alwaysOnBottom;
-  bool alwaysOnTop;
-  bool visibleOnAllWorkspaces;
-  bool contentProtected;
-  bool skipTaskbar;
-  std::optional<std::string> windowClassname;
-  std::optional<Theme> theme;
-  TitleBarStyle titleBarStyle;
-  std::optional<LogicalPosition> trafficLightPosition;
-  bool hiddenTitle;
-  bool acceptFirstMouse;
-  std::optional<std::string> tabbingIdentifier;
-  std::optional<std::string> additionalBrowserArgs;
-  bool shadow;
-  std::optional<Json> windowEffects;
-  bool incognito;
-  std::optional<std::string> parent;
-  std::optional<std::string> proxyUrl;
-  bool zoomHotkeysEnabled;
-  bool browserExtensionsEnabled;
-  bool useHttpsScheme;
-  std::optional<bool> devtools;
-  std::optional<Color> backgroundColor;
-  std::optional<BackgroundThrottling> backgroundThrottling;
-  bool javascriptDisabled;
-  bool allowLinkPreview;
-  bool disableInputAccessoryView;
-  std::optional<std::string> dataDirectory;
-  std::optional<std::array<std::uint8_t, 16>> dataStoreIdentifier;
-  ScrollBarStyle scrollBarStyle;
+#define ZUVO_DECLARE_WINDOW_SETTING(name, type, reader) type name;
+  ZUVO_WINDOW_SETTINGS(ZUVO_DECLARE_WINDOW_SETTING)
+#undef ZUVO_DECLARE_WINDOW_SETTING
 };
 
 enum class IpcPattern : std::uint8_t { direct, isolation };
