@@ -2,19 +2,19 @@
 
 namespace zuvo::program {
 
-app::Status installAppMenu(app::AppHandle& app) {
-  auto menu = app.createMenu();
+app::Status installAppMenu(app::Menus& menus) {
+  auto menu = menus.create();
   if (!menu) return std::unexpected(menu.error());
-  auto previous = app.setAppMenu(*menu);
+  auto previous = menus.setAppMenu(*menu);
   if (!previous) return std::unexpected(previous.error());
   return {};
 }
 
-void onSecondInstance(app::AppHandle& app, std::vector<std::string> arguments, std::string workingDirectory) {
+void onSecondInstance(app::WindowRegistry& windows, std::vector<std::string> arguments, std::string workingDirectory) {
   // A second start only raises the window; its arguments (a deep link among them) are not used.
   (void)arguments;
   (void)workingDirectory;
-  auto window = app.getWebviewWindow("main");
+  auto window = windows.getWebviewWindow("main");
   if (!window) return;
   (void)window->unminimize();
   (void)window->show();

@@ -1,5 +1,6 @@
 #include "zuvo/app/app.hpp"
 #include "zuvo/assets/embedded.hpp"
+#include "zuvo/gtk/runtime.hpp"
 #include "zuvo/plugins/http.hpp"
 #include "zuvo/plugins/notification.hpp"
 #include "zuvo/plugins/opener.hpp"
@@ -23,6 +24,14 @@ plugins::http::HttpSettings httpSettings() {
   return settings;
 }
 
+std::vector<app::AllowedCertificate> allowedCertificates() {
+#ifdef ZUVO_STANDIN_SERVER_CERT
+  return {app::AllowedCertificate{ZUVO_STANDIN_SERVER_CERT, ZUVO_STANDIN_HOST}};  // the local configuration
+#else
+  return {};
+#endif
+}
+
 }  // namespace
 
 void startApplication() {
@@ -33,15 +42,28 @@ void startApplication() {
 
   // The builder, the plugins in their fixed order, and the setup hook that installs the menu.
   app::AppBuilder builder;
-  builder.registerPlugin(plugins::single_instance::createSingleInstancePlugin(onSecondInstance));
+  // Each plugin is made from the services its factory names, and sees those alone.
+  builder.registerPlugin([](const context::ApplicationConfig& config, app::ProcessControls& process,
+                            app::MainThread& mainThread, app::WindowRegistry& windows) {
+    return plugins::single_instance::createSingleInstancePlugin(
+        config, process, mainThread, [&windows](std::vector<std::string> arguments, std::string cwd) {
+          onSecondInstance(windows, std::move(arguments), std::move(cwd));
+        });
+  });
   // The updater plugin (endpoints, public key and install mode from its settings) registers here.
   // The deep-link plugin (schemes from its settings) registers here.
-  builder.registerPlugin(plugins::process::createProcessPlugin());
-  builder.registerPlugin(plugins::store::buildStorePlugin(plugins::store::newStoreBuilder()));
-  builder.registerPlugin(plugins::opener::createOpenerPlugin(true));
-  builder.registerPlugin(plugins::http::createHttpPlugin(httpSettings()));
+  builder.registerPlugin([](app::ProcessControls& process) { return plugins::process::createProcessPlugin(process); });
+  builder.registerPlugin([](const context::ApplicationConfig& config, app::ResourceTable& resources) {
+    return plugins::store::buildStorePlugin(plugins::store::newStoreBuilder(), config, resources);
+  });
+  builder.registerPlugin([](const context::ApplicationConfig& config) {
+    return plugins::opener::createOpenerPlugin(config, true);
+  });
+  builder.registerPlugin([](app::ResourceTable& resources) {
+    return plugins::http::createHttpPlugin(resources, httpSettings());
+  });
   builder.registerPlugin(plugins::notification::createNotificationPlugin());
-  builder.setSetupHook(installAppMenu);
+  builder.setSetupHook([](app::Services& services) { return installAppMenu(services.menus()); });
 
   // The application context, built on its own thread from the compiled-in asset table.
   context::ApplicationContext context = buildContextOnThread(
@@ -51,8 +73,8 @@ void startApplication() {
   auto arguments = processArguments();
   bool automation = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) automation = automation || arguments[i] == "--automation";
-  builder.setOptions(app::BuildOptions{automation, std::move(arguments)});
-  auto application = builder.build(std::move(context));
+  builder.setOptions(app::BuildOptions{automation, std::move(arguments), allowedCertificates()});
+  auto application = builder.build(std::move(context), gtk::createRuntime);
   if (!application) fatal::fatal("error while running zuvo-shell application: " + application.error());
   application->run();
 

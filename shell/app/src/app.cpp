@@ -5,17 +5,21 @@
 #include <thread>
 
 #include "zuvo/assets/server.hpp"
+#include "zuvo/app/origin.hpp"
 #include "zuvo/bridge/bridge.hpp"
+#include "zuvo/bridge/task_pool.hpp"
 #include "zuvo/core/core.hpp"
 #include "zuvo/fatal/hook.hpp"
-#include "zuvo/gtk/runtime.hpp"
 
 namespace zuvo::app {
 
+// Destroyed bottom up: the pool first (its running tasks finish while the plugins they call
+// still exist), then the plugins, then the services they were given.
 struct App::State {
-  std::shared_ptr<AppHandle> handle;
+  std::unique_ptr<Services> services;
   std::vector<std::unique_ptr<Plugin>> plugins;
   bridge::CommandTable commands;
+  std::optional<bridge::TaskPool> pool;
   std::optional<bridge::Bridge> bridge;
   SetupHook setup;
   std::string invokeKey;
@@ -51,7 +55,9 @@ SchemeResponse serve(const assets::AssetProvider& provider, const std::string& p
 AppBuilder::AppBuilder() = default;
 
 AppBuilder& AppBuilder::registerPlugin(std::unique_ptr<Plugin> plugin) {
-  plugins_.push_back(std::move(plugin));
+  factories_.push_back([made = std::make_shared<std::unique_ptr<Plugin>>(std::move(plugin))](Services&) {
+    return std::move(*made);
+  });
   return *this;
 }
 
@@ -65,13 +71,15 @@ AppBuilder& AppBuilder::setOptions(BuildOptions options) {
   return *this;
 }
 
-std::expected<App, std::string> AppBuilder::build(context::ApplicationContext context) {
-  gtk::RuntimeOptions options;
+std::expected<App, std::string> AppBuilder::build(context::ApplicationContext context,
+                                                  const RuntimeFactory& createRuntime) {
+  RuntimeOptions options;
   options.automation = options_.automation;
   options.applicationName = context.config.productName;
   options.applicationVersion = context.config.version;
   options.applicationId = context.config.identifier;
-  auto runtime = gtk::createRuntime(options);
+  options.allowedCertificates = options_.allowedCertificates;
+  auto runtime = createRuntime(options);
   if (!runtime) return std::unexpected(runtime.error());
   return build(std::move(context), std::move(*runtime));
 }
@@ -83,25 +91,27 @@ std::expected<App, std::string> AppBuilder::build(context::ApplicationContext co
   auto state = std::make_unique<App::State>();
   state->setup = std::move(setup_);
   state->invokeKey = bridge::newInvokeKey();
-  state->handle = std::make_shared<AppHandle>(std::move(context), std::move(runtime), poolWorkers());
-  state->handle->setArguments(options_.arguments);
-  AppHandle& handle = *state->handle;
-  handle.context().assets->setup();
+  App::State* raw = state.get();
+  state->services = std::make_unique<Services>(std::move(context), std::move(runtime), options_.arguments, [raw] {
+    for (auto& plugin : raw->plugins) plugin->onExit();
+  });
+  Services& services = *state->services;
+  services.context().assets->setup();
 
-  for (auto& family : core::coreFamilies())
+  for (auto& family : core::coreFamilies(services))
     for (auto& command : family.commands)
       if (!state->commands.add(family.name, std::move(command)))
         return std::unexpected("duplicate command in core family " + family.name);
   // The channel plugin (streamed command results) will be registered here when a command
   // needs it; byte results travel as ArrayBuffer replies.
 
-  state->plugins = std::move(plugins_);
-  handle.setPlugins(&state->plugins);
+  for (auto& make : factories_) state->plugins.push_back(make(services));
+  factories_.clear();
   for (auto& plugin : state->plugins) {
-    const auto& settings = handle.config().plugins;
+    const auto& settings = services.context().config.plugins;
     const auto entry = settings.find(plugin->name());
     static const Json none;
-    auto initialised = plugin->initialize(handle, entry == settings.end() ? none : entry->second);
+    auto initialised = plugin->initialize(entry == settings.end() ? none : entry->second);
     if (!initialised)
       return std::unexpected("plugin " + std::string(plugin->name()) + " failed to initialize: " + initialised.error());
     for (auto& command : plugin->commands())
@@ -109,24 +119,23 @@ std::expected<App, std::string> AppBuilder::build(context::ApplicationContext co
         return std::unexpected("plugin " + std::string(plugin->name()) + " registers a command twice");
   }
 
-  std::weak_ptr<AppHandle> weak = state->handle;
+  state->pool.emplace(poolWorkers());
+  std::weak_ptr<MainThread> mainThread = services.mainThread().weak_from_this();
+  bridge::TaskPool* pool = &*state->pool;
   state->bridge.emplace(bridge::BridgeDeps{
-      &handle.context().authority,
+      &services.context().authority,
       &state->commands,
-      [weak](std::function<void()> task) {
-        if (auto app = weak.lock()) app->pool().submit(std::move(task));
+      [pool](std::function<void()> task) { pool->submit(std::move(task)); },
+      [mainThread](std::function<void()> task) {
+        if (auto main = mainThread.lock()) main->post(std::move(task));
       },
-      [weak](std::function<void()> task) {
-        if (auto app = weak.lock()) app->runtime().post(std::move(task));
-      },
-      [weak] { return weak.lock(); },
       state->invokeKey,
       std::string(kAppOrigin),
   });
 
-  const auto* provider = handle.context().assets.get();
-  std::string policy = handle.config().app.security.contentSecurityPolicy;
-  handle.runtime().registerScheme(
+  const auto* provider = services.context().assets.get();
+  std::string policy = services.context().config.app.security.contentSecurityPolicy;
+  services.runtime().registerScheme(
       [provider, policy](std::string_view path) { return serve(*provider, policy, path); });
   return App(std::move(state));
 }
@@ -136,17 +145,17 @@ App::App(App&&) noexcept = default;
 App& App::operator=(App&&) noexcept = default;
 App::~App() = default;
 
-std::shared_ptr<AppHandle> App::handle() const { return state_->handle; }
+Services& App::services() const { return *state_->services; }
 
 Status App::start() {
   if (state_->started) return {};
   state_->started = true;
-  AppHandle& handle = *state_->handle;
-  for (const auto& settings : handle.config().app.windows) {
+  Services& services = *state_->services;
+  for (const auto& settings : services.context().config.app.windows) {
     if (!settings.create) continue;
     WindowOptions options;
     options.settings = &settings;
-    options.icon = handle.context().defaultWindowIcon;
+    options.icon = services.context().defaultWindowIcon;
     options.startUrl = settings.url.kind == context::WindowUrl::Kind::app
                         ? std::string(kAppOrigin) + "/" + settings.url.value
                         : settings.url.value;
@@ -162,24 +171,25 @@ Status App::start() {
     options.onOutwardNavigation = [bridgePtr, key = state_->invokeKey, label = settings.label](std::string url) {
       Json message{{"cmd", "plugin:opener|open_url"}, {"key", key}, {"args", {{"url", url}}}};
       bridgePtr->handle(IpcCall{label, label, std::string(kAppOrigin) + "/", std::move(message)},
-                        [url](CommandResult result) {
+                        [url](bridge::CommandResult result) {
                           if (!result) std::cerr << "[navigation] not opened: " << url << ": " << result.error() << '\n';
                         });
     };
-    std::weak_ptr<AppHandle> weak = state_->handle;
-    options.onClosed = [weak, label = settings.label] {
-      auto app = weak.lock();
-      if (!app) return;
-      app->removeWindow(label);
-      if (app->windowLabels().empty()) app->exit(0);
+    std::weak_ptr<WindowRegistry> windows = services.windows().weak_from_this();
+    options.onClosed = [windows, &services, label = settings.label] {
+      auto alive = windows.lock();
+      if (!alive) return;
+      services.events().forgetWebview(label);
+      alive->remove(label);
+      if (alive->labels().empty()) services.process().exit(0);
     };
-    auto window = handle.runtime().createWindow(std::move(options));
+    auto window = services.runtime().createWindow(std::move(options));
     if (!window) return std::unexpected("window " + settings.label + ": " + window.error());
     // A window of the configuration has no menu of its own: it shows the application-wide one.
-    handle.addWindow(std::move(*window), true);
+    services.windows().add(std::move(*window), true);
   }
   if (state_->setup) {
-    auto done = state_->setup(handle);
+    auto done = state_->setup(services);
     if (!done) fatal::fatal("Failed to setup app: " + done.error());
   }
   return {};
@@ -187,8 +197,8 @@ Status App::start() {
 
 int App::run() {
   if (auto started = start(); !started) fatal::fatal("error while running zuvo-shell application: " + started.error());
-  const int code = state_->handle->runtime().run();
-  state_->handle->cleanupBeforeExit();
+  const int code = state_->services->runtime().run();
+  state_->services->process().cleanupBeforeExit();
   return code;
 }
 

@@ -19,7 +19,7 @@ struct RecordingPlugin final : Plugin {
   RecordingPlugin(std::string n, std::vector<std::string>* l, std::shared_ptr<FakeRuntime::Shared> s, bool f = false)
       : id(std::move(n)), log(l), shared(std::move(s)), fail(f) {}
   std::string_view name() const override { return id; }
-  Status initialize(AppHandle&, const Json& settings) override {
+  Status initialize(const Json& settings) override {
     log->push_back(id + (settings.is_null() ? " null" : " settings") + " windows=" + std::to_string(shared->windows.size()));
     if (fail) return std::unexpected(std::string("broken"));
     return {};
@@ -65,6 +65,26 @@ TEST_F(AppFixture, PluginsInitialiseInRegistrationOrderBeforeAnyWindowWithTheirS
   EXPECT_EQ(assets->setups, 1);
 }
 
+TEST_F(AppFixture, APluginIsMadeFromTheServicesItsFactoryNamesBeforeItInitialises) {
+  ResourceTable* resources = nullptr;
+  ProcessControls* process = nullptr;
+  const context::ApplicationConfig* config = nullptr;
+  AppBuilder builder;
+  builder.registerPlugin([&](ResourceTable& r, const context::ApplicationConfig& c, ProcessControls& p) {
+    resources = &r;
+    config = &c;
+    process = &p;
+    log.push_back("made");
+    return std::make_unique<RecordingPlugin>("process", &log, shared);
+  });
+  auto app = build(std::move(builder));
+  ASSERT_TRUE(app.has_value()) << app.error();
+  EXPECT_EQ(resources, &app->services().resources());
+  EXPECT_EQ(process, &app->services().process());
+  EXPECT_EQ(config, &app->services().context().config);
+  EXPECT_EQ(log, (std::vector<std::string>{"made", "process null windows=0"}));
+}
+
 TEST_F(AppFixture, AFailingPluginFailsTheBuild) {
   AppBuilder builder;
   builder.registerPlugin(std::make_unique<RecordingPlugin>("store", &log, shared, true));
@@ -75,8 +95,8 @@ TEST_F(AppFixture, AFailingPluginFailsTheBuild) {
 
 TEST_F(AppFixture, StartCreatesMainFromItsSettingsThenRunsTheSetupHook) {
   AppBuilder builder;
-  builder.setSetupHook([&](AppHandle& handle) -> Status {
-    log.push_back("setup sees " + std::to_string(handle.windowLabels().size()) + " window");
+  builder.setSetupHook([&](Services& services) -> Status {
+    log.push_back("setup sees " + std::to_string(services.windows().labels().size()) + " window");
     return {};
   });
   auto app = build(std::move(builder));
@@ -93,7 +113,7 @@ TEST_F(AppFixture, StartCreatesMainFromItsSettingsThenRunsTheSetupHook) {
 
 TEST_F(AppFixture, AFailingSetupHookIsFatal) {
   AppBuilder builder;
-  builder.setSetupHook([](AppHandle&) -> Status { return std::unexpected(std::string("no menu today")); });
+  builder.setSetupHook([](Services&) -> Status { return std::unexpected(std::string("no menu today")); });
   auto app = build(std::move(builder));
   ASSERT_TRUE(app.has_value());
   fatal::Hook saved = fatal::takePanicHook();
@@ -178,7 +198,7 @@ TEST_F(AppFixture, MenusAreResourcesAndTheAppMenuIsReplaced) {
   ASSERT_TRUE(created && created->has_value());
   const auto rid = std::get<Json>(**created)[0].get<std::uint64_t>();
   EXPECT_TRUE(invoke("plugin:menu|set_as_app_menu", {{"rid", rid}})->has_value());
-  EXPECT_TRUE(app->handle()->appMenu().has_value());
+  EXPECT_TRUE(app->services().menus().appMenu().has_value());
   EXPECT_EQ(invoke("plugin:menu|new", {{"options", {{"items", {1}}}}})->error(), "menu items are not supported");
   EXPECT_TRUE(invoke("plugin:resources|close", {{"rid", rid}})->has_value());
   EXPECT_EQ(invoke("plugin:resources|close", {{"rid", rid}})->error(), "resource id " + std::to_string(rid) + " is invalid");
@@ -201,7 +221,7 @@ struct ExitNoter final : Plugin {
   std::string id;
   explicit ExitNoter(std::string n) : id(std::move(n)) {}
   std::string_view name() const override { return id; }
-  void onExit(AppHandle&) override {
+  void onExit() override {
     const std::string line = "exit handler " + id + "\n";
     (void)!::write(2, line.data(), line.size());
   }
@@ -214,8 +234,8 @@ TEST_F(AppFixture, ExitRunsTheExitHandlersInRegistrationOrderOnceThenEnds) {
         builder.registerPlugin(std::make_unique<ExitNoter>("single-instance"));
         builder.registerPlugin(std::make_unique<ExitNoter>("process"));
         auto app = build(std::move(builder));
-        app->handle()->cleanupBeforeExit();
-        app->handle()->exit(7);
+        app->services().process().cleanupBeforeExit();
+        app->services().process().exit(7);
       },
       ::testing::ExitedWithCode(7), "^exit handler single-instance\nexit handler process\n$");
 }
@@ -223,7 +243,7 @@ TEST_F(AppFixture, ExitRunsTheExitHandlersInRegistrationOrderOnceThenEnds) {
 TEST_F(AppFixture, RestartWithoutKnownArgumentsFailsAndKeepsRunning) {
   auto app = build(AppBuilder{});
   ASSERT_TRUE(app.has_value());
-  auto restarted = app->handle()->restart();
+  auto restarted = app->services().process().restart();
   ASSERT_FALSE(restarted.has_value());
   EXPECT_EQ(restarted.error(), "restart: the program's arguments are unknown");
 }
@@ -231,10 +251,10 @@ TEST_F(AppFixture, RestartWithoutKnownArgumentsFailsAndKeepsRunning) {
 TEST_F(AppFixture, WindowHandleRunsOperationsOnTheMainThreadOnly) {
   auto app = build(AppBuilder{});
   ASSERT_TRUE(app && app->start());
-  auto handle = app->handle();
-  auto window = handle->getWebviewWindow("main");
+  auto& services = app->services();
+  auto window = services.windows().getWebviewWindow("main");
   ASSERT_TRUE(window.has_value());
-  EXPECT_FALSE(handle->getWebviewWindow("other").has_value());
+  EXPECT_FALSE(services.windows().getWebviewWindow("other").has_value());
   shared->windows.at("main")->failUnminimize = true;
   Status shown, unminimized;
   std::thread other([&] {
@@ -242,7 +262,7 @@ TEST_F(AppFixture, WindowHandleRunsOperationsOnTheMainThreadOnly) {
     unminimized = window->unminimize();
   });
   // Each call waits for the main thread; its answer is the operation's own outcome.
-  static_cast<FakeRuntime&>(handle->runtime()).runPosted(2);
+  static_cast<FakeRuntime&>(services.runtime()).runPosted(2);
   other.join();
   EXPECT_EQ(shared->windows.at("main")->operations, (std::vector<std::string>{"show", "unminimize"}));
   EXPECT_TRUE(shown.has_value());
@@ -254,7 +274,7 @@ TEST_F(AppFixture, AnEventThatCannotBeDeliveredIsReported) {
   auto app = build(AppBuilder{});
   ASSERT_TRUE(app && app->start());
   ASSERT_TRUE(invoke("plugin:event|listen", {{"event", "deep-link"}, {"handler", 3}})->has_value());
-  app->handle()->listen("deep-link", Json{{"kind", "Any"}}, "gone", 4);
+  app->services().events().listen("deep-link", Json{{"kind", "Any"}}, "gone", 4);
   shared->windows.at("main")->failScripts = true;
   ::testing::internal::CaptureStderr();
   EXPECT_TRUE(invoke("plugin:event|emit", {{"event", "deep-link"}, {"payload", "zuvo://x"}})->has_value());

@@ -68,7 +68,6 @@ void Bridge::handle(IpcCall call, IpcReply reply) const {
   invocation.webviewLabel = std::move(call.webviewLabel);
   invocation.grants = std::move(*grants);
   invocation.scopes = deps_.authority->scopesFor(invocation.plugin, invocation.grants);
-  if (deps_.app) invocation.app = deps_.app();
 
   if (command->execution == Execution::mainThread) return reply(runGuarded(*command, invocation));
   if (command->execution == Execution::deferred) {

@@ -47,7 +47,7 @@ struct Fixture : testing::Test {
     table.add("test", {.name = "later", .execution = Execution::deferred, .run = {},
                        .start = [this](Invocation&, Completion done) { deferred.push_back(std::move(done)); }});
     bridge.emplace(BridgeDeps{&auth, &table, [this](auto task) { pool.push_back(std::move(task)); },
-                              [this](auto task) { mainQueue.push_back(std::move(task)); }, nullptr, "secret-key",
+                              [this](auto task) { mainQueue.push_back(std::move(task)); }, "secret-key",
                               "zuvo://localhost"});
   }
 

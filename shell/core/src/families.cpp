@@ -1,6 +1,7 @@
 #include <filesystem>
 
-#include "zuvo/app/handle.hpp"
+#include "zuvo/app/origin.hpp"
+#include "zuvo/bridge/args.hpp"
 #include "zuvo/core/core.hpp"
 
 namespace zuvo::core {
@@ -36,25 +37,26 @@ Json monitorJson(const std::optional<app::Monitor>& m) {
 }
 
 // The window a window command acts on: the one named by `label`, else the caller's.
-std::expected<app::RuntimeWindow*, std::string> targetWindow(Invocation& inv) {
+std::expected<app::RuntimeWindow*, std::string> targetWindow(app::WindowRegistry& windows, Invocation& inv) {
   std::string label = inv.windowLabel;
   if (const auto it = inv.args.find("label"); it != inv.args.end() && it->is_string()) label = it->get<std::string>();
-  app::RuntimeWindow* window = inv.app ? inv.app->runtimeWindow(label) : nullptr;
+  app::RuntimeWindow* window = windows.window(label);
   if (!window) return std::unexpected("window not found: " + label);
   return window;
 }
 
-Command windowQuery(std::string name, std::function<Json(app::RuntimeWindow&)> query) {
-  return sync(std::move(name), [query = std::move(query)](Invocation& inv) -> CommandResult {
-    auto window = targetWindow(inv);
+Command windowQuery(app::WindowRegistry& windows, std::string name, std::function<Json(app::RuntimeWindow&)> query) {
+  return sync(std::move(name), [&windows, query = std::move(query)](Invocation& inv) -> CommandResult {
+    auto window = targetWindow(windows, inv);
     if (!window) return std::unexpected(window.error());
     return query(**window);
   });
 }
 
-Command windowAction(std::string name, std::function<app::Status(app::RuntimeWindow&)> action) {
-  return sync(std::move(name), [action = std::move(action)](Invocation& inv) -> CommandResult {
-    auto window = targetWindow(inv);
+Command windowAction(app::WindowRegistry& windows, std::string name,
+                     std::function<app::Status(app::RuntimeWindow&)> action) {
+  return sync(std::move(name), [&windows, action = std::move(action)](Invocation& inv) -> CommandResult {
+    auto window = targetWindow(windows, inv);
     if (!window) return std::unexpected(window.error());
     return fromStatus(action(**window));
   });
@@ -62,69 +64,75 @@ Command windowAction(std::string name, std::function<app::Status(app::RuntimeWin
 
 }  // namespace
 
-std::vector<Family> coreFamilies() {
+std::vector<Family> coreFamilies(app::Services& services) {
   std::vector<Family> families;
   // In the framework's registration order; the webview and image families will be added here
   // with the commands that need them.
-  families.push_back(pathFamily());
-  families.push_back(eventFamily());
-  families.push_back(windowFamily());
-  families.push_back(appFamily());
-  families.push_back(resourcesFamily());
-  families.push_back(menuFamily());
+  families.push_back(pathFamily(services.context().config));
+  families.push_back(eventFamily(services.events()));
+  families.push_back(windowFamily(services.windows()));
+  families.push_back(appFamily(services.context()));
+  families.push_back(resourcesFamily(services.resources()));
+  families.push_back(menuFamily(services.menus(), services.resources()));
   return families;
 }
 
-Family appFamily() {
+Family appFamily(const context::ApplicationContext& context) {
   Family f{"app", {}};
-  f.commands.push_back(sync("version", [](Invocation& inv) { return ok(inv.app->context().packageInfo.version.toString()); }));
-  f.commands.push_back(sync("name", [](Invocation& inv) { return ok(inv.app->context().packageInfo.name); }));
-  f.commands.push_back(sync("identifier", [](Invocation& inv) { return ok(inv.app->config().identifier); }));
+  f.commands.push_back(sync("version", [&context](Invocation&) { return ok(context.packageInfo.version.toString()); }));
+  f.commands.push_back(sync("name", [&context](Invocation&) { return ok(context.packageInfo.name); }));
+  f.commands.push_back(sync("identifier", [&context](Invocation&) { return ok(context.config.identifier); }));
   f.commands.push_back(sync("framework_version", [](Invocation&) { return ok(std::string(app::kFrameworkVersion)); }));
   // This build is not installed from a bundle format the page distinguishes.
   f.commands.push_back(sync("bundle_type", [](Invocation&) { return ok(nullptr); }));
   return f;
 }
 
-Family eventFamily() {
+Family eventFamily(app::EventHub& events) {
   Family f{"event", {}};
-  f.commands.push_back(sync("listen", [](Invocation& inv) -> CommandResult {
+  f.commands.push_back(sync("listen", [&events](Invocation& inv) -> CommandResult {
     auto event = bridge::stringArg(inv.args, "event");
     auto handler = bridge::unsignedArg(inv.args, "handler");
     if (!event) return std::unexpected(event.error());
     if (!handler) return std::unexpected(handler.error());
     Json target = inv.args.value("target", Json{{"kind", "Any"}});
-    return ok(inv.app->listen(*event, std::move(target), inv.webviewLabel, *handler));
+    return ok(events.listen(*event, std::move(target), inv.webviewLabel, *handler));
   }));
-  f.commands.push_back(sync("unlisten", [](Invocation& inv) -> CommandResult {
+  f.commands.push_back(sync("unlisten", [&events](Invocation& inv) -> CommandResult {
     auto event = bridge::stringArg(inv.args, "event");
     auto id = bridge::unsignedArg(inv.args, "eventId");
     if (!event) return std::unexpected(event.error());
     if (!id) return std::unexpected(id.error());
-    inv.app->unlisten(*event, *id);
+    events.unlisten(*event, *id);
     return ok();
   }));
-  f.commands.push_back(sync("emit", [](Invocation& inv) -> CommandResult {
+  f.commands.push_back(sync("emit", [&events](Invocation& inv) -> CommandResult {
     auto event = bridge::stringArg(inv.args, "event");
     if (!event) return std::unexpected(event.error());
-    inv.app->emit(*event, inv.args.value("payload", Json(nullptr)));
+    events.emit(*event, inv.args.value("payload", Json(nullptr)));
     return ok();
   }));
-  f.commands.push_back(sync("emit_to", [](Invocation& inv) -> CommandResult {
+  f.commands.push_back(sync("emit_to", [&events](Invocation& inv) -> CommandResult {
     auto event = bridge::stringArg(inv.args, "event");
     if (!event) return std::unexpected(event.error());
     const auto target = inv.args.find("target");
     if (target == inv.args.end() || !target->is_object()) return std::unexpected(std::string("invalid args `target`"));
-    inv.app->emit(*event, inv.args.value("payload", Json(nullptr)), *target);
+    events.emit(*event, inv.args.value("payload", Json(nullptr)), *target);
     return ok();
   }));
   return f;
 }
 
-Family windowFamily() {
+Family windowFamily(app::WindowRegistry& windows) {
   using W = app::RuntimeWindow;
   Family f{"window", {}};
   auto& c = f.commands;
+  const auto windowQuery = [&windows](std::string name, std::function<Json(W&)> query) {
+    return core::windowQuery(windows, std::move(name), std::move(query));
+  };
+  const auto windowAction = [&windows](std::string name, std::function<app::Status(W&)> action) {
+    return core::windowAction(windows, std::move(name), std::move(action));
+  };
   c.push_back(windowQuery("title", [](W& w) { return Json(w.title()); }));
   c.push_back(windowQuery("inner_size", [](W& w) { return sizeJson(w.innerSize()); }));
   c.push_back(windowQuery("outer_size", [](W& w) { return sizeJson(w.outerSize()); }));
@@ -151,8 +159,8 @@ Family windowFamily() {
     for (const auto& m : w.availableMonitors()) list.push_back(monitorJson(m));
     return list;
   }));
-  c.push_back(sync("monitor_from_point", [](Invocation& inv) -> CommandResult {
-    auto window = targetWindow(inv);
+  c.push_back(sync("monitor_from_point", [&windows](Invocation& inv) -> CommandResult {
+    auto window = targetWindow(windows, inv);
     if (!window) return std::unexpected(window.error());
     const auto x = inv.args.find("x");
     const auto y = inv.args.find("y");
@@ -160,14 +168,14 @@ Family windowFamily() {
       return std::unexpected(std::string("invalid args `x`, `y`: expected numbers"));
     return monitorJson((*window)->monitorFromPoint(x->get<double>(), y->get<double>()));
   }));
-  c.push_back(sync("cursor_position", [](Invocation& inv) -> CommandResult {
-    auto window = targetWindow(inv);
+  c.push_back(sync("cursor_position", [&windows](Invocation& inv) -> CommandResult {
+    auto window = targetWindow(windows, inv);
     if (!window) return std::unexpected(window.error());
     auto position = (*window)->cursorPosition();
     if (!position) return std::unexpected(position.error());
     return positionJson(*position);
   }));
-  c.push_back(sync("get_all_windows", [](Invocation& inv) { return ok(inv.app->windowLabels()); }));
+  c.push_back(sync("get_all_windows", [&windows](Invocation&) { return ok(windows.labels()); }));
   c.push_back(windowAction("maximize", [](W& w) { return w.maximize(); }));
   c.push_back(windowAction("unmaximize", [](W& w) { return w.unmaximize(); }));
   c.push_back(windowAction("minimize", [](W& w) { return w.minimize(); }));
@@ -177,13 +185,13 @@ Family windowFamily() {
   c.push_back(windowAction("set_focus", [](W& w) { return w.setFocus(); }));
   c.push_back(windowAction("close", [](W& w) { return w.close(); }));
   c.push_back(windowAction("start_dragging", [](W& w) { return w.startDragging(); }));
-  c.push_back(sync("start_resize_dragging", [](Invocation& inv) -> CommandResult {
+  c.push_back(sync("start_resize_dragging", [&windows](Invocation& inv) -> CommandResult {
     static const std::pair<const char*, app::ResizeDirection> directions[] = {
         {"East", app::ResizeDirection::east},           {"North", app::ResizeDirection::north},
         {"NorthEast", app::ResizeDirection::northEast}, {"NorthWest", app::ResizeDirection::northWest},
         {"South", app::ResizeDirection::south},         {"SouthEast", app::ResizeDirection::southEast},
         {"SouthWest", app::ResizeDirection::southWest}, {"West", app::ResizeDirection::west}};
-    auto window = targetWindow(inv);
+    auto window = targetWindow(windows, inv);
     if (!window) return std::unexpected(window.error());
     auto value = bridge::stringArg(inv.args, "value");
     if (!value) return std::unexpected(value.error());
@@ -199,37 +207,37 @@ Family windowFamily() {
   return f;
 }
 
-Family resourcesFamily() {
+Family resourcesFamily(app::ResourceTable& resources) {
   Family f{"resources", {}};
-  f.commands.push_back(sync("close", [](Invocation& inv) -> CommandResult {
+  f.commands.push_back(sync("close", [&resources](Invocation& inv) -> CommandResult {
     auto rid = bridge::unsignedArg(inv.args, "rid");
     if (!rid) return std::unexpected(rid.error());
-    return fromStatus(inv.app->closeResource(*rid));
+    return fromStatus(resources.close(*rid));
   }));
   return f;
 }
 
-Family menuFamily() {
+Family menuFamily(app::Menus& menus, app::ResourceTable& resources) {
   // Menus here carry no items; the family offers what such a menu supports.
   Family f{"menu", {}};
-  f.commands.push_back(sync("new", [](Invocation& inv) -> CommandResult {
+  f.commands.push_back(sync("new", [&menus, &resources](Invocation& inv) -> CommandResult {
     const auto options = inv.args.find("options");
     if (options != inv.args.end() && options->is_object()) {
       const auto items = options->find("items");
       if (items != options->end() && items->is_array() && !items->empty())
         return std::unexpected(std::string("menu items are not supported"));
     }
-    auto menu = inv.app->createMenu();
+    auto menu = menus.create();
     if (!menu) return std::unexpected(menu.error());
-    const auto rid = inv.app->addResource(std::make_shared<app::Menu>(*menu));
+    const auto rid = resources.add(std::make_shared<app::Menu>(*menu));
     return Json::array({rid, std::to_string(menu->id)});
   }));
-  f.commands.push_back(sync("set_as_app_menu", [](Invocation& inv) -> CommandResult {
+  f.commands.push_back(sync("set_as_app_menu", [&menus, &resources](Invocation& inv) -> CommandResult {
     auto rid = bridge::unsignedArg(inv.args, "rid");
     if (!rid) return std::unexpected(rid.error());
-    auto menu = inv.app->resource<app::Menu>(*rid);
+    auto menu = resources.get<app::Menu>(*rid);
     if (!menu) return std::unexpected("resource id " + std::to_string(*rid) + " is invalid");
-    auto previous = inv.app->setAppMenu(*menu);
+    auto previous = menus.setAppMenu(*menu);
     if (!previous) return std::unexpected(previous.error());
     return ok();
   }));

@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "zuvo/app/handle.hpp"
+#include "zuvo/bridge/args.hpp"
 #include "zuvo/core/core.hpp"
 
 namespace zuvo::core {
@@ -70,13 +70,13 @@ CommandResult withPath(Invocation& inv, const std::function<CommandResult(const 
 
 }  // namespace
 
-Family pathFamily() {
+Family pathFamily(const context::ApplicationConfig& config) {
   Family f{"path", {}};
   auto& c = f.commands;
-  c.push_back(command("resolve_directory", [](Invocation& inv) -> CommandResult {
+  c.push_back(command("resolve_directory", [&config](Invocation& inv) -> CommandResult {
     auto directory = bridge::stringArg(inv.args, "directory");
     if (!directory) return std::unexpected(directory.error());
-    auto base = baseDirectory(*directory, inv.app->config().identifier);
+    auto base = baseDirectory(*directory, config.identifier);
     if (!base) return std::unexpected(base.error());
     fs::path result = *base;
     if (const auto p = inv.args.find("path"); p != inv.args.end() && p->is_string()) {

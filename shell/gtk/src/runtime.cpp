@@ -11,19 +11,25 @@
 #include <thread>
 #include <vector>
 
-#include "glib_ptr.hpp"
 #include "zuvo/bridge/bridge.hpp"
+#include "zuvo/glib/error.hpp"
+#include "zuvo/glib/ptr.hpp"
 #include "zuvo/fatal/hook.hpp"
 
 namespace zuvo::gtk {
 namespace {
 
-using app::CommandResult;
+using bridge::CommandResult;
 using app::Monitor;
 using app::PhysicalPosition;
 using app::PhysicalSize;
 using app::ResizeDirection;
 using app::Status;
+using glib::GBytesPtr;
+using glib::GCharPtr;
+using glib::GObjectPtr;
+using glib::GUriPtr;
+using glib::retain;
 
 // A fatal error inside a callback of the event loop must not unwind through GTK's C frames.
 template <typename F>
@@ -36,12 +42,9 @@ void guarded(F&& body) noexcept {
   }
 }
 
-struct ReplyUnref {
-  void operator()(WebKitScriptMessageReply* reply) const {
-    if (reply) webkit_script_message_reply_unref(reply);
-  }
-};
-using ReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>;
+using ReplyPtr = glib::Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
+using UserScriptPtr = glib::Owned<WebKitUserScript, webkit_user_script_unref>;
+using ApplicationInfoPtr = glib::Owned<WebKitApplicationInfo, webkit_application_info_unref>;
 
 struct PendingReply {
   ReplyPtr reply;
@@ -98,10 +101,9 @@ gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer stateRef) {
       state->view, script, -1, nullptr, nullptr, nullptr,
       [](GObject* view, GAsyncResult* result, gpointer data) {
         std::unique_ptr<std::shared_ptr<CloseFlush>> owned(static_cast<std::shared_ptr<CloseFlush>*>(data));
-        GError* raw = nullptr;
+        glib::ErrorSlot error;
         // The outcome does not matter: a page that failed to flush is closed all the same.
-        GObjectPtr<JSCValue> value(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw));
-        GErrorPtr error(raw);
+        GObjectPtr<JSCValue> value(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, error.out()));
         guarded([&] { finishClose(*owned); });
       },
       new std::shared_ptr<CloseFlush>(flush));
@@ -240,12 +242,11 @@ gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError
 
 void onEvaluated(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<std::function<void(std::string)>> undelivered(static_cast<std::function<void(std::string)>*>(data));
-  GError* raw = nullptr;
-  GObjectPtr<JSCValue> value(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &raw));
-  GErrorPtr error(raw);
+  glib::ErrorSlot error;
+  GObjectPtr<JSCValue> value(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, error.out()));
   if (!*undelivered) return;
   guarded([&] {
-    if (error) return (*undelivered)(error->message);
+    if (error) return (*undelivered)(error.message());
     if (value && jsc_value_is_boolean(value.get()) && !jsc_value_to_boolean(value.get()))
       (*undelivered)("the page has no receiver for it");
   });
@@ -426,13 +427,14 @@ class WebviewWindow final : public app::RuntimeWindow {
 
 class GtkRuntime final : public app::Runtime {
  public:
-  explicit GtkRuntime(RuntimeOptions options) : options_(std::move(options)), mainThread_(std::this_thread::get_id()) {
+  explicit GtkRuntime(app::RuntimeOptions options) : options_(std::move(options)), mainThread_(std::this_thread::get_id()) {
     context_.reset(webkit_web_context_new());
-#ifdef ZUVO_WEBVIEW_STANDIN_CERT_FILE
-    // Only the local configuration: the stand-in's certificate, on its host, and nothing else.
-    GObjectPtr<GTlsCertificate> standin(g_tls_certificate_new_from_file(ZUVO_WEBVIEW_STANDIN_CERT_FILE, nullptr));
-    if (standin) webkit_web_context_allow_tls_certificate_for_host(context_.get(), standin.get(), ZUVO_WEBVIEW_STANDIN_HOST);
-#endif
+    // Only what the program names (the local configuration's stand-in), each on its one host.
+    for (const auto& allowed : options_.allowedCertificates) {
+      GObjectPtr<GTlsCertificate> certificate(g_tls_certificate_new_from_file(allowed.file.c_str(), nullptr));
+      if (certificate)
+        webkit_web_context_allow_tls_certificate_for_host(context_.get(), certificate.get(), allowed.host.c_str());
+    }
     if (options_.automation) {
       webkit_web_context_set_automation_allowed(context_.get(), TRUE);
       g_signal_connect(context_.get(), "automation-started", G_CALLBACK(onAutomationStarted), this);
@@ -483,14 +485,13 @@ class GtkRuntime final : public app::Runtime {
     // internals object, its key or the bridge.
     const std::string ownDocuments = options.trustedOrigin + "/*";
     const char* const allow[] = {ownDocuments.c_str(), nullptr};
-    for (WebKitUserScript* script :
-         {webkit_user_script_new(options.initScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr),
-          webkit_user_script_new_for_world(options.bridgeScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), allow, nullptr)}) {
-      webkit_user_content_manager_add_script(content.get(), script);
-      webkit_user_script_unref(script);
-    }
+    for (const UserScriptPtr& script :
+         {UserScriptPtr(webkit_user_script_new(options.initScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr)),
+          UserScriptPtr(webkit_user_script_new_for_world(options.bridgeScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(),
+                                                         allow, nullptr))})
+      webkit_user_content_manager_add_script(content.get(), script.get());
 
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
                                               content.get(), "is-controlled-by-automation",
@@ -625,14 +626,13 @@ class GtkRuntime final : public app::Runtime {
 
   static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
     auto* self = static_cast<GtkRuntime*>(data);
-    WebKitApplicationInfo* info = webkit_application_info_new();
-    webkit_application_info_set_name(info, self->options_.applicationName.c_str());
+    ApplicationInfoPtr info(webkit_application_info_new());
+    webkit_application_info_set_name(info.get(), self->options_.applicationName.c_str());
     unsigned major = 0, minor = 0, micro = 0;
     std::sscanf(self->options_.applicationVersion.c_str(), "%u.%u.%u", &major, &minor, &micro);
-    webkit_application_info_set_version(info, static_cast<guint64>(major), static_cast<guint64>(minor),
+    webkit_application_info_set_version(info.get(), static_cast<guint64>(major), static_cast<guint64>(minor),
                                         static_cast<guint64>(micro));
-    webkit_automation_session_set_application_info(session, info);
-    webkit_application_info_unref(info);
+    webkit_automation_session_set_application_info(session, info.get());
     g_signal_connect(session, "create-web-view", G_CALLBACK(onCreateWebView), self);
   }
 
@@ -643,7 +643,7 @@ class GtkRuntime final : public app::Runtime {
     return nullptr;
   }
 
-  RuntimeOptions options_;
+  app::RuntimeOptions options_;
   std::thread::id mainThread_;
   GObjectPtr<WebKitWebContext> context_;
   app::SchemeHandler scheme_;
@@ -653,7 +653,7 @@ class GtkRuntime final : public app::Runtime {
 
 }  // namespace
 
-std::expected<std::unique_ptr<app::Runtime>, std::string> createRuntime(const RuntimeOptions& options) {
+std::expected<std::unique_ptr<app::Runtime>, std::string> createRuntime(const app::RuntimeOptions& options) {
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(std::string("failed to initialize GTK: no display"));
   g_set_prgname(options.applicationId.c_str());
   g_set_application_name(options.applicationName.c_str());

@@ -109,7 +109,7 @@ struct Started {
   std::optional<app::App> app;
   Started() {
     app::AppBuilder builder;
-    builder.setSetupHook(installAppMenu);
+    builder.setSetupHook([](app::Services& services) { return installAppMenu(services.menus()); });
     auto built = builder.build(app::testing::testContext(), std::make_unique<app::testing::FakeRuntime>(shared));
     app.emplace(std::move(*built));
     EXPECT_TRUE(app->start().has_value());
@@ -119,14 +119,14 @@ struct Started {
 
 TEST(InstallAppMenu, LeavesAnEmptyApplicationMenuAndNoMenuBar) {
   Started s;
-  EXPECT_TRUE(s.app->handle()->appMenu().has_value());
-  EXPECT_FALSE(s.app->handle()->runtimeWindow("main")->showsMenuBar());
+  EXPECT_TRUE(s.app->services().menus().appMenu().has_value());
+  EXPECT_FALSE(s.app->services().windows().window("main")->showsMenuBar());
 }
 
 TEST(OnSecondInstance, UnminimizesShowsAndFocusesMainEvenWhenAStepFails) {
   Started s;
   s.main().failUnminimize = true;
-  onSecondInstance(*s.app->handle(), {"/usr/bin/zuvo-terminal", "zuvo://asset/AAPL"}, "/home/u");
+  onSecondInstance(s.app->services().windows(), {"/usr/bin/zuvo-terminal", "zuvo://asset/AAPL"}, "/home/u");
   EXPECT_EQ(s.main().operations, (std::vector<std::string>{"unminimize", "show", "set_focus"}));
   EXPECT_TRUE(s.main().scripts.empty());  // the link is not delivered to the page
 }
@@ -135,7 +135,7 @@ TEST(OnSecondInstance, WithoutMainNothingHappens) {
   auto shared = std::make_shared<app::testing::FakeRuntime::Shared>();
   auto built = app::AppBuilder{}.build(app::testing::testContext(), std::make_unique<app::testing::FakeRuntime>(shared));
   ASSERT_TRUE(built.has_value());
-  onSecondInstance(*built->handle(), {}, "");  // before the event loop created the window
+  onSecondInstance(built->services().windows(), {}, "");  // before the event loop created the window
   EXPECT_TRUE(shared->windows.empty());
 }
 

@@ -11,8 +11,6 @@
 #include <map>
 #include <string>
 
-#include "fake_runtime.hpp"
-#include "test_context.hpp"
 #include "test_server.hpp"
 #include "zuvo/plugins/http.hpp"
 
@@ -24,7 +22,7 @@ using bridge::Json;
 using Clock = std::chrono::steady_clock;
 
 struct Plugin {
-  std::shared_ptr<app::AppHandle> app;
+  std::shared_ptr<app::ResourceTable> resources = std::make_shared<app::ResourceTable>();
   std::unique_ptr<app::Plugin> plugin;
   std::map<std::string, app::Command> commands;
   acl::CommandScope scope;
@@ -32,7 +30,6 @@ struct Plugin {
   CommandResult call(const std::string& name, Json args) {
     bridge::Invocation inv;
     inv.args = std::move(args);
-    inv.app = app;
     inv.scopes.command = {&scope};
     const auto& command = commands.at(name);
     if (command.execution != bridge::Execution::deferred) return command.run(inv);
@@ -99,10 +96,8 @@ int main() {
   {
     plugins::http::TestServer server(certs);
     Plugin p;
-    p.app = std::make_shared<app::AppHandle>(app::testing::testContext(),
-                                             std::make_unique<app::testing::FakeRuntime>(std::make_shared<app::testing::FakeRuntime::Shared>()), 1);
-    p.plugin = plugins::http::createHttpPlugin(plugins::http::HttpSettings{certs + "/ca.pem"});
-    if (!p.plugin->initialize(*p.app, nullptr)) return 1;
+    p.plugin = plugins::http::createHttpPlugin(*p.resources, plugins::http::HttpSettings{certs + "/ca.pem"});
+    if (!p.plugin->initialize(nullptr)) return 1;
     for (auto& c : p.plugin->commands()) p.commands.emplace(c.name, std::move(c));
     p.scope.allow = {Json{{"url", "https://localhost:" + std::to_string(server.port()) + "/**"}}};
     Curl curl(certs + "/ca.pem");

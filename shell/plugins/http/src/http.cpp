@@ -9,6 +9,7 @@
 
 #include "engine.hpp"
 #include "plugin_access.hpp"
+#include "zuvo/bridge/args.hpp"
 
 namespace zuvo::plugins::http {
 namespace {
@@ -158,10 +159,11 @@ std::expected<Request, std::string> parseClientConfig(const Json& args) {
 
 class HttpPlugin final : public app::Plugin {
  public:
-  explicit HttpPlugin(HttpSettings settings) : settings_(std::move(settings)) {}
+  HttpPlugin(app::ResourceTable& resources, HttpSettings settings)
+      : resources_(resources), settings_(std::move(settings)) {}
   std::string_view name() const override { return "http"; }
 
-  app::Status initialize(app::AppHandle&, const Json&) override {
+  app::Status initialize(const Json&) override {
     auto engine = Engine::start(EngineSettings{settings_.extraCaFile, settings_.bufferLimit});
     if (!engine && settings_.extraCaFile) {
       // Without its extra authority the plugin still works, trusting the system's store alone.
@@ -202,11 +204,11 @@ class HttpPlugin final : public app::Plugin {
     while (table_->tickets.load() >= settings_.maxOpenTransfers) {
       auto victim = table_->takeIdle();
       if (!victim) return std::unexpected(std::string("too many requests in flight"));
-      (void)inv.app->closeResource(*victim);
+      (void)resources_.close(*victim);
     }
     const std::uint64_t id = engine_->create(std::move(*request), std::move(*scope), std::move(*target));
     auto ticket = std::make_shared<Ticket>(engine_, id, table_);
-    const std::uint64_t rid = inv.app->addResource(std::make_shared<RequestResource>(RequestResource{std::move(ticket)}));
+    const std::uint64_t rid = resources_.add(std::make_shared<RequestResource>(RequestResource{std::move(ticket)}));
     table_->touch(rid, false);
     return Json(rid);
   }
@@ -214,24 +216,24 @@ class HttpPlugin final : public app::Plugin {
   void send(Invocation& inv, Completion done) {
     auto rid = bridge::unsignedArg(inv.args, "rid");
     if (!rid) return done(std::unexpected(rid.error()));
-    auto request = inv.app->resource<RequestResource>(*rid);
+    auto request = resources_.get<RequestResource>(*rid);
     if (!request) return done(std::unexpected(invalidResource(*rid)));
     table_->touch(*rid, true);
-    std::weak_ptr<app::AppHandle> weak = inv.app;
+    std::weak_ptr<app::ResourceTable> weak = resources_.weak_from_this();
     auto ticket = request->ticket;
     engine_->send(ticket->id, [weak, requestRid = *rid, ticket, table = table_, done](std::expected<Head, std::string> head) mutable {
       table->forget(requestRid);
-      auto application = weak.lock();
-      if (application) (void)application->closeResource(requestRid);  // its part is done
+      auto resources = weak.lock();
+      if (resources) (void)resources->close(requestRid);  // its part is done
       if (!head) return done(std::unexpected(head.error()));
       Json headers = Json::array();
       for (const auto& [name, value] : head->headers) headers.push_back(Json::array({name, value}));
       Json answer = {{"status", head->status}, {"statusText", head->statusText}, {"url", head->url}, {"headers", headers}};
-      if (nullBodyStatus(head->status) || !application) {
+      if (nullBodyStatus(head->status) || !resources) {
         answer["rid"] = 0;  // no body to read: the transfer ends with this ticket
         return done(Json(std::move(answer)));
       }
-      const std::uint64_t bodyRid = application->addResource(std::make_shared<BodyResource>(BodyResource{ticket}));
+      const std::uint64_t bodyRid = resources->add(std::make_shared<BodyResource>(BodyResource{ticket}));
       table->touch(bodyRid, false);
       answer["rid"] = bodyRid;
       done(Json(std::move(answer)));
@@ -241,16 +243,16 @@ class HttpPlugin final : public app::Plugin {
   void readBody(Invocation& inv, Completion done) {
     auto rid = bridge::unsignedArg(inv.args, "rid");
     if (!rid) return done(std::unexpected(rid.error()));
-    auto body = inv.app->resource<BodyResource>(*rid);
+    auto body = resources_.get<BodyResource>(*rid);
     if (!body) return done(std::unexpected(invalidResource(*rid)));
     table_->touch(*rid, true);
-    std::weak_ptr<app::AppHandle> weak = inv.app;
+    std::weak_ptr<app::ResourceTable> weak = resources_.weak_from_this();
     auto ticket = body->ticket;
     engine_->read(ticket->id, [weak, bodyRid = *rid, ticket, table = table_, done](std::expected<Chunk, std::string> chunk) mutable {
       const bool last = !chunk || chunk->end;
       if (last) {
         table->forget(bodyRid);
-        if (auto application = weak.lock()) (void)application->closeResource(bodyRid);
+        if (auto resources = weak.lock()) (void)resources->close(bodyRid);
       } else {
         table->touch(bodyRid, false);
       }
@@ -267,18 +269,19 @@ class HttpPlugin final : public app::Plugin {
     if (!rid) return std::unexpected(rid.error());
     std::shared_ptr<Ticket> ticket;
     if (body) {
-      if (auto r = inv.app->resource<BodyResource>(*rid)) ticket = r->ticket;
-    } else if (auto r = inv.app->resource<RequestResource>(*rid)) {
+      if (auto r = resources_.get<BodyResource>(*rid)) ticket = r->ticket;
+    } else if (auto r = resources_.get<RequestResource>(*rid)) {
       ticket = r->ticket;
     }
     if (!ticket) return std::unexpected(invalidResource(*rid));
     // Stopped now, even while an answer is still awaited; the waiting call gets "Request cancelled".
     engine_->cancel(ticket->id);
     table_->forget(*rid);
-    (void)inv.app->closeResource(*rid);
+    (void)resources_.close(*rid);
     return Json(nullptr);
   }
 
+  app::ResourceTable& resources_;
   HttpSettings settings_;
   std::shared_ptr<Engine> engine_;
   std::shared_ptr<Table> table_ = std::make_shared<Table>();
@@ -286,7 +289,9 @@ class HttpPlugin final : public app::Plugin {
 
 }  // namespace
 
-std::unique_ptr<app::Plugin> createHttpPlugin(HttpSettings settings) { return std::make_unique<HttpPlugin>(std::move(settings)); }
+std::unique_ptr<app::Plugin> createHttpPlugin(app::ResourceTable& resources, HttpSettings settings) {
+  return std::make_unique<HttpPlugin>(resources, std::move(settings));
+}
 
 std::shared_ptr<Engine> engineOf(app::Plugin& plugin) { return dynamic_cast<HttpPlugin&>(plugin).engine(); }
 std::size_t openResources(app::Plugin& plugin) { return dynamic_cast<HttpPlugin&>(plugin).open(); }

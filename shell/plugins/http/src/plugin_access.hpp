@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine.hpp"
-#include "zuvo/app/handle.hpp"
+#include "zuvo/app/plugin.hpp"
 
 namespace zuvo::plugins::http {
 

@@ -19,9 +19,7 @@
 #include <future>
 #include <map>
 
-#include "fake_runtime.hpp"
 #include "plugin_access.hpp"
-#include "test_context.hpp"
 #include "test_server.hpp"
 #include "zuvo/plugins/http.hpp"
 
@@ -107,10 +105,9 @@ class HttpPluginTest : public ::testing::Test {
 
   void start(HttpSettings settings) {
     plugin_.reset();
-    app_ = std::make_shared<app::AppHandle>(app::testing::testContext(),
-                                            std::make_unique<app::testing::FakeRuntime>(std::make_shared<app::testing::FakeRuntime::Shared>()), 1);
-    plugin_ = createHttpPlugin(std::move(settings));
-    ASSERT_TRUE(plugin_->initialize(*app_, nullptr).has_value());
+    resources_ = std::make_shared<app::ResourceTable>();
+    plugin_ = createHttpPlugin(*resources_, std::move(settings));
+    ASSERT_TRUE(plugin_->initialize(nullptr).has_value());
     commands_.clear();
     for (auto& c : plugin_->commands()) commands_.emplace(c.name, std::move(c));
     allowLocal();
@@ -129,7 +126,6 @@ class HttpPluginTest : public ::testing::Test {
     inv.key = "plugin:http|" + name;
     inv.args = std::move(args);
     inv.scopes.command = {&scope_};
-    inv.app = app_;
     if (command.execution != bridge::Execution::deferred) return command.run(inv);
     auto promise = std::make_shared<std::promise<CommandResult>>();
     auto answer = promise->get_future();
@@ -183,7 +179,7 @@ class HttpPluginTest : public ::testing::Test {
 
   static std::string* certDir_;
   static TestServer* server_;
-  std::shared_ptr<app::AppHandle> app_;
+  std::shared_ptr<app::ResourceTable> resources_;
   std::unique_ptr<app::Plugin> plugin_;
   std::map<std::string, app::Command> commands_;
   acl::CommandScope scope_;

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "glib_owned.hpp"
+#include "zuvo/glib/error.hpp"
+#include "zuvo/glib/ptr.hpp"
 
 namespace zuvo::plugins::notification {
 

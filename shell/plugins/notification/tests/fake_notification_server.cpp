@@ -17,7 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "glib_owned.hpp"
+#include "zuvo/glib/error.hpp"
+#include "zuvo/glib/ptr.hpp"
 
 namespace {
 

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "glib_owned.hpp"
+#include "zuvo/glib/error.hpp"
+#include "zuvo/glib/ptr.hpp"
 #include "zuvo/plugins/notification.hpp"
 
 namespace zuvo::plugins::notification {

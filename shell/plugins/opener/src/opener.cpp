@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "zuvo/acl/scopes.hpp"
+#include "zuvo/bridge/args.hpp"
+#include "zuvo/glib/error.hpp"
+#include "zuvo/glib/ptr.hpp"
 
 namespace zuvo::plugins::opener {
 namespace {
@@ -16,51 +19,33 @@ using bridge::CommandResult;
 using bridge::Invocation;
 using bridge::Json;
 
-struct ErrorDeleter {
-  void operator()(GError* e) const { g_error_free(e); }
-};
-struct VariantDeleter {
-  void operator()(GVariant* v) const { g_variant_unref(v); }
-};
-struct ObjectDeleter {
-  void operator()(gpointer o) const { g_object_unref(o); }
-};
-struct CharDeleter {
-  void operator()(gchar* s) const { g_free(s); }
-};
-using ErrorPtr = std::unique_ptr<GError, ErrorDeleter>;
-
 app::Status launchDefault(const std::string& uri) {
-  GError* raw = nullptr;
-  const gboolean ok = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw);
-  ErrorPtr error(raw);
-  if (!ok) return std::unexpected("Failed to open " + uri + ": " + (error ? error->message : "no handler"));
+  glib::ErrorSlot error;
+  if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, error.out()))
+    return std::unexpected(error.text("Failed to open " + uri, "no handler"));
   return {};
 }
 
 app::Status revealInFileManager(const std::string& path) {
-  std::unique_ptr<gchar, CharDeleter> uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
+  glib::GCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
   if (!uri) return std::unexpected("invalid path " + path);
-  GError* raw = nullptr;
+  glib::ErrorSlot error;  // either way the folder is opened instead
   // Only a session bus that exists: asking GIO without one would start a bus of its own.
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  std::unique_ptr<GDBusConnection, ObjectDeleter> bus(
-      address && *address ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw) : nullptr);
-  ErrorPtr busError(raw);
+  glib::GObjectPtr<GDBusConnection> bus(address && *address ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out())
+                                                             : nullptr);
   if (bus) {
     GVariantBuilder uris;
     g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
     g_variant_builder_add(&uris, "s", uri.get());
-    raw = nullptr;
-    std::unique_ptr<GVariant, VariantDeleter> reply(g_dbus_connection_call_sync(
+    glib::GVariantPtr reply(g_dbus_connection_call_sync(
         bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-        "ShowItems", g_variant_new("(ass)", &uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &raw));
-    ErrorPtr callError(raw);
+        "ShowItems", g_variant_new("(ass)", &uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, error.out()));
     if (reply) return {};
   }
   // No file manager service: open the folder that holds it.
   const std::string folder = std::filesystem::path(path).parent_path().string();
-  std::unique_ptr<gchar, CharDeleter> folderUri(g_filename_to_uri(folder.c_str(), nullptr, nullptr));
+  glib::GCharPtr folderUri(g_filename_to_uri(folder.c_str(), nullptr, nullptr));
   if (!folderUri) return std::unexpected("invalid path " + path);
   return launchDefault(folderUri.get());
 }
@@ -94,8 +79,8 @@ bool inside(const std::filesystem::path& path, const std::filesystem::path& root
 
 class OpenerPlugin final : public app::Plugin {
  public:
-  OpenerPlugin(bool intercept, UriLauncher launch, ItemRevealer reveal)
-      : intercept_(intercept), launch_(std::move(launch)), reveal_(std::move(reveal)) {}
+  OpenerPlugin(std::string identifier, bool intercept, UriLauncher launch, ItemRevealer reveal)
+      : identifier_(std::move(identifier)), intercept_(intercept), launch_(std::move(launch)), reveal_(std::move(reveal)) {}
   std::string_view name() const override { return "opener"; }
   std::string pageScript() const override { return intercept_ ? linkInterceptionScript() : std::string(); }
 
@@ -132,13 +117,14 @@ class OpenerPlugin final : public app::Plugin {
     if (!std::filesystem::path(*path).is_absolute() || !std::filesystem::exists(*path, ec))
       return std::unexpected("path does not exist: " + *path);
     const auto real = std::filesystem::canonical(*path, ec);
-    const auto roots = revealRoots(inv.app->config().identifier);
+    const auto roots = revealRoots(identifier_);
     if (ec || std::none_of(roots.begin(), roots.end(), [&](const auto& root) { return inside(real, root); }))
       return std::unexpected(acl::openerPathRefusalText(*path));
     if (auto shown = reveal_(real.string()); !shown) return std::unexpected(shown.error());
     return Json(nullptr);
   }
 
+  std::string identifier_;
   bool intercept_;
   UriLauncher launch_;
   ItemRevealer reveal_;
@@ -171,12 +157,13 @@ std::string linkInterceptionScript() {
 })();)JS";
 }
 
-std::unique_ptr<app::Plugin> createOpenerPlugin(bool interceptLinkClicks) {
-  return createOpenerPlugin(interceptLinkClicks, launchDefault, revealInFileManager);
+std::unique_ptr<app::Plugin> createOpenerPlugin(const context::ApplicationConfig& config, bool interceptLinkClicks) {
+  return createOpenerPlugin(config, interceptLinkClicks, launchDefault, revealInFileManager);
 }
 
-std::unique_ptr<app::Plugin> createOpenerPlugin(bool interceptLinkClicks, UriLauncher launch, ItemRevealer reveal) {
-  return std::make_unique<OpenerPlugin>(interceptLinkClicks, std::move(launch), std::move(reveal));
+std::unique_ptr<app::Plugin> createOpenerPlugin(const context::ApplicationConfig& config, bool interceptLinkClicks,
+                                                UriLauncher launch, ItemRevealer reveal) {
+  return std::make_unique<OpenerPlugin>(config.identifier, interceptLinkClicks, std::move(launch), std::move(reveal));
 }
 
 }  // namespace zuvo::plugins::opener

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <map>
 
-#include "fake_runtime.hpp"
 #include "test_context.hpp"
 #include "zuvo/plugins/opener.hpp"
 
@@ -18,10 +17,8 @@ using bridge::Json;
 class OpenerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app_ = std::make_shared<app::AppHandle>(app::testing::testContext(),
-                                            std::make_unique<app::testing::FakeRuntime>(std::make_shared<app::testing::FakeRuntime::Shared>()), 1);
     plugin_ = createOpenerPlugin(
-        true,
+        context_.config, true,
         [this](const std::string& uri) -> app::Status {
           opened_.push_back(uri);
           if (uri.starts_with("https://fail.example")) return std::unexpected(std::string("Failed to open ") + uri);
@@ -37,12 +34,11 @@ class OpenerTest : public ::testing::Test {
   bridge::CommandResult call(const std::string& name, Json args) {
     bridge::Invocation inv;
     inv.args = std::move(args);
-    inv.app = app_;
     inv.scopes.global = &global_;
     return commands_.at(name).run(inv);
   }
 
-  std::shared_ptr<app::AppHandle> app_;
+  context::ApplicationContext context_ = app::testing::testContext();
   std::unique_ptr<app::Plugin> plugin_;
   std::map<std::string, app::Command> commands_;
   acl::CommandScope global_;
@@ -107,7 +103,7 @@ TEST_F(OpenerTest, RevealsOnlyItemsOfTheOwnDataDownloadAndDocumentFolders) {
 TEST_F(OpenerTest, LinkInterceptionScriptOnlyWhenAskedFor) {
   EXPECT_EQ(plugin_->pageScript(), linkInterceptionScript());
   EXPECT_NE(plugin_->pageScript().find("plugin:opener|open_url"), std::string::npos);
-  EXPECT_TRUE(createOpenerPlugin(false)->pageScript().empty());
+  EXPECT_TRUE(createOpenerPlugin(context_.config, false)->pageScript().empty());
 }
 
 }  // namespace

@@ -287,33 +287,35 @@ namespace {
 
 class SingleInstancePlugin final : public app::Plugin {
  public:
-  explicit SingleInstancePlugin(Callback callback) : callback_(std::move(callback)) {}
+  SingleInstancePlugin(std::string identifier, app::ProcessControls& process, app::MainThread& mainThread,
+                       Callback callback)
+      : identifier_(std::move(identifier)), process_(process), mainThread_(mainThread), callback_(std::move(callback)) {}
   std::string_view name() const override { return "single-instance"; }
 
-  app::Status initialize(app::AppHandle& app, const app::Json&) override {
-    const Names names = Names::forIdentifier(app.config().identifier);
+  app::Status initialize(const app::Json&) override {
+    const Names names = Names::forIdentifier(identifier_);
     InstanceLock::Outcome outcome{};
     auto lock = InstanceLock::tryAcquire(names.lockPath, outcome);
     if (!lock) return withoutSingleInstance(lock.error());
     if (outcome == InstanceLock::Outcome::heldElsewhere) {
-      auto sent = forward(names.socketPath, kMessageCode, messageText(currentWorkingDirectory(), app.arguments()));
+      auto sent = forward(names.socketPath, kMessageCode, messageText(currentWorkingDirectory(), process_.arguments()));
       if (!sent) return withoutSingleInstance(sent.error());
       // Reached the running copy (acknowledged or not): this copy ends here.
-      if (*sent != Forwarded::noListener) app.exit(0);
+      if (*sent != Forwarded::noListener) process_.exit(0);
       // No copy listens (it is still starting, or has gone): start as an ordinary copy.
       callback_ = nullptr;
       return {};
     }
     lock_.emplace(std::move(*lock));
-    std::weak_ptr<app::AppHandle> weak = app.weak_from_this();
+    std::weak_ptr<app::MainThread> weak = mainThread_.weak_from_this();
     auto listener = Listener::start(names.socketPath, [weak, this](std::uint64_t code, std::vector<std::uint8_t> text,
                                                                    std::function<void()> done) {
-      auto application = weak.lock();
-      if (!application || code != kMessageCode) return done();  // another kind: acknowledged, ignored
-      application->runtime().post([weak, this, text = std::move(text), done = std::move(done)] {
-        if (auto alive = weak.lock(); alive && callback_) {
+      auto mainThread = weak.lock();
+      if (!mainThread || code != kMessageCode) return done();  // another kind: acknowledged, ignored
+      mainThread->post([this, text = std::move(text), done = std::move(done)] {
+        if (callback_) {
           auto request = parseMessageText(text);
-          callback_(*alive, std::move(request.arguments), std::move(request.workingDirectory));
+          callback_(std::move(request.arguments), std::move(request.workingDirectory));
         }
         done();
       });
@@ -324,7 +326,7 @@ class SingleInstancePlugin final : public app::Plugin {
     return {};
   }
 
-  void onExit(app::AppHandle&) override {
+  void onExit() override {
     listener_.reset();
     lock_.reset();
   }
@@ -338,6 +340,9 @@ class SingleInstancePlugin final : public app::Plugin {
     return {};
   }
 
+  std::string identifier_;
+  app::ProcessControls& process_;
+  app::MainThread& mainThread_;
   Callback callback_;
   std::optional<InstanceLock> lock_;
   std::unique_ptr<Listener> listener_;
@@ -345,8 +350,10 @@ class SingleInstancePlugin final : public app::Plugin {
 
 }  // namespace
 
-std::unique_ptr<app::Plugin> createSingleInstancePlugin(Callback callback) {
-  return std::make_unique<SingleInstancePlugin>(std::move(callback));
+std::unique_ptr<app::Plugin> createSingleInstancePlugin(const context::ApplicationConfig& config,
+                                                        app::ProcessControls& process, app::MainThread& mainThread,
+                                                        Callback callback) {
+  return std::make_unique<SingleInstancePlugin>(config.identifier, process, mainThread, std::move(callback));
 }
 
 }  // namespace zuvo::plugins::single_instance

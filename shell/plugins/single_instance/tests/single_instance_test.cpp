@@ -63,12 +63,13 @@ TEST(Plugin, AnUnusableRuntimeFolderStartsWithoutSingleInstanceAndSaysSo) {
   const char* saved = std::getenv("XDG_RUNTIME_DIR");
   const std::string previous = saved ? saved : "";
   ::setenv("XDG_RUNTIME_DIR", missing.c_str(), 1);
-  auto app = std::make_shared<app::AppHandle>(
-      app::testing::testContext(),
-      std::make_unique<app::testing::FakeRuntime>(std::make_shared<app::testing::FakeRuntime::Shared>()), 1);
-  auto plugin = createSingleInstancePlugin([](app::AppHandle&, std::vector<std::string>, std::string) {});
+  auto runtime = std::make_unique<app::testing::FakeRuntime>(std::make_shared<app::testing::FakeRuntime::Shared>());
+  auto mainThread = std::make_shared<app::MainThread>(*runtime);
+  app::ProcessControls process({}, nullptr);
+  const auto context = app::testing::testContext();
+  auto plugin = createSingleInstancePlugin(context.config, process, *mainThread, [](std::vector<std::string>, std::string) {});
   ::testing::internal::CaptureStderr();
-  const auto started = plugin->initialize(*app, nullptr);
+  const auto started = plugin->initialize(nullptr);
   const std::string said = ::testing::internal::GetCapturedStderr();
   if (saved) ::setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
   else ::unsetenv("XDG_RUNTIME_DIR");

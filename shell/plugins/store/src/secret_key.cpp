@@ -10,19 +10,15 @@
 #include <mutex>
 #include <optional>
 
+#include "zuvo/glib/error.hpp"
+#include "zuvo/glib/ptr.hpp"
 #include "zuvo/plugins/store.hpp"
 
 namespace zuvo::plugins::store {
 namespace {
 
-struct ErrorDeleter {
-  void operator()(GError* e) const { g_error_free(e); }
-};
-struct SecretDeleter {
-  void operator()(gchar* s) const { secret_password_free(s); }
-};
-using ErrorPtr = std::unique_ptr<GError, ErrorDeleter>;
-using SecretPtr = std::unique_ptr<gchar, SecretDeleter>;
+// A password libsecret handed us: wiped and freed by libsecret itself.
+using SecretPtr = glib::Owned<gchar, secret_password_free>;
 
 const SecretSchema* schema() {
   static const SecretSchema s = {"com.zuvo.terminal.StoreKey",
@@ -50,25 +46,21 @@ constexpr std::chrono::seconds kAnswerTime{5};
 
 std::expected<SealingKey, std::string> lookUpOrCreate(const std::string& identifier) {
   if (sodium_init() < 0) return std::unexpected(std::string("libsodium is not usable"));
-  GError* raw = nullptr;
-  SecretPtr found(secret_password_lookup_sync(schema(), nullptr, &raw, "application", identifier.c_str(), "purpose",
-                                              kPurpose, nullptr));
-  ErrorPtr lookupError(raw);
-  if (lookupError) return std::unexpected(std::string("Secret Service unavailable: ") + lookupError->message);
+  glib::ErrorSlot error;
+  SecretPtr found(secret_password_lookup_sync(schema(), nullptr, error.out(), "application", identifier.c_str(),
+                                              "purpose", kPurpose, nullptr));
+  if (error) return std::unexpected(error.text("Secret Service unavailable"));
   if (found) return decode(found.get());
 
   SealingKey key{};
   randombytes_buf(key.data(), key.size());
   std::string encoded(sodium_base64_ENCODED_LEN(key.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
   sodium_bin2base64(encoded.data(), encoded.size(), key.data(), key.size(), sodium_base64_VARIANT_ORIGINAL);
-  raw = nullptr;
   const gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Zuvo Terminal session store key",
-                                                     encoded.c_str(), nullptr, &raw, "application", identifier.c_str(),
-                                                     "purpose", kPurpose, nullptr);
+                                                     encoded.c_str(), nullptr, error.out(), "application",
+                                                     identifier.c_str(), "purpose", kPurpose, nullptr);
   sodium_memzero(encoded.data(), encoded.size());
-  ErrorPtr storeError(raw);
-  if (!stored || storeError)
-    return std::unexpected(std::string("Secret Service refused the key: ") + (storeError ? storeError->message : "unknown error"));
+  if (!stored || error) return std::unexpected(error.text("Secret Service refused the key"));
   return key;
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "store_file.hpp"
+#include "zuvo/bridge/args.hpp"
 
 namespace zuvo::plugins::store {
 namespace {
@@ -59,12 +60,13 @@ KeySource cached(KeySource source) {
 
 class StorePlugin final : public app::Plugin {
  public:
-  explicit StorePlugin(StoreBuilder settings) : settings_(std::move(settings)) {}
+  StorePlugin(StoreBuilder settings, const context::ApplicationConfig& config, app::ResourceTable& resources)
+      : settings_(std::move(settings)), identifier_(config.identifier), resources_(resources) {}
   std::string_view name() const override { return "store"; }
 
-  app::Status initialize(app::AppHandle& app, const Json&) override {
-    folder_ = settings_.dataFolder().value_or(defaultDataFolder(app.config().identifier));
-    keys_ = cached(settings_.keySource() ? settings_.keySource() : secretServiceKeySource(app.config().identifier));
+  app::Status initialize(const Json&) override {
+    folder_ = settings_.dataFolder().value_or(defaultDataFolder(identifier_));
+    keys_ = cached(settings_.keySource() ? settings_.keySource() : secretServiceKeySource(identifier_));
     return {};
   }
 
@@ -121,7 +123,7 @@ class StorePlugin final : public app::Plugin {
     return out;
   }
 
-  void onExit(app::AppHandle&) override {
+  void onExit() override {
     std::lock_guard lock(mutex_);
     for (auto& [path, store] : stores_)
       if (store->dirty()) (void)store->save();
@@ -176,7 +178,7 @@ class StorePlugin final : public app::Plugin {
       if (auto loaded = store->load(); !loaded) return std::unexpected(loaded.error());
       stores_.emplace(*name, store);
     }
-    const std::uint64_t rid = inv.app->addResource(std::make_shared<StoreHandle>(StoreHandle{store}));
+    const std::uint64_t rid = resources_.add(std::make_shared<StoreHandle>(StoreHandle{store}));
     rids_[*name].push_back(rid);
     return Json(rid);
   }
@@ -186,7 +188,7 @@ class StorePlugin final : public app::Plugin {
     if (!name) return std::unexpected(name.error());
     std::lock_guard lock(mutex_);
     auto& rids = rids_[*name];
-    std::erase_if(rids, [&](std::uint64_t rid) { return !inv.app->resource<StoreHandle>(rid); });
+    std::erase_if(rids, [&](std::uint64_t rid) { return !resources_.get<StoreHandle>(rid); });
     if (rids.empty()) return Json(nullptr);
     return Json(rids.front());
   }
@@ -195,7 +197,7 @@ class StorePlugin final : public app::Plugin {
   CommandResult withStore(Invocation& inv, Run run) {
     auto rid = bridge::unsignedArg(inv.args, "rid");
     if (!rid) return std::unexpected(rid.error());
-    auto handle = inv.app->resource<StoreHandle>(*rid);
+    auto handle = resources_.get<StoreHandle>(*rid);
     if (!handle) return std::unexpected(invalidResource(*rid));
     return run(*handle->store);
   }
@@ -208,6 +210,8 @@ class StorePlugin final : public app::Plugin {
   }
 
   StoreBuilder settings_;
+  std::string identifier_;
+  app::ResourceTable& resources_;
   std::string folder_;
   KeySource keys_;
   std::mutex mutex_;
@@ -217,6 +221,9 @@ class StorePlugin final : public app::Plugin {
 
 }  // namespace
 
-std::unique_ptr<app::Plugin> buildStorePlugin(StoreBuilder builder) { return std::make_unique<StorePlugin>(std::move(builder)); }
+std::unique_ptr<app::Plugin> buildStorePlugin(StoreBuilder builder, const context::ApplicationConfig& config,
+                                              app::ResourceTable& resources) {
+  return std::make_unique<StorePlugin>(std::move(builder), config, resources);
+}
 
 }  // namespace zuvo::plugins::store

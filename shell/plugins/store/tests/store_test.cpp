@@ -14,7 +14,6 @@
 #include <sstream>
 #include <thread>
 
-#include "fake_runtime.hpp"
 #include "store_file.hpp"
 #include "test_context.hpp"
 #include "zuvo/plugins/store.hpp"
@@ -49,16 +48,14 @@ KeySource noKey() {
 class Session {
  public:
   Session(const fs::path& folder, KeySource keys) {
-    app_ = std::make_shared<app::AppHandle>(app::testing::testContext(),
-                                            std::make_unique<app::testing::FakeRuntime>(std::make_shared<app::testing::FakeRuntime::Shared>()), 1);
-    plugin_ = buildStorePlugin(newStoreBuilder().dataFolder(folder.string()).keySource(std::move(keys)));
-    EXPECT_TRUE(plugin_->initialize(*app_, nullptr).has_value());
+    plugin_ = buildStorePlugin(newStoreBuilder().dataFolder(folder.string()).keySource(std::move(keys)), context_.config,
+                               *resources_);
+    EXPECT_TRUE(plugin_->initialize(nullptr).has_value());
     for (auto& c : plugin_->commands()) commands_.emplace(c.name, std::move(c));
   }
   CommandResult call(const std::string& name, Json args) {
     bridge::Invocation inv;
     inv.args = std::move(args);
-    inv.app = app_;
     return commands_.at(name).run(inv);
   }
   Json ok(const std::string& name, Json args) {
@@ -72,10 +69,11 @@ class Session {
                                     {"protectedKeys", {"zuvo:accessToken", "zuvo:refreshToken"}}}}})
         .get<std::uint64_t>();
   }
-  app::AppHandle& app() { return *app_; }
+  app::ResourceTable& resources() { return *resources_; }
 
  private:
-  std::shared_ptr<app::AppHandle> app_;
+  context::ApplicationContext context_ = app::testing::testContext();
+  std::shared_ptr<app::ResourceTable> resources_ = std::make_shared<app::ResourceTable>();
   std::unique_ptr<app::Plugin> plugin_;
   std::map<std::string, app::Command> commands_;
 };
@@ -128,7 +126,7 @@ TEST_F(StoreTest, SamePathSharesOneStoreAndStaleHandlesAreInvalid) {
   EXPECT_EQ(s.ok("get", {{"rid", b}, {"key", "zuvo:user"}}), Json::array({"{}", true}));
   EXPECT_EQ(s.ok("get_store", {{"path", "session.json"}}), a);
   EXPECT_EQ(s.ok("get_store", {{"path", "other.json"}}), nullptr);
-  ASSERT_TRUE(s.app().closeResource(a).has_value());
+  ASSERT_TRUE(s.resources().close(a).has_value());
   EXPECT_EQ(s.ok("get_store", {{"path", "session.json"}}), b);
   EXPECT_EQ(s.ok("has", {{"rid", b}, {"key", "zuvo:user"}}), true);
   for (const char* command : {"get", "set", "has", "delete", "save", "keys", "length", "reload"})

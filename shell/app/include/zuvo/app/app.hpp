@@ -3,41 +3,53 @@
 // configuration, the bridge. `AppBuilder::build` makes it; `App::run` runs the event loop on the
 // main thread.
 
+#include <concepts>
 #include <expected>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "zuvo/app/handle.hpp"
+#include "zuvo/app/plugin.hpp"
 #include "zuvo/app/runtime.hpp"
+#include "zuvo/app/services.hpp"
+#include "zuvo/app/status.hpp"
 #include "zuvo/context/context.hpp"
 
 namespace zuvo::app {
 
-using SetupHook = std::function<Status(AppHandle&)>;
+using SetupHook = std::function<Status(Services&)>;
 
 class App;
 
 struct BuildOptions {
   bool automation = false;           // WebDriver may drive the window
   std::vector<std::string> arguments;  // the process's arguments, program first
+  std::vector<AllowedCertificate> allowedCertificates;
 };
 
 class AppBuilder {
  public:
   AppBuilder();
+  // A plugin that needs no service.
   AppBuilder& registerPlugin(std::unique_ptr<Plugin> plugin);
+  // A plugin made at build time from the services its factory's parameters name.
+  template <typename Make>
+    requires(!std::convertible_to<Make, std::unique_ptr<Plugin>>)
+  AppBuilder& registerPlugin(Make make) {
+    factories_.push_back(pluginFactory(std::move(make)));
+    return *this;
+  }
   AppBuilder& setSetupHook(SetupHook hook);
   AppBuilder& setOptions(BuildOptions options);
-  // Creates the window runtime, registers the core families and initialises the plugins in
-  // registration order.
-  std::expected<App, std::string> build(context::ApplicationContext context);
-  // The same over a given runtime (tests).
+  // Creates the window runtime with `createRuntime`, registers the core families and initialises
+  // the plugins in registration order.
+  std::expected<App, std::string> build(context::ApplicationContext context, const RuntimeFactory& createRuntime);
+  // The same over a runtime already made (tests).
   std::expected<App, std::string> build(context::ApplicationContext context, std::unique_ptr<Runtime> runtime);
 
  private:
-  std::vector<std::unique_ptr<Plugin>> plugins_;
+  std::vector<PluginFactory> factories_;
   SetupHook setup_;
   BuildOptions options_;
 };
@@ -50,7 +62,7 @@ class App {
   // Creates the configured windows, runs the setup hook (a failure is fatal:
   // "Failed to setup app: …"), then the event loop. Returns only if the loop returns.
   int run();
-  [[nodiscard]] std::shared_ptr<AppHandle> handle() const;
+  [[nodiscard]] Services& services() const;
   // Creates the configured windows and runs the setup hook without the loop (tests).
   Status start();
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "zuvo/acl/authority.hpp"
-#include "zuvo/bridge/command.hpp"
+#include "zuvo/bridge/command_table.hpp"
 #include "zuvo/bridge/ipc.hpp"
 
 namespace zuvo::bridge {
@@ -25,7 +25,6 @@ struct BridgeDeps {
   const CommandTable* commands = nullptr;
   Executor runOnPool;   // a task pool thread
   Executor postToMain;  // the main thread's event loop
-  std::function<std::shared_ptr<app::AppHandle>()> app;
   std::string invokeKey;
   std::string appOrigin;  // "zuvo://localhost"
 };

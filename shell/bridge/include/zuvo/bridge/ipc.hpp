@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "zuvo/bridge/command.hpp"
+#include "zuvo/bridge/result.hpp"
 
 namespace zuvo::bridge {
 

@@ -1,10 +1,11 @@
 #pragma once
 // The framework's own command families, registered before any plugin: app, event, window,
-// resources, menu, path.
+// resources, menu, path. Each is made from the services it uses, as a plugin is.
 
 #include <string>
 #include <vector>
 
+#include "zuvo/app/services.hpp"
 #include "zuvo/bridge/command.hpp"
 
 namespace zuvo::core {
@@ -14,13 +15,14 @@ struct Family {
   std::vector<bridge::Command> commands;
 };
 
-std::vector<Family> coreFamilies();
+// Every family, in the framework's registration order.
+std::vector<Family> coreFamilies(app::Services& services);
 
-Family appFamily();
-Family eventFamily();
-Family windowFamily();
-Family resourcesFamily();
-Family menuFamily();
-Family pathFamily();
+Family appFamily(const context::ApplicationContext& context);
+Family eventFamily(app::EventHub& events);
+Family windowFamily(app::WindowRegistry& windows);
+Family resourcesFamily(app::ResourceTable& resources);
+Family menuFamily(app::Menus& menus, app::ResourceTable& resources);
+Family pathFamily(const context::ApplicationConfig& config);
 
 }  // namespace zuvo::core

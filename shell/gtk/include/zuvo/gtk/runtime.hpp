@@ -9,14 +9,7 @@
 
 namespace zuvo::gtk {
 
-struct RuntimeOptions {
-  bool automation = false;  // WebDriver may drive the web views
-  std::string applicationName;
-  std::string applicationVersion;
-  std::string applicationId;
-};
-
-// Fails when no display can be opened.
-std::expected<std::unique_ptr<app::Runtime>, std::string> createRuntime(const RuntimeOptions& options);
+// An `app::RuntimeFactory`; fails when no display can be opened.
+std::expected<std::unique_ptr<app::Runtime>, std::string> createRuntime(const app::RuntimeOptions& options);
 
 }  // namespace zuvo::gtk

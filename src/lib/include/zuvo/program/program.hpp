@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "zuvo/app/handle.hpp"
+#include "zuvo/app/menus.hpp"
+#include "zuvo/app/status.hpp"
+#include "zuvo/app/window_registry.hpp"
 #include "zuvo/context/context.hpp"
 #include "zuvo/crash/reporter.hpp"
 #include "zuvo/fatal/hook.hpp"
@@ -43,10 +45,10 @@ void installOnPanic();
 context::ApplicationContext buildContextOnThread(std::function<context::ApplicationContext()> build);
 
 // The setup hook: an empty application-wide menu.
-app::Status installAppMenu(app::AppHandle& app);
+app::Status installAppMenu(app::Menus& menus);
 
 // The running copy's answer to a second start: unminimize, show and focus "main".
-void onSecondInstance(app::AppHandle& app, std::vector<std::string> arguments, std::string workingDirectory);
+void onSecondInstance(app::WindowRegistry& windows, std::vector<std::string> arguments, std::string workingDirectory);
 
 // The process's arguments, program first, as the system started it.
 std::vector<std::string> processArguments();

@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "zuvo/app/handle.hpp"
+#include "zuvo/app/plugin.hpp"
+#include "zuvo/app/resource_table.hpp"
 
 namespace zuvo::plugins::http {
 
@@ -22,6 +23,7 @@ struct HttpSettings {
   std::size_t bufferLimit = std::size_t{1} << 20;
 };
 
-std::unique_ptr<app::Plugin> createHttpPlugin(HttpSettings settings = {});
+// Requests and bodies are handed to the page as resources of `resources`.
+std::unique_ptr<app::Plugin> createHttpPlugin(app::ResourceTable& resources, HttpSettings settings = {});
 
 }  // namespace zuvo::plugins::http

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "zuvo/app/handle.hpp"
+#include "zuvo/app/plugin.hpp"
 
 namespace zuvo::plugins::notification {
 

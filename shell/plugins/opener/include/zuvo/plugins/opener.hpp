@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "zuvo/app/handle.hpp"
+#include "zuvo/app/plugin.hpp"
+#include "zuvo/context/config.hpp"
 
 namespace zuvo::plugins::opener {
 
@@ -17,8 +18,11 @@ using UriLauncher = std::function<app::Status(const std::string& uri)>;
 // Shows a file, selected, in the file manager.
 using ItemRevealer = std::function<app::Status(const std::string& path)>;
 
-std::unique_ptr<app::Plugin> createOpenerPlugin(bool interceptLinkClicks);
-std::unique_ptr<app::Plugin> createOpenerPlugin(bool interceptLinkClicks, UriLauncher launch, ItemRevealer reveal);
+// Items are revealed only inside the data folder of `config`'s identifier and the user's
+// download and document folders.
+std::unique_ptr<app::Plugin> createOpenerPlugin(const context::ApplicationConfig& config, bool interceptLinkClicks);
+std::unique_ptr<app::Plugin> createOpenerPlugin(const context::ApplicationConfig& config, bool interceptLinkClicks,
+                                                UriLauncher launch, ItemRevealer reveal);
 
 // The page script of the interception.
 [[nodiscard]] std::string linkInterceptionScript();

@@ -4,10 +4,11 @@
 
 #include <memory>
 
-#include "zuvo/app/handle.hpp"
+#include "zuvo/app/plugin.hpp"
+#include "zuvo/app/process_controls.hpp"
 
 namespace zuvo::plugins::process {
 
-std::unique_ptr<app::Plugin> createProcessPlugin();
+std::unique_ptr<app::Plugin> createProcessPlugin(app::ProcessControls& process);
 
 }  // namespace zuvo::plugins::process

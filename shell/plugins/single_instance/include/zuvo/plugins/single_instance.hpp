@@ -13,7 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "zuvo/app/handle.hpp"
+#include "zuvo/app/main_thread.hpp"
+#include "zuvo/app/plugin.hpp"
+#include "zuvo/app/process_controls.hpp"
+#include "zuvo/context/config.hpp"
 
 namespace zuvo::plugins::single_instance {
 
@@ -80,8 +83,13 @@ class Listener {
   std::thread thread_;
 };
 
-using Callback = std::function<void(app::AppHandle& app, std::vector<std::string> arguments, std::string cwd)>;
+// The running copy's answer to a later start, on the main thread.
+using Callback = std::function<void(std::vector<std::string> arguments, std::string cwd)>;
 
-std::unique_ptr<app::Plugin> createSingleInstancePlugin(Callback callback);
+// The lock and socket are named after `config`'s identifier; a later copy forwards `process`'s
+// arguments and ends through it; the callback runs through `mainThread`.
+std::unique_ptr<app::Plugin> createSingleInstancePlugin(const context::ApplicationConfig& config,
+                                                        app::ProcessControls& process, app::MainThread& mainThread,
+                                                        Callback callback);
 
 }  // namespace zuvo::plugins::single_instance

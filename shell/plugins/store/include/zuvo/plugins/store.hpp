@@ -11,7 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "zuvo/app/handle.hpp"
+#include "zuvo/app/plugin.hpp"
+#include "zuvo/app/resource_table.hpp"
+#include "zuvo/context/config.hpp"
 
 namespace zuvo::plugins::store {
 
@@ -44,6 +46,8 @@ class StoreBuilder {
 };
 
 [[nodiscard]] inline StoreBuilder newStoreBuilder() { return {}; }
-std::unique_ptr<app::Plugin> buildStorePlugin(StoreBuilder builder);
+// Stores of the application `config` names (its identifier), handed to the page as resources.
+std::unique_ptr<app::Plugin> buildStorePlugin(StoreBuilder builder, const context::ApplicationConfig& config,
+                                              app::ResourceTable& resources);
 
 }  // namespace zuvo::plugins::store

@@ -1,16 +1,6 @@
-#include "zuvo/bridge/command.hpp"
+#include "zuvo/bridge/args.hpp"
 
 namespace zuvo::bridge {
-
-bool CommandTable::add(std::string_view plugin, Command command) {
-  std::string key = acl::commandKey(plugin, command.name);
-  return commands_.emplace(std::move(key), std::move(command)).second;
-}
-
-const Command* CommandTable::find(std::string_view key) const {
-  const auto it = commands_.find(key);
-  return it == commands_.end() ? nullptr : &it->second;
-}
 
 std::expected<std::string, std::string> stringArg(const Json& args, std::string_view name) {
   const auto it = args.find(name);

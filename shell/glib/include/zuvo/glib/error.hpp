@@ -1,28 +1,14 @@
 #pragma once
-// Owning pointers for the GLib handles this plugin holds, and the GError adapter.
+// The one adapter from GLib's error out-parameter to the shell's error texts:
+//   glib::ErrorSlot error;
+//   if (!g_some_call(..., error.out())) return std::unexpected(error.text("could not …"));
 
-#include <glib-object.h>
+#include <glib.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 
 namespace zuvo::glib {
-
-template <auto release>
-struct ReleaseWith {
-  template <typename T>
-  void operator()(T* handle) const {
-    if (handle) release(handle);
-  }
-};
-template <typename T, auto release>
-using Owned = std::unique_ptr<T, ReleaseWith<release>>;
-
-inline void unrefObject(gpointer object) { g_object_unref(object); }
-template <typename T>
-using GObjectPtr = Owned<T, unrefObject>;
-using GVariantPtr = Owned<GVariant, g_variant_unref>;
 
 class ErrorSlot {
  public:
@@ -30,6 +16,8 @@ class ErrorSlot {
   ErrorSlot(const ErrorSlot&) = delete;
   ErrorSlot& operator=(const ErrorSlot&) = delete;
   ~ErrorSlot() { clear(); }
+
+  // For the call's `GError**`; an error left from an earlier call is dropped first.
   [[nodiscard]] GError** out() {
     clear();
     return &raw_;
@@ -37,8 +25,13 @@ class ErrorSlot {
   [[nodiscard]] explicit operator bool() const { return raw_ != nullptr; }
   [[nodiscard]] const GError* get() const { return raw_; }
   [[nodiscard]] bool matches(GQuark domain, int code) const { return raw_ && g_error_matches(raw_, domain, code); }
+  // GLib's message, or `otherwise` when the call set no error.
   [[nodiscard]] std::string message(std::string_view otherwise = "unknown error") const {
     return std::string(raw_ ? std::string_view(raw_->message) : otherwise);
+  }
+  // "<context>: <message>".
+  [[nodiscard]] std::string text(std::string_view context, std::string_view otherwise = "unknown error") const {
+    return std::string(context) + ": " + message(otherwise);
   }
 
  private:

@@ -1,0 +1,39 @@
+#include "zuvo/app/process_controls.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace zuvo::app {
+
+void ProcessControls::cleanupBeforeExit() {
+  if (exiting_) return;
+  exiting_ = true;
+  if (exitHandlers_) exitHandlers_();
+}
+
+void ProcessControls::exit(int code) {
+  cleanupBeforeExit();
+  std::fflush(nullptr);
+  // Threads of the pool and the back end are still running: skip static destructors.
+  std::_Exit(code);
+}
+
+Status ProcessControls::restart() {
+  if (arguments_.empty()) return std::unexpected(std::string("restart: the program's arguments are unknown"));
+  cleanupBeforeExit();
+  std::vector<std::string> copy = arguments_;
+  std::vector<char*> argv;
+  for (auto& arg : copy) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  ::execv("/proc/self/exe", argv.data());
+  const int error = errno;
+  exiting_ = false;
+  return std::unexpected("restart failed: " + std::string(std::strerror(error)));
+}
+
+}  // namespace zuvo::app

@@ -1,0 +1,16 @@
+#pragma once
+// Readers of a command's arguments; each failure is the text the page is answered with.
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "zuvo/bridge/result.hpp"
+
+namespace zuvo::bridge {
+
+std::expected<std::string, std::string> stringArg(const Json& args, std::string_view name);
+std::expected<std::uint64_t, std::string> unsignedArg(const Json& args, std::string_view name);
+
+}  // namespace zuvo::bridge
