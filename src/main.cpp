@@ -4,8 +4,10 @@
 
 #include "zuvo/fatal/hook.hpp"
 #include "zuvo/program/program.hpp"
+#include "zuvo/trace/startup_trace.hpp"
 
 int main() {
+  zuvo::trace::startupMark("main");
   // Only the name the fatal-error line and crash reports use: the kernel's name of the main
   // thread is the process's own, which stays "zuvo-terminal" in ps, top and system monitors.
   zuvo::fatal::setCurrentThreadName("main");

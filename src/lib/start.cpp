@@ -8,6 +8,7 @@
 #include "zuvo/plugins/single_instance.hpp"
 #include "zuvo/plugins/store.hpp"
 #include "zuvo/program/program.hpp"
+#include "zuvo/trace/startup_trace.hpp"
 
 #ifndef ZUVO_SENTRY_NATIVE_DSN
 #error "ZUVO_SENTRY_NATIVE_DSN must be set by the build"
@@ -39,6 +40,7 @@ void startApplication() {
   crash::CrashGuard guard = crash::initCrashReporter(ZUVO_SENTRY_NATIVE_DSN, crashReporterSettings());
   crash::configureCrashScope(tagCrashScope);
   installOnPanic();
+  trace::startupMark("crash reporting ready");
 
   // The builder, the plugins in their fixed order, and the setup hook that installs the menu.
   app::AppBuilder builder;
@@ -68,6 +70,7 @@ void startApplication() {
   // The application context, built on its own thread from the compiled-in asset table.
   context::ApplicationContext context = buildContextOnThread(
       [table = assets::embeddedAssetTable()] { return context::buildApplicationContext(table); });
+  trace::startupMark("application context built");
 
   // Build (window runtime, core command families, plugins in order), then run the event loop.
   auto arguments = processArguments();
@@ -76,6 +79,7 @@ void startApplication() {
   builder.setOptions(app::BuildOptions{automation, std::move(arguments), allowedCertificates()});
   auto application = builder.build(std::move(context), gtk::createRuntime);
   if (!application) fatal::fatal("error while running zuvo-shell application: " + application.error());
+  trace::startupMark("application built");
   application->run();
 
   // Only reached if the event loop ever returns: the crash reporter ends last.

@@ -10,6 +10,7 @@
 #include "zuvo/bridge/task_pool.hpp"
 #include "zuvo/core/core.hpp"
 #include "zuvo/fatal/hook.hpp"
+#include "zuvo/trace/startup_trace.hpp"
 
 namespace zuvo::app {
 
@@ -81,6 +82,7 @@ std::expected<App, std::string> AppBuilder::build(context::ApplicationContext co
   options.allowedCertificates = options_.allowedCertificates;
   auto runtime = createRuntime(options);
   if (!runtime) return std::unexpected(runtime.error());
+  trace::startupMark("window runtime created");
   return build(std::move(context), std::move(*runtime));
 }
 
@@ -114,6 +116,7 @@ std::expected<App, std::string> AppBuilder::build(context::ApplicationContext co
     auto initialised = plugin->initialize(entry == settings.end() ? none : entry->second);
     if (!initialised)
       return std::unexpected("plugin " + std::string(plugin->name()) + " failed to initialize: " + initialised.error());
+    if (trace::startupTraceEnabled()) trace::startupMark("plugin " + std::string(plugin->name()) + " set up");
     for (auto& command : plugin->commands())
       if (!state->commands.add(plugin->name(), std::move(command)))
         return std::unexpected("plugin " + std::string(plugin->name()) + " registers a command twice");
@@ -187,16 +190,19 @@ Status App::start() {
     if (!window) return std::unexpected("window " + settings.label + ": " + window.error());
     // A window of the configuration has no menu of its own: it shows the application-wide one.
     services.windows().add(std::move(*window), true);
+    if (trace::startupTraceEnabled()) trace::startupMark("window " + settings.label + " created");
   }
   if (state_->setup) {
     auto done = state_->setup(services);
     if (!done) fatal::fatal("Failed to setup app: " + done.error());
+    trace::startupMark("setup hook done");
   }
   return {};
 }
 
 int App::run() {
   if (auto started = start(); !started) fatal::fatal("error while running zuvo-shell application: " + started.error());
+  if (trace::startupTraceEnabled()) state_->services->mainThread().post([] { trace::startupMark("event loop running"); });
   const int code = state_->services->runtime().run();
   state_->services->process().cleanupBeforeExit();
   return code;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <map>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "zuvo/glib/error.hpp"
 #include "zuvo/glib/ptr.hpp"
 #include "zuvo/fatal/hook.hpp"
+#include "zuvo/trace/startup_trace.hpp"
 
 namespace zuvo::gtk {
 namespace {
@@ -226,6 +228,14 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   webkit_policy_decision_ignore(decision);
   if (uri) handOutward(*state, uri);
   return TRUE;
+}
+
+// Start-up marks of the main document's load.
+void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto state = static_cast<std::weak_ptr<ViewState>*>(data)->lock();
+  if (!state) return;
+  static constexpr const char* names[] = {"started", "redirected", "committed", "finished"};
+  trace::startupMark("page of window " + state->label + ": load " + names[static_cast<int>(event) & 3]);
 }
 
 // A top-level load elsewhere that fails on its own (an unreachable host) was an outward link
@@ -499,6 +509,7 @@ class GtkRuntime final : public app::Runtime {
     state->view = WEBKIT_WEB_VIEW(view);
     connectWeak(view, "decide-policy", onDecidePolicy, state);
     connectWeak(view, "load-failed", onLoadFailed, state);
+    if (trace::startupTraceEnabled()) connectWeak(view, "load-changed", onLoadChanged, state);
     WebKitSettings* settings = webkit_web_view_get_settings(state->view);
     webkit_settings_set_enable_javascript(settings, s.javascriptDisabled ? FALSE : TRUE);
     if (s.userAgent) webkit_settings_set_user_agent(settings, s.userAgent->c_str());
@@ -607,7 +618,13 @@ class GtkRuntime final : public app::Runtime {
       response.status = 404;
       response.mimeType = "text/plain";
     } else {
+      const auto began = std::chrono::steady_clock::now();
       response = scheme_(g_uri_get_path(parsed.get()));
+      if (trace::startupTraceEnabled()) {
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
+        trace::startupMark("served " + std::string(g_uri_get_path(parsed.get())) + " (" +
+                           std::to_string(response.body.size()) + " bytes in " + std::to_string(took.count()) + " ms)");
+      }
     }
     const std::size_t size = response.body.size();
     GBytesPtr bytes(g_bytes_new(response.body.data(), size));

@@ -13,6 +13,7 @@
 #include "zuvo/glib/error.hpp"
 #include "zuvo/glib/ptr.hpp"
 #include "zuvo/plugins/store.hpp"
+#include "zuvo/trace/startup_trace.hpp"
 
 namespace zuvo::plugins::store {
 namespace {
@@ -84,7 +85,12 @@ KeySource secretServiceKeySource(std::string identifier) {
       if (!asking->inFlight) {
         auto result = std::make_shared<std::promise<Answer>>();
         asking->inFlight = result->get_future().share();
-        std::thread([identifier, result] { result->set_value(lookUpOrCreate(identifier)); }).detach();
+        std::thread([identifier, result] {
+          auto key = lookUpOrCreate(identifier);
+          trace::startupMark(key ? "Secret Service key ready" : "Secret Service key unavailable");
+          result->set_value(std::move(key));
+        }).detach();
+        trace::startupMark("Secret Service key asked for");
       }
       answer = *asking->inFlight;
     }
