@@ -133,6 +133,10 @@ export class Desktop {
   private base = "";
   /** When the session (and so the program's start) was asked for, in epoch milliseconds. */
   sessionRequestedAt = 0;
+  /** The last output of the driver and the program it started (standard output and error). */
+  get output(): string {
+    return this.driverLog;
+  }
 
   /** `prepare` may put files into the fresh folders (data, config, …) before the program starts. */
   async start(binary: string = executable, prepare?: (folder: string) => void): Promise<Session> {
