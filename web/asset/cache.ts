@@ -1,21 +1,11 @@
 // The latest answers of each asset, in memory for the page: a tab opened again within a minute
 // shows them at once while it reloads, and the on-screen state reads the newest of a symbol.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
-import type { PriceBar, QuoteSnapshot } from "./types";
+import type { CachedAssetFields } from "./types";
 
 export const CACHE_FRESH_MS = 60_000;
 
-export interface AssetDataCacheEntry {
-  quote: QuoteSnapshot | null;
-  bars: PriceBar[];
-  fundamentals: unknown;
-  forexQuote: unknown;
-  news: unknown[];
-  earnings: unknown;
-  ratings: unknown;
-  filings: unknown[];
-  politicianTrades: unknown[];
-  technicalSummary: unknown;
+export interface AssetDataCacheEntry extends CachedAssetFields {
   /** Milliseconds since the epoch. */
   fetchedAt: number;
 }

@@ -58,3 +58,17 @@ export interface PriceBar {
 }
 
 export type BarRange = "1D" | "1W" | "1M" | "3M" | "1Y" | "5Y";
+
+/** The answers of an asset that the page-wide cache keeps besides the tab's own. */
+export interface CachedAssetFields {
+  quote: QuoteSnapshot | null;
+  bars: PriceBar[];
+  fundamentals: unknown;
+  forexQuote: unknown;
+  news: unknown[];
+  earnings: unknown;
+  ratings: unknown;
+  filings: unknown[];
+  politicianTrades: unknown[];
+  technicalSummary: unknown;
+}

@@ -6,7 +6,7 @@ import type { CryptoSentiment } from "../dashboard/helpers";
 import { normalizeSymbol } from "../workspace";
 import { type AssetDataCache, type AssetDataCacheEntry, assetCacheKey, emptyCacheEntry } from "./cache";
 import { normalizeQuote, quoteFromBars } from "./normalize";
-import type { AssetRef, AssetType, BarRange, PriceBar, QuoteSnapshot } from "./types";
+import type { AssetRef, AssetType, BarRange, CachedAssetFields, PriceBar, QuoteSnapshot } from "./types";
 
 export const DATASET_KEYS = [
   "technical",
@@ -33,17 +33,7 @@ export const STOCK_SECONDARY_DELAY_MS = 350;
 /** Delay of the news after the quote. */
 export const NEWS_DELAY_MS = 450;
 
-export interface AssetViewData {
-  quote: QuoteSnapshot | null;
-  bars: PriceBar[];
-  fundamentals: unknown;
-  forexQuote: unknown;
-  news: unknown[];
-  earnings: unknown;
-  ratings: unknown;
-  filings: unknown[];
-  politicianTrades: unknown[];
-  technicalSummary: unknown;
+export interface AssetViewData extends CachedAssetFields {
   orderBook: unknown;
   marketData: unknown;
   commodityStatistics: unknown;

@@ -24,6 +24,28 @@ export function holdingPatch(fields: { quantity: string; avgCost: string; notes:
   return patch;
 }
 
+const INPUT_CLASS = "w-full rounded border border-zinc-700 bg-zinc-950 px-2 py-1.5 text-sm text-zinc-100";
+
+function NumberField(props: {
+  label: string;
+  value: string;
+  onChange: (e: { target: { value: string } }) => void;
+}) {
+  return (
+    <label className="flex flex-col gap-1">
+      <span className="text-zinc-400">{props.label}</span>
+      <input
+        type="number"
+        min="0"
+        step="any"
+        value={props.value}
+        onChange={props.onChange}
+        className={INPUT_CLASS}
+      />
+    </label>
+  );
+}
+
 function EditForm({ holding }: { holding: Holding }) {
   const t = useT();
   const deps = usePanelDeps();
@@ -52,7 +74,6 @@ function EditForm({ holding }: { holding: Holding }) {
     }
   };
 
-  const input = "w-full rounded border border-zinc-700 bg-zinc-950 px-2 py-1.5 text-sm text-zinc-100";
   const set = (name: keyof typeof fields) => (e: { target: { value: string } }) =>
     setFields((f) => ({ ...f, [name]: e.target.value }));
   return (
@@ -65,31 +86,19 @@ function EditForm({ holding }: { holding: Holding }) {
       testId="edit-holding-dialog"
     >
       <form onSubmit={submit} className="flex flex-col gap-3 p-4 text-xs">
-        <label className="flex flex-col gap-1">
-          <span className="text-zinc-400">{t("portfolio.editHolding.quantity")}</span>
-          <input
-            type="number"
-            min="0"
-            step="any"
-            value={fields.quantity}
-            onChange={set("quantity")}
-            className={input}
-          />
-        </label>
-        <label className="flex flex-col gap-1">
-          <span className="text-zinc-400">{t("portfolio.editHolding.avgCost")}</span>
-          <input
-            type="number"
-            min="0"
-            step="any"
-            value={fields.avgCost}
-            onChange={set("avgCost")}
-            className={input}
-          />
-        </label>
+        <NumberField
+          label={t("portfolio.editHolding.quantity")}
+          value={fields.quantity}
+          onChange={set("quantity")}
+        />
+        <NumberField
+          label={t("portfolio.editHolding.avgCost")}
+          value={fields.avgCost}
+          onChange={set("avgCost")}
+        />
         <label className="flex flex-col gap-1">
           <span className="text-zinc-400">{t("portfolio.editHolding.notes")}</span>
-          <textarea value={fields.notes} onChange={set("notes")} rows={3} className={input} />
+          <textarea value={fields.notes} onChange={set("notes")} rows={3} className={INPUT_CLASS} />
         </label>
         {error && (
           <p role="alert" className="text-red-400">
