@@ -15,6 +15,7 @@ export default defineConfig(({ mode }) => {
   const buildConfig = {
     API_URL: settings.API_URL,
     APP_VERSION: "1.1.23",
+    CONTACT_EMAIL: settings.CONTACT_EMAIL,
     // The desktop build names no distribution of its own here: the page derives it from the platform
     // it runs on ("unknown" on Linux, where no installer kind of the list applies).
     DISTRIBUTION: web ? "web" : "unknown",

@@ -9,6 +9,8 @@ export interface BuildEnvironment {
   readonly SSR: boolean;
   readonly API_URL: string;
   readonly APP_VERSION: string;
+  /** The maker's contact address, shown and mailed to from the settings tab. */
+  readonly CONTACT_EMAIL: string;
   readonly DISTRIBUTION: string;
   readonly FIREBASE_API_KEY: string;
   readonly FIREBASE_APP_ID: string;
@@ -47,6 +49,7 @@ export const BuildEnv: BuildEnvironment = Object.freeze({
   SSR: import.meta.env.SSR,
   API_URL: text("API_URL").replace(/\/+$/, ""),
   APP_VERSION: text("APP_VERSION"),
+  CONTACT_EMAIL: text("CONTACT_EMAIL"),
   DISTRIBUTION: text("DISTRIBUTION"),
   FIREBASE_API_KEY: text("FIREBASE_API_KEY"),
   FIREBASE_APP_ID: text("FIREBASE_APP_ID"),

@@ -366,12 +366,15 @@ describe("opt-out", () => {
       "product capture false",
       "crash collection false",
       "cloud collection false",
+      "post /analytics/event 1",
       "post /analytics/opt-out true",
     ]);
-    expect(net.sent[0]!.headers.Authorization).toBe("Bearer access-1");
+    expect(net.sent.map((s) => s.headers.Authorization)).toEqual(["Bearer access-1", "Bearer access-1"]);
     tracker.track("after");
+    tracker.emit("settings", "changed", { key: "ai_language", value: "de" });
     await vi.advanceTimersByTimeAsync(30_000);
-    expect(net.batches()).toEqual([]);
+    // What was recorded before the switch went out at once; nothing after it ever does.
+    expect(net.batches().map((batch) => batch.map((e) => e.event))).toEqual([["before"]]);
 
     log.length = 0;
     tracker.setEnabled(true);

@@ -264,12 +264,9 @@ export function createAnalyticsTracker(deps: AnalyticsTrackerDeps): AnalyticsTra
       if (flag) store?.removeItem(ANALYTICS_OPT_OUT_KEY);
       else store?.setItem(ANALYTICS_OPT_OUT_KEY, "true");
     });
-    if (!flag) {
-      // What was recorded and not sent yet is not sent after the user said no.
-      buffer = [];
-      dropped = 0;
-      cancelWait();
-    }
+    // What was recorded before the user said no (the opt-out's own event last) goes out now;
+    // nothing recorded after it is kept.
+    if (!flag) flush();
     quietly(() => product.setProductCaptureEnabled(flag));
     quietly(() => cloud.setCrashlyticsCollectionEnabled(flag));
     quietly(() => cloud.setCollectionEnabled(flag));

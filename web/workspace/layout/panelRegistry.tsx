@@ -9,7 +9,7 @@ import type { PanelComponentName } from "./panelIds";
 export const PANEL_COMPONENTS: Readonly<Partial<Record<PanelComponentName, PanelComponent>>> = {
   dashboard: DashboardPanel,
   asset: lazyPanel(() => import("../../asset/AssetPanel"), "tabs.loading.asset", "asset"),
-  // settings: lazyPanel(() => import("../../settings/SettingsPanel"), "tabs.loading.settings", "settings"),
+  settings: lazyPanel(() => import("../../settings/SettingsPanel"), "tabs.loading.settings", "settings"),
   // status: lazyPanel(() => import("../../settings/StatusPanel"), "tabs.loading.status", "status"),
   portfolio: lazyPanel(() => import("../../portfolio/PortfolioPanel"), "tabs.loading.portfolio", "portfolio"),
   // botPortfolio: lazyPanel(() => import("../../portfolio/BotPortfolioPanel"), "tabs.loading.botPortfolio", …),

@@ -6,6 +6,7 @@ import { dashboard } from "./dashboard";
 import { foundation } from "./foundation";
 import { portfolio } from "./portfolio";
 import { session } from "./session";
+import { settings } from "./settings";
 import { watchlists } from "./watchlists";
 import { workspace } from "./workspace";
 
@@ -25,6 +26,7 @@ const AREAS = [
   watchlists,
   portfolio,
   asset,
+  settings,
 ] as const;
 
 type Area = (typeof AREAS)[number];

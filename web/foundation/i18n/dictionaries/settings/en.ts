@@ -1,0 +1,67 @@
+// Texts of the settings tab: the app and account cards, the AI answer language, analytics, the
+// shortcut table, contact and log out.
+export const en = {
+  g8: {
+    aiLanguage: "AI response language",
+    aiLanguageAuto: "Auto (follow interface)",
+    aiLanguageHeading: "AI response language",
+    aiLanguageHelp: "Language the assistant replies in. “Auto” follows the interface language.",
+    rightClick: "Right-click",
+  },
+  settings: {
+    app: {
+      title: "App",
+      upToDate: " — Up to date",
+      updateTo: "Update to v{version}",
+      check: "Check for Updates",
+      checking: "Checking...",
+    },
+    account: { title: "Account" },
+    analytics: {
+      heading: "Analytics",
+      text: "Helps us improve the app. No portfolio data or holdings are ever collected.",
+      group: "Usage analytics",
+      on: "On",
+      off: "Off",
+    },
+    shortcuts: {
+      heading: "Keyboard Shortcuts",
+      externalKeyboard:
+        "Keyboard shortcuts require an external keyboard (Magic Keyboard, Smart Keyboard, or Bluetooth).",
+      group: { navigation: "Navigation", tabs: "Tabs", watchlist: "Watchlist", aiChat: "AI Chat" },
+      key: { click: "Click" },
+      action: {
+        palette: "Open command palette",
+        searchAssets: "Search assets",
+        dashboard: "Open Dashboard",
+        portfolio: "Open Portfolio",
+        explorer: "Toggle Explorer sidebar",
+        chatSidebar: "Toggle AI Chat sidebar",
+        chatComposer: "Focus AI Chat composer",
+        newChatTab: "New AI Chat tab + focus",
+        closeTab: "Close active tab",
+        nextTab: "Next tab",
+        previousTab: "Previous tab",
+        goToTab: "Go to tab N",
+        toggleSelect: "Toggle select item",
+        rangeSelect: "Range select",
+        selectAll: "Select all items",
+        removeSelected: "Remove selected",
+        clearSelection: "Clear selection",
+        contextMenu: "Context menu",
+        send: "Send message",
+        newLine: "New line",
+        pickSuggestion: "Pick suggestion",
+        stop: "Stop AI response",
+      },
+    },
+    contact: { heading: "Contact", getInTouch: "Get in touch" },
+    logout: {
+      button: "Log Out",
+      title: "Log Out",
+      message: "Are you sure you want to log out? You'll need to sign in again to access your account.",
+      cancel: "Cancel",
+      confirm: "Log Out",
+    },
+  },
+};

@@ -1,0 +1,22 @@
+import { useT } from "../foundation/i18n";
+import { useAuthStore } from "../session/authStore";
+import { Card } from "./Section";
+
+export function AccountCard() {
+  const t = useT();
+  const name = useAuthStore((state) => state.user?.name ?? "");
+  const email = useAuthStore((state) => state.user?.email ?? "");
+  return (
+    <Card title={t("settings.account.title")} testId="settings-account">
+      {name !== "" ? (
+        <p data-testid="settings-account-name" className="truncate text-sm font-medium text-zinc-100">
+          {name}
+        </p>
+      ) : null}
+      <p data-testid="settings-account-email" className="truncate text-sm text-zinc-400">
+        {email}
+      </p>
+      {/* The "Status" button joins here with the service status tab. */}
+    </Card>
+  );
+}

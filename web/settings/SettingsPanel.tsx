@@ -1,0 +1,34 @@
+// The docked "settings" tab, loaded as its own chunk: one scrolling page of cards and sections.
+// Sections of later features take their places in the order marked below.
+import type { IDockviewPanelProps } from "dockview-react";
+import { AccountCard } from "./AccountCard";
+import { AiLanguageSection } from "./AiLanguageSection";
+import { AnalyticsSection } from "./AnalyticsSection";
+import { AppCard } from "./AppCard";
+import { ContactSection } from "./ContactSection";
+import { LogOutSection } from "./LogOutSection";
+import { ShortcutsSection } from "./ShortcutsSection";
+
+export function SettingsPage() {
+  return (
+    <div data-testid="settings-panel" className="h-full overflow-y-auto bg-[#09090b] text-zinc-100">
+      <div className="mx-auto flex w-full max-w-[768px] flex-col gap-5 px-4 py-6">
+        <div className="grid grid-cols-1 gap-3 sm:grid-cols-2">
+          <AppCard />
+          <AccountCard />
+        </div>
+        <AiLanguageSection />
+        <AnalyticsSection />
+        {/* Then, as their features land: Tours & Tips; Notifications and Push notifications; Briefs;
+            AI memory; Price Alerts; Layout templates; the "Advanced" group with Backup & Restore. */}
+        <ShortcutsSection />
+        <ContactSection />
+        <LogOutSection />
+      </div>
+    </div>
+  );
+}
+
+export default function SettingsPanel(_props: IDockviewPanelProps) {
+  return <SettingsPage />;
+}
