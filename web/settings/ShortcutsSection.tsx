@@ -32,7 +32,7 @@ export function ShortcutsSection() {
       {IS_IOS ? <p className="text-xs text-zinc-400">{t("settings.shortcuts.externalKeyboard")}</p> : null}
       <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">
         {SHORTCUT_GROUPS.map((group) => (
-          <table key={group.title} className="w-full text-sm">
+          <table key={group.title} className="h-fit w-full self-start text-sm">
             <caption className="pb-1 text-left text-xs font-semibold tracking-wide text-zinc-500 uppercase">
               {t(group.title)}
             </caption>
