@@ -37,7 +37,12 @@ export function jsonCall(
   options: CallOptions = {},
 ): Promise<{ status: number; json: unknown }> {
   const headers: Record<string, string> = {};
-  if (options.body !== undefined) headers["content-type"] = "application/json";
+  const text = options.body === undefined ? undefined : JSON.stringify(options.body);
+  if (text !== undefined) {
+    headers["content-type"] = "application/json";
+    // Node sends a DELETE body neither chunked nor sized unless told its length.
+    headers["content-length"] = String(Buffer.byteLength(text));
+  }
   if (options.token) headers.authorization = `Bearer ${options.token}`;
   return new Promise((resolve, reject) => {
     const req = httpsRequest(`${baseUrl}${path}`, { method: options.method ?? "GET", ca, headers }, (res) => {
@@ -50,7 +55,7 @@ export function jsonCall(
       res.on("error", reject);
     });
     req.on("error", reject);
-    req.end(options.body === undefined ? undefined : JSON.stringify(options.body));
+    req.end(text);
   });
 }
 

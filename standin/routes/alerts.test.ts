@@ -4,9 +4,10 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { AlertRule } from "../../web/alerts/types";
 import { startTestStandin, type TestStandin } from "../testing";
 import * as alerts from "./alerts";
-import { ALERT_RULE_LIMIT, AlertRulesData, conditionHolds, type ServerAlertRule } from "./alertsData";
+import { ALERT_RULE_LIMIT, AlertRulesData, conditionHolds } from "./alertsData";
 import * as auth from "./auth";
 
 let t: TestStandin;
@@ -19,8 +20,8 @@ afterAll(async () => {
   await t.close();
 });
 
-const rulesOf = (json: unknown) => (json as { rules: ServerAlertRule[] }).rules;
-const ruleOf = (json: unknown) => (json as { rule: ServerAlertRule }).rule;
+const rulesOf = (json: unknown) => (json as { rules: AlertRule[] }).rules;
+const ruleOf = (json: unknown) => (json as { rule: AlertRule }).rule;
 const nvda = { symbol: "nvda", operator: "GT", threshold: 1_000_000, message: "  far away " };
 
 describe("alert-rule routes", () => {
@@ -132,7 +133,7 @@ describe("the price path", () => {
       const data = new AlertRulesData(join(dir, "alert-rules.json"), () => 0);
       for (let n = 0; n < 7; n++) data.check();
       const demo = { id: "demo-user", demo: true };
-      const [first] = (data.list(demo, null, null) as { ok: true; value: { rules: ServerAlertRule[] } }).value
+      const [first] = (data.list(demo, null, null) as { ok: true; value: { rules: AlertRule[] } }).value
         .rules;
       const fired: string[][] = [];
       for (let n = 0; n < 4; n++) fired.push(data.check());

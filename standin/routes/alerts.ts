@@ -1,15 +1,36 @@
-// Alert-rule routes of the stand-in: the user's rules and their limits, kept in
-// <dataDir>/alert-rules.json so they survive a restart. Active rules are checked every 15 s; the
-// control action "POST /__standin/alerts/fire" {ruleId} fires one at once.
+// Alert routes of the stand-in: the user's alert rules and their limits, the price alerts the
+// assistant made and the notification inbox, each kept in a file of <dataDir> so they survive a
+// restart. Active rules and price alerts are checked every 15 s against one price path. Control
+// actions: "POST /__standin/alerts/fire" {ruleId} and "POST /__standin/price-alerts/fire"
+// {alertId} fire one at once; "POST /__standin/alerts/seed-fired" {email} gives a user rules
+// that fired yesterday, twice at one time today and once at a time that does not parse.
 import { join } from "node:path";
-import type { RequestContext, Router } from "../router";
+import type { ControlAction, RequestContext, Router } from "../router";
 import { ALERT_RULES_DATA_FILE, AlertRulesData } from "./alertsData";
-import { answerOutcome as answer, bearerAccount } from "./userData";
+import { authServiceFor } from "./auth";
+import { DEMO_EMAIL } from "./authData";
+import { INBOX_DATA_FILE, InboxData } from "./inboxData";
+import { PRICE_ALERTS_DATA_FILE, PriceAlertsData } from "./priceAlertsData";
+import { answerOutcome as answer, bearerAccount, isRecord, type Outcome } from "./userData";
 
 export const ALERT_CHECK_INTERVAL_MS = 15_000;
 
+/** A control action that fires the record whose id the body names under `key`. */
+function fireAction(key: string, fire: (id: string) => Outcome<unknown>): ControlAction {
+  return (body) => {
+    const id = isRecord(body) ? body[key] : undefined;
+    if (typeof id !== "string" || id === "") return { status: 400, value: { message: `${key} is required` } };
+    const outcome = fire(id);
+    return outcome.ok
+      ? { status: 200, value: outcome.value }
+      : { status: outcome.status, value: { message: outcome.message } };
+  };
+}
+
 export function register(router: Router): void {
   const data = new AlertRulesData(join(router.dataDir, ALERT_RULES_DATA_FILE));
+  const priceAlerts = new PriceAlertsData(join(router.dataDir, PRICE_ALERTS_DATA_FILE));
+  const inbox = new InboxData(join(router.dataDir, INBOX_DATA_FILE));
   const account = (context: RequestContext) => bearerAccount(router, context);
 
   router.get("/alert-rules", (context) => {
@@ -38,17 +59,59 @@ export function register(router: Router): void {
     if (who) answer(context, data.remove(who, context.params.id!));
   });
 
-  router.onControl("POST", "alerts/fire", (body) => {
-    const ruleId = (body as { ruleId?: unknown } | undefined)?.ruleId;
-    if (typeof ruleId !== "string" || ruleId === "")
-      return { status: 400, value: { message: "ruleId is required" } };
-    const outcome = data.fire(ruleId);
-    return outcome.ok
-      ? { status: 200, value: outcome.value }
-      : { status: outcome.status, value: { message: outcome.message } };
+  router.get("/price-alerts", (context) => {
+    const who = account(context);
+    if (who) answer(context, priceAlerts.list(who.id, context.query.get("status")));
+  });
+  // Before the ":id" routes, which would take these names for ids.
+  router.get("/price-alerts/limits", (context) => {
+    const who = account(context);
+    if (who) context.sendJson(200, priceAlerts.limits(who.id));
+  });
+  router.delete("/price-alerts/bulk", (context) => {
+    const who = account(context);
+    if (who) answer(context, priceAlerts.removeMany(who.id, context.json()));
+  });
+  router.delete("/price-alerts/:id", (context) => {
+    const who = account(context);
+    if (who) answer(context, priceAlerts.remove(who.id, context.params.id!));
   });
 
-  const timer = setInterval(() => data.check(), ALERT_CHECK_INTERVAL_MS);
+  router.get("/notifications/inbox", (context) => {
+    const who = account(context);
+    if (who) context.sendJson(200, inbox.read(who.id));
+  });
+  router.post("/notifications/inbox/read", (context) => {
+    const who = account(context);
+    if (who) answer(context, inbox.markAllRead(who.id, context.json()));
+  });
+
+  router.onControl(
+    "POST",
+    "price-alerts/fire",
+    fireAction("alertId", (id) => priceAlerts.fire(id)),
+  );
+
+  router.onControl("POST", "alerts/seed-fired", (body) => {
+    const email = (body as { email?: unknown } | undefined)?.email;
+    const user = typeof email === "string" ? authServiceFor(router)?.data.findByEmail(email) : undefined;
+    if (!user) return { status: 404, value: { message: "no user with that email" } };
+    return {
+      status: 200,
+      value: { rules: data.seedFired({ id: user.id, demo: user.email.toLowerCase() === DEMO_EMAIL }) },
+    };
+  });
+
+  router.onControl(
+    "POST",
+    "alerts/fire",
+    fireAction("ruleId", (id) => data.fire(id)),
+  );
+
+  const timer = setInterval(() => {
+    data.check();
+    priceAlerts.check(data.pathStep);
+  }, ALERT_CHECK_INTERVAL_MS);
   timer.unref();
   router.onClose(() => clearInterval(timer));
 }

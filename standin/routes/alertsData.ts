@@ -2,9 +2,17 @@
 // restart. Active rules are checked against a price path fixed by a seed: each check is one step
 // of every symbol's path, so a run fires the same rules at the same steps.
 import { randomUUID } from "node:crypto";
+import {
+  ALERT_OPERATORS,
+  ALERT_RULE_STATUSES,
+  type AlertOperator,
+  type AlertRule,
+  type AlertRuleLimits,
+  type AlertRuleStatus,
+} from "../../web/alerts/types";
 import { findAsset } from "./assetCatalog";
 import { hash } from "./chatData";
-import { type Account, type Outcome, readUsersFile, writeUsersFile } from "./userData";
+import { type Account, fail, isRecord, type Outcome, readUsersFile, writeUsersFile } from "./userData";
 
 export const ALERT_RULES_DATA_FILE = "alert-rules.json";
 export const ALERT_RULE_LIMIT = 10;
@@ -14,40 +22,8 @@ const PATH_SEED = "zuvo-alerts-1";
 /** How far a path step may move a price from its catalogue level, as a fraction. */
 const PATH_SPREAD = 0.01;
 
-const OPERATORS = ["GT", "LT", "CROSSES_UP", "CROSSES_DN", "CHANGE_GT", "CHANGE_LT"] as const;
-const STATUSES = ["ACTIVE", "PAUSED", "TRIGGERED", "ARCHIVED"] as const;
-type Operator = (typeof OPERATORS)[number];
-type Status = (typeof STATUSES)[number];
-
-export interface ServerAlertRule {
-  id: string;
-  userId: string;
-  symbol: string;
-  operator: Operator;
-  threshold: number;
-  message: string | null;
-  status: Status;
-  lastPrice: number | null;
-  triggeredAt: string | null;
-  triggerCount: number;
-  deliverPush: boolean;
-  deliverEmail: boolean;
-  createdAt: string;
-  updatedAt: string;
-}
-
-export interface ServerAlertLimits {
-  isUnlimited: boolean;
-  remaining: number | null;
-  activeCount: number;
-  limit: number;
-}
-
-const fail = (status: number, message: string): { ok: false; status: number; message: string } => ({
-  ok: false,
-  status,
-  message,
-});
+const OPERATORS: readonly string[] = ALERT_OPERATORS;
+const STATUSES: readonly string[] = ALERT_RULE_STATUSES;
 
 const round2 = (value: number) => Math.round(value * 100) / 100;
 
@@ -60,7 +36,7 @@ export function pathPrice(symbol: string, step: number): number | null {
 }
 
 /** The day change in percent at a price, against the catalogue's previous close. */
-function dayChangePercent(symbol: string, price: number): number | null {
+export function dayChangePercent(symbol: string, price: number): number | null {
   const asset = findAsset(symbol);
   if (!asset) return null;
   const previousClose = asset.price / (1 + asset.changePercent / 100);
@@ -69,7 +45,7 @@ function dayChangePercent(symbol: string, price: number): number | null {
 
 /** Whether a rule's condition holds at `price`, having been at `previous` one step before. */
 export function conditionHolds(
-  rule: Pick<ServerAlertRule, "symbol" | "operator" | "threshold">,
+  rule: Pick<AlertRule, "symbol" | "operator" | "threshold">,
   price: number,
   previous: number,
 ): boolean {
@@ -92,9 +68,6 @@ export function conditionHolds(
   }
 }
 
-const isRecord = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
-
 function messageOf(value: unknown): Outcome<string | null> {
   if (value === undefined || value === null) return { ok: true, value: null };
   if (typeof value !== "string") return fail(400, "message must be a text");
@@ -108,7 +81,7 @@ const isThreshold = (value: unknown): value is number =>
   typeof value === "number" && Number.isFinite(value) && Math.abs(value) < 1e12;
 
 export class AlertRulesData {
-  private readonly users: Record<string, ServerAlertRule[]>;
+  private readonly users: Record<string, AlertRule[]>;
   /** Path steps taken since the stand-in started. */
   private step = 0;
 
@@ -116,7 +89,7 @@ export class AlertRulesData {
     private readonly file: string,
     private readonly now: () => number = Date.now,
   ) {
-    this.users = readUsersFile<ServerAlertRule[]>(file, "alert rules");
+    this.users = readUsersFile<AlertRule[]>(file, "alert rules");
   }
 
   private write(): void {
@@ -124,7 +97,7 @@ export class AlertRulesData {
   }
 
   /** The user's rules; a first visit of the demo account seeds four. */
-  private rules(who: Account): ServerAlertRule[] {
+  private rules(who: Account): AlertRule[] {
     let rules = this.users[who.id];
     if (!rules) {
       rules = who.demo ? this.demoRules(who.id) : [];
@@ -136,8 +109,8 @@ export class AlertRulesData {
 
   private newRule(
     userId: string,
-    fields: Partial<ServerAlertRule> & Pick<ServerAlertRule, "symbol" | "operator" | "threshold">,
-  ): ServerAlertRule {
+    fields: Partial<AlertRule> & Pick<AlertRule, "symbol" | "operator" | "threshold">,
+  ): AlertRule {
     const at = new Date(this.now()).toISOString();
     return {
       id: `ar_${randomUUID()}`,
@@ -156,7 +129,7 @@ export class AlertRulesData {
   }
 
   /** NVDA's level is the highest of its path's next four steps, so it fires within a minute. */
-  private demoRules(userId: string): ServerAlertRule[] {
+  private demoRules(userId: string): AlertRule[] {
     const ahead = [1, 2, 3, 4].map((n) => pathPrice("NVDA", this.step + n) ?? 0);
     const nvdaLevel = Math.floor(Math.max(...ahead) * 100) / 100 - 0.01;
     const aapl = findAsset("AAPL")?.price ?? 200;
@@ -179,12 +152,12 @@ export class AlertRulesData {
     ];
   }
 
-  private find(who: Account, id: string): ServerAlertRule | undefined {
+  private find(who: Account, id: string): AlertRule | undefined {
     return this.rules(who).find((rule) => rule.id === id);
   }
 
-  list(who: Account, status: string | null, symbol: string | null): Outcome<{ rules: ServerAlertRule[] }> {
-    if (status !== null && !STATUSES.includes(status as Status)) {
+  list(who: Account, status: string | null, symbol: string | null): Outcome<{ rules: AlertRule[] }> {
+    if (status !== null && !STATUSES.includes(status)) {
       return fail(400, `status must be one of ${STATUSES.join(", ")}`);
     }
     const wanted = symbol?.trim().toUpperCase() || null;
@@ -196,12 +169,12 @@ export class AlertRulesData {
     return { ok: true, value: { rules } };
   }
 
-  get(who: Account, id: string): Outcome<{ rule: ServerAlertRule }> {
+  get(who: Account, id: string): Outcome<{ rule: AlertRule }> {
     const rule = this.find(who, id);
     return rule ? { ok: true, value: { rule } } : fail(404, "Alert rule not found");
   }
 
-  limits(who: Account): ServerAlertLimits {
+  limits(who: Account): AlertRuleLimits {
     const activeCount = this.rules(who).filter((rule) => rule.status !== "ARCHIVED").length;
     return {
       isUnlimited: false,
@@ -211,13 +184,13 @@ export class AlertRulesData {
     };
   }
 
-  create(who: Account, body: unknown): Outcome<{ rule: ServerAlertRule }> {
+  create(who: Account, body: unknown): Outcome<{ rule: AlertRule }> {
     if (!isRecord(body)) return fail(400, "body must be an alert rule");
     const { symbol, operator, threshold, deliverPush, deliverEmail } = body;
     if (typeof symbol !== "string" || symbol.trim() === "" || symbol.trim().length > MAX_SYMBOL_CHARS) {
       return fail(400, "symbol is required");
     }
-    if (typeof operator !== "string" || !OPERATORS.includes(operator as Operator)) {
+    if (typeof operator !== "string" || !OPERATORS.includes(operator)) {
       return fail(400, `operator must be one of ${OPERATORS.join(", ")}`);
     }
     if (!isThreshold(threshold)) return fail(400, "threshold must be a number");
@@ -232,7 +205,7 @@ export class AlertRulesData {
     }
     const rule = this.newRule(who.id, {
       symbol: symbol.trim().toUpperCase(),
-      operator: operator as Operator,
+      operator: operator as AlertOperator,
       threshold,
       message: message.value,
       deliverPush: deliverPush ?? true,
@@ -243,7 +216,7 @@ export class AlertRulesData {
     return { ok: true, value: { rule } };
   }
 
-  update(who: Account, id: string, body: unknown): Outcome<{ rule: ServerAlertRule }> {
+  update(who: Account, id: string, body: unknown): Outcome<{ rule: AlertRule }> {
     const rule = this.find(who, id);
     if (!rule) return fail(404, "Alert rule not found");
     if (!isRecord(body)) return fail(400, "body must be an alert rule change");
@@ -253,10 +226,10 @@ export class AlertRulesData {
       next.threshold = body.threshold;
     }
     if (body.status !== undefined) {
-      if (typeof body.status !== "string" || !STATUSES.includes(body.status as Status)) {
+      if (typeof body.status !== "string" || !STATUSES.includes(body.status)) {
         return fail(400, `status must be one of ${STATUSES.join(", ")}`);
       }
-      next.status = body.status as Status;
+      next.status = body.status as AlertRuleStatus;
     }
     if ("message" in body) {
       const message = messageOf(body.message);
@@ -283,7 +256,7 @@ export class AlertRulesData {
     return { ok: true, value: null };
   }
 
-  private fireRule(rule: ServerAlertRule, price: number | null): void {
+  private fireRule(rule: AlertRule, price: number | null): void {
     const at = new Date(this.now()).toISOString();
     rule.status = "TRIGGERED";
     rule.triggerCount += 1;
@@ -293,7 +266,7 @@ export class AlertRulesData {
   }
 
   /** Fires one rule of any user now, whatever its condition; the rule after the firing. */
-  fire(id: string): Outcome<{ rule: ServerAlertRule }> {
+  fire(id: string): Outcome<{ rule: AlertRule }> {
     for (const rules of Object.values(this.users)) {
       const rule = rules.find((r) => r.id === id);
       if (!rule) continue;
@@ -303,6 +276,46 @@ export class AlertRulesData {
       return { ok: true, value: { rule } };
     }
     return fail(404, "Alert rule not found");
+  }
+
+  /** Path steps taken since the stand-in started. */
+  get pathStep(): number {
+    return this.step;
+  }
+
+  /**
+   * Adds rules that fired at chosen times to a user: one yesterday, two at one same time today and
+   * one whose firing time does not parse; the rules added.
+   */
+  seedFired(who: Account): AlertRule[] {
+    const userId = who.id;
+    const now = this.now();
+    const day = 86_400_000;
+    // A minute ago, but never at or before the day's start.
+    const today = new Date(Math.max(Math.floor(now / day) * day + 1, now - 60_000)).toISOString();
+    const fired = (symbol: string, threshold: number, triggeredAt: string, createdAgoMs: number) => {
+      const created = new Date(now - createdAgoMs).toISOString();
+      return this.newRule(userId, {
+        symbol,
+        operator: "GT",
+        threshold,
+        status: "TRIGGERED",
+        triggeredAt,
+        triggerCount: 1,
+        lastPrice: threshold + 1,
+        createdAt: created,
+        updatedAt: created,
+      });
+    };
+    const added = [
+      fired("AMD", 150, new Date(now - day).toISOString(), 2 * day),
+      fired("META", 500, today, 3 * day),
+      fired("AMZN", 180, today, 3 * day),
+      fired("NFLX", 600, "not a time", 4 * day),
+    ];
+    this.rules(who).push(...added);
+    this.write();
+    return added;
   }
 
   /** One step of the price path: every active rule whose condition holds fires; the ids that fired. */

@@ -14,6 +14,16 @@ export interface Account {
 
 export type Outcome<T> = { ok: true; value: T } | { ok: false; status: number; message: string };
 
+/** A refused outcome. */
+export const fail = (status: number, message: string): { ok: false; status: number; message: string } => ({
+  ok: false,
+  status,
+  message,
+});
+
+export const isRecord = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+
 export const refuse = (context: RequestContext, status: number, message: string) =>
   context.sendJson(status, { message, statusCode: status });
 

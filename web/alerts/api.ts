@@ -1,12 +1,12 @@
 // The service's alert-rule endpoints.
-import type {
-  AlertOperator,
-  AlertRule,
-  AlertRuleInput,
-  AlertRuleLimits,
-  AlertRuleQuery,
-  AlertRuleStatus,
-  AlertRuleUpdate,
+import {
+  ALERT_OPERATORS,
+  ALERT_RULE_STATUSES,
+  type AlertRule,
+  type AlertRuleInput,
+  type AlertRuleLimits,
+  type AlertRuleQuery,
+  type AlertRuleUpdate,
 } from "./types";
 
 /** The part of the API client these calls use. */
@@ -33,15 +33,8 @@ export class MalformedAlertAnswerError extends Error {
   }
 }
 
-const OPERATORS: ReadonlySet<string> = new Set<AlertOperator>([
-  "GT",
-  "LT",
-  "CROSSES_UP",
-  "CROSSES_DN",
-  "CHANGE_GT",
-  "CHANGE_LT",
-]);
-const STATUSES: ReadonlySet<string> = new Set<AlertRuleStatus>(["ACTIVE", "PAUSED", "TRIGGERED", "ARCHIVED"]);
+const OPERATORS: ReadonlySet<string> = new Set(ALERT_OPERATORS);
+const STATUSES: ReadonlySet<string> = new Set(ALERT_RULE_STATUSES);
 
 const isRecord = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null && !Array.isArray(value);

@@ -1,10 +1,14 @@
-// Alert rules: the page's one rules store with its poll loop, the service client and the sentences.
+// Alerts: the page's one rules store with its poll loop, the service clients, the sentences, the
+// price-alert notifier and the notification inbox.
 import { emitAppEvent } from "../foundation/events";
 import { IS_WEB_BUILD } from "../foundation/platform";
 import { apiClient, captureSessionGuard, onApiSessionReset } from "../session/api";
-import { addSignOutReset } from "../session/authStore";
-import { notifyAlertRule } from "../shell/notification";
+import { addSignOutReset, useAuthStore } from "../session/authStore";
+import { notifyAlertRule, sendNativeNotification } from "../shell/notification";
 import { createAlertRulesApi } from "./api";
+import { createNotificationInboxStore } from "./inboxStore";
+import { type PriceAlertLoopDeps, usePriceAlertLoop } from "./priceAlertNotifier";
+import { createPriceAlertsApi } from "./priceAlerts";
 import { createAlertRulesStore } from "./store";
 
 export const alertRulesApi = createAlertRulesApi(apiClient);
@@ -26,8 +30,32 @@ export const startAlertRulesPolling = alertRules.startAlertRulesPolling;
 onApiSessionReset(() => useAlertRulesStore.getState().reset());
 addSignOutReset(() => useAlertRulesStore.getState().reset());
 
+export const priceAlertsApi = createPriceAlertsApi(apiClient);
+
+const notifierDeps: PriceAlertLoopDeps = {
+  fetchTriggered: () => priceAlertsApi.fetchTriggeredUnreadAlerts(),
+  send: sendNativeNotification,
+};
+
+/** The application root's price-alert notifier: one loop per access token. */
+export function usePriceAlertNotifier(): void {
+  usePriceAlertLoop(
+    useAuthStore((state) => state.accessToken),
+    notifierDeps,
+  );
+}
+
+/** The notification inbox of the page. */
+export const useNotificationInboxStore = createNotificationInboxStore({
+  http: apiClient,
+  captureSessionGuard: () => captureSessionGuard(),
+});
+onApiSessionReset(() => useNotificationInboxStore.getState().reset());
+
 export { MalformedAlertAnswerError } from "./api";
 export { alertNotificationText, describeAlertRule, formatThreshold } from "./describe";
 export { ALERT_POLL_INTERVAL_MS } from "./polling";
+export { PRICE_ALERT_CHECK_MS } from "./priceAlertNotifier";
+export { priceAlertNotificationText } from "./priceAlerts";
 export type { AlertRulesState } from "./store";
 export * from "./types";

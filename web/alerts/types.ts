@@ -1,8 +1,10 @@
 // The alert-rule records as the service sends and takes them.
 
-export type AlertOperator = "GT" | "LT" | "CROSSES_UP" | "CROSSES_DN" | "CHANGE_GT" | "CHANGE_LT";
+export const ALERT_OPERATORS = ["GT", "LT", "CROSSES_UP", "CROSSES_DN", "CHANGE_GT", "CHANGE_LT"] as const;
+export type AlertOperator = (typeof ALERT_OPERATORS)[number];
 
-export type AlertRuleStatus = "ACTIVE" | "PAUSED" | "TRIGGERED" | "ARCHIVED";
+export const ALERT_RULE_STATUSES = ["ACTIVE", "PAUSED", "TRIGGERED", "ARCHIVED"] as const;
+export type AlertRuleStatus = (typeof ALERT_RULE_STATUSES)[number];
 
 export interface AlertRule {
   id: string;
@@ -59,4 +61,42 @@ export function occurrenceKey(rule: Pick<AlertRule, "id" | "triggerCount">): str
 /** No rule may be added while the limits say so. */
 export function isLimitReached(limits: AlertRuleLimits | null): boolean {
   return limits !== null && !limits.isUnlimited && limits.remaining !== null && limits.remaining <= 0;
+}
+
+// Price alerts: made by the assistant on the service; the terminal lists, cancels and notifies them.
+
+export const PRICE_ALERT_CONDITIONS = ["ABOVE", "BELOW", "CHANGE_PCT_ABOVE", "CHANGE_PCT_BELOW"] as const;
+export type PriceAlertCondition = (typeof PRICE_ALERT_CONDITIONS)[number];
+
+export interface PriceAlert {
+  id: string;
+  symbol: string;
+  assetType: string;
+  condition: PriceAlertCondition;
+  threshold: number;
+  note?: string;
+}
+
+export interface PriceAlertLimits {
+  isUnlimited: boolean;
+  activeCount: number;
+  limit: number;
+}
+
+/** What the bulk cancel takes: every triggered alert, every alert on one symbol, or all. */
+export type PriceAlertBulkBody = { status: "TRIGGERED" } | { symbol: string } | Record<string, never>;
+
+export interface InboxNotification {
+  id: string;
+  category: string;
+  symbol?: string;
+  title: string;
+  body: string;
+  /** ISO time; null while unread. */
+  readAt: string | null;
+}
+
+export interface InboxAnswer {
+  items: InboxNotification[];
+  unreadCount: number;
 }

@@ -1,7 +1,7 @@
 // The application root: which full-window screen shows, the workspace frame, the application-wide
 // listeners, and the start of the other subsystems' background work.
 import { useEffect, useRef, useState } from "react";
-import { startAlertRulesPolling, useAlertRulesStore } from "../alerts";
+import { startAlertRulesPolling, useAlertRulesStore, usePriceAlertNotifier } from "../alerts";
 import { useChatStore } from "../chat";
 import { ChatPanel } from "../chat/panel";
 import { useConnectivityListener } from "../foundation/connectivity";
@@ -78,8 +78,8 @@ export function AppShell() {
     templateStepDone,
   });
 
-  // Price-alert notifier, push registration and the alert hand-off start here once price alerts
-  // and push exist.
+  // Price-alert notifier; push registration and the alert hand-off join it once push exists.
+  usePriceAlertNotifier();
 
   // Web build only: a new owner closes the compact drawers; every resize re-runs automatic collapsing.
   useEffect(() => {
