@@ -66,6 +66,23 @@ test("the AI answer language chosen in the settings tab survives a reload", asyn
   const contact = panel.getByRole("link", { name: /Get in touch/ });
   assert.match((await contact.getAttribute("href")) ?? "", /^mailto:[^@\s]+@[^@\s]+$/);
 
+  // Two cards side by side from 640 px, in a centred column of at most 768 px; one above the other below.
+  const boxes = async () => ({
+    app: (await panel.getByTestId("settings-app").boundingBox())!,
+    account: (await account.boundingBox())!,
+  });
+  const wide = await boxes();
+  const frame = (await panel.boundingBox())!;
+  const right = wide.account.x + wide.account.width;
+  assert.equal(wide.app.y, wide.account.y);
+  assert.equal(right - wide.app.x, 768);
+  assert.ok(Math.abs(wide.app.x - frame.x - (frame.x + frame.width - right)) <= 16, "the column is centred");
+  await page.setViewportSize({ width: 600, height: 900 });
+  const narrow = await boxes();
+  assert.equal(narrow.app.x, narrow.account.x);
+  assert.ok(narrow.account.y > narrow.app.y);
+  await page.setViewportSize({ width: 1440, height: 900 });
+
   assert.equal(await languageSelect(page).inputValue(), "auto");
   await languageSelect(page).selectOption("de");
   await screenshot(page, "settings-web");

@@ -11,8 +11,8 @@ import { ShortcutsSection } from "./ShortcutsSection";
 
 export function SettingsPage() {
   return (
-    <div data-testid="settings-panel" className="h-full overflow-y-auto bg-[#09090b] text-zinc-100">
-      <div className="mx-auto flex w-full max-w-[768px] flex-col gap-5 px-4 py-6">
+    <div data-testid="settings-panel" className="h-full overflow-y-auto bg-[#09090b] px-4 text-zinc-100">
+      <div className="mx-auto flex w-full max-w-[768px] flex-col gap-5 py-6">
         <div className="grid grid-cols-1 gap-3 sm:grid-cols-2">
           <AppCard />
           <AccountCard />
