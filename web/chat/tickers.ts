@@ -1,5 +1,5 @@
 // Which tickers a question names, to decide whether it still concerns the tab's chips.
-import { INDEX_ALIASES } from "../workspace/command/symbols";
+import { INDEX_ALIASES, WELL_KNOWN_TICKERS } from "../workspace/command/symbols";
 
 const TICKER_STOP_WORDS = new Set(
   (
@@ -23,13 +23,6 @@ const CASE_SENSITIVE_NAMES = new Set([
   "BRENT",
   "AMD",
 ]);
-
-const WELL_KNOWN_TICKERS = new Set(
-  (
-    "AAPL MSFT GOOGL GOOG AMZN META NVDA TSLA AMD NFLX JPM BAC WFC GS MS C V MA PYPL XOM CVX KO PEP PG JNJ " +
-    "UNH WMT HD DIS BA CAT GE F GM INTC CSCO ORCL CRM ADBE"
-  ).split(" "),
-);
 
 // The command language's index, company and commodity names, plus Spanish commodity words.
 const NAME_ALIASES: ReadonlyArray<readonly [string, string]> = [

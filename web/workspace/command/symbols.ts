@@ -76,3 +76,20 @@ export function inferAssetType(symbol: string): AssetType {
   if (upper.endsWith("=F") || upper === "GOLD" || upper === "SILVER" || upper === "OIL") return "COMMODITY";
   return "STOCK";
 }
+
+/** Tickers common enough to count as one in free text without a "$" or a known name. */
+export const WELL_KNOWN_TICKERS: ReadonlySet<string> = new Set(
+  (
+    "AAPL MSFT GOOGL GOOG AMZN META NVDA TSLA AMD NFLX JPM BAC WFC GS MS C V MA PYPL XOM CVX KO PEP PG JNJ " +
+    "UNH WMT HD DIS BA CAT GE F GM INTC CSCO ORCL CRM ADBE"
+  ).split(" "),
+);
+
+const PALETTE_SYMBOL = /^[A-Z0-9.\-^=]{1,12}$/;
+const SLASH_ACTION_SYMBOL = /^[A-Z0-9.\-=/^]{1,24}$/;
+
+/** A word the palette takes for a symbol (tested upper-cased). */
+export const isPaletteSymbol = (word: string): boolean => PALETTE_SYMBOL.test(word.toUpperCase());
+
+/** A word a quick slash action (/alert, /note) takes for a symbol (tested upper-cased). */
+export const isSlashActionSymbol = (word: string): boolean => SLASH_ACTION_SYMBOL.test(word.toUpperCase());

@@ -2,6 +2,7 @@ import type { DictionaryTree, LeafKeys, UiLocale } from "../types";
 import { asset } from "./asset";
 import { chat } from "./chat";
 import { chatPanel } from "./chatPanel";
+import { command } from "./command";
 import { dashboard } from "./dashboard";
 import { foundation } from "./foundation";
 import { portfolio } from "./portfolio";
@@ -21,6 +22,7 @@ const AREAS = [
   chat,
   chatPanel,
   workspace,
+  command,
   session,
   dashboard,
   watchlists,
