@@ -7,6 +7,7 @@
 #include "zuvo/plugins/process.hpp"
 #include "zuvo/plugins/single_instance.hpp"
 #include "zuvo/plugins/store.hpp"
+#include "zuvo/plugins/updater.hpp"
 #include "zuvo/program/program.hpp"
 #include "zuvo/trace/startup_trace.hpp"
 
@@ -23,6 +24,15 @@ plugins::http::HttpSettings httpSettings() {
   settings.extraCaFile = ZUVO_HTTP_EXTRA_CA_FILE;  // the local configuration's stand-in CA
 #endif
   return settings;
+}
+
+plugins::updater::UpdaterOptions updaterOptions(const context::ApplicationConfig& config,
+                                                const app::ProcessControls& process) {
+  plugins::updater::UpdaterOptions options{config.version, process.executablePath(), std::nullopt};
+#ifdef ZUVO_HTTP_EXTRA_CA_FILE
+  options.caFile = ZUVO_HTTP_EXTRA_CA_FILE;  // the local configuration's stand-in CA, and nothing else
+#endif
+  return options;
 }
 
 std::vector<app::AllowedCertificate> allowedCertificates() {
@@ -52,7 +62,11 @@ void startApplication() {
           onSecondInstance(windows, std::move(arguments), std::move(cwd));
         });
   });
-  // The updater plugin (endpoints, public key and install mode from its settings) registers here.
+  // The updater: endpoints and public key from its settings; it replaces the installed executable.
+  builder.registerPlugin([](const context::ApplicationConfig& config, app::ResourceTable& resources,
+                            app::WindowRegistry& windows, app::ProcessControls& process) {
+    return plugins::updater::createUpdaterPlugin(resources, windows, updaterOptions(config, process));
+  });
   // The deep-link plugin (schemes from its settings) registers here.
   builder.registerPlugin([](app::ProcessControls& process) { return plugins::process::createProcessPlugin(process); });
   builder.registerPlugin([](const context::ApplicationConfig& config, app::ResourceTable& resources) {

@@ -9,6 +9,7 @@ import * as chat from "./chat";
 import * as market from "./market";
 import * as portfolio from "./portfolio";
 import * as quotes from "./quotes";
+import * as updater from "./updater";
 import * as watchlists from "./watchlists";
 
 export interface RouteModule {
@@ -26,4 +27,5 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   portfolio,
   analytics,
   alerts,
+  updater,
 ];

@@ -92,3 +92,28 @@ export async function listen<T>(
 export function unlisten(event: string, eventId: number): Promise<void> {
   return invoke<void>("plugin:event|unlisten", { event, eventId });
 }
+
+/** A page callback that a command streams messages to while it runs (its id goes in the args). */
+export interface ShellChannel {
+  readonly id: number;
+  /** Forgets the callback; later messages are dropped. Safe to call more than once. */
+  close(): void;
+}
+
+/** Opens a channel: each message the shell sends to its id reaches `onMessage`, in order. */
+export function openChannel<T>(onMessage: (message: T) => void): ShellChannel {
+  const shell = internals();
+  if (!shell) throw new Error(NOT_IN_SHELL_MESSAGE);
+  let open = true;
+  const id = shell.transformCallback((message) => {
+    if (open) onMessage(message as T);
+  });
+  return {
+    id,
+    close: () => {
+      if (!open) return;
+      open = false;
+      shell.unregisterCallback(id);
+    },
+  };
+}

@@ -77,6 +77,7 @@ export {
   PLATFORM,
   SESSION_ID,
 } from "./envelope";
+export { type ErrorReporter, type ErrorReportTags, reportError, setErrorReporter } from "./errorReports";
 export type { TelemetryMirrors } from "./mirrors";
 export {
   holdingsCountBucket,

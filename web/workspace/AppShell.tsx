@@ -6,13 +6,21 @@ import { useChatStore } from "../chat";
 import { ChatPanel } from "../chat/panel";
 import { useConnectivityListener } from "../foundation/connectivity";
 import { isDualScreen, isPhoneOverlay } from "../foundation/device";
-import { IS_MOBILE, IS_NATIVE_SHELL, IS_WEB_BUILD } from "../foundation/platform";
+import {
+  IS_APP_STORE_BUILD,
+  IS_MOBILE,
+  IS_MS_STORE_BUILD,
+  IS_NATIVE_SHELL,
+  IS_WEB_BUILD,
+} from "../foundation/platform";
 import { BootScreen } from "../foundation/ui";
 import { API_BASE_URL } from "../session/api";
 import { AddEmailBanner } from "../session/auth/AddEmailBanner";
 import { SignInScreen } from "../session/auth/SignInScreen";
 import { selectIsAuthenticated, selectIsInitialized, useAuthStore } from "../session/authStore";
+import { UpdateBanner, useUpdaterStore } from "../settings/updater";
 import { appVersion } from "../shell/app";
+import { listen } from "../shell/invoke";
 import { analytics } from "../telemetry";
 import { ExplorerRail } from "../watchlists/ExplorerRail";
 import { WatchlistQuickAdd } from "../watchlists/QuickAdd";
@@ -28,6 +36,8 @@ import { ToastHost } from "./toasts/ToastHost";
 export const SESSION_INIT_GUARD_MS = 4_000;
 export const RESIZE_DEBOUNCE_MS = 150;
 export const UNKNOWN_APP_VERSION = "0.0.0";
+/** How long after sign-in the desktop build asks for a newer release. */
+export const UPDATE_CHECK_DELAY_MS = 3_000;
 
 export type SignInMode = "login" | "register";
 
@@ -203,7 +213,30 @@ export function AppShell() {
     };
   }, []);
 
-  // The update check runs here once the updater flow exists.
+  // Update check: a while after sign-in, in the directly distributed desktop build only; the
+  // menu's "check for updates" runs the same check.
+  useEffect(() => {
+    if (!isAuthenticated || IS_WEB_BUILD || IS_MOBILE || IS_APP_STORE_BUILD || IS_MS_STORE_BUILD) return;
+    const timer = setTimeout(() => void useUpdaterStore.getState().checkForUpdates(), UPDATE_CHECK_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [isAuthenticated]);
+  useEffect(() => {
+    if (!IS_NATIVE_SHELL) return;
+    let stop: (() => Promise<void>) | null = null;
+    let unmounted = false;
+    listen("menu-check-for-updates", () => void useUpdaterStore.getState().checkForUpdates())
+      .then((unlisten) => {
+        if (unmounted) void unlisten();
+        else stop = unlisten;
+      })
+      .catch(() => {
+        // Without the event plugin the menu entry simply does nothing.
+      });
+    return () => {
+      unmounted = true;
+      if (stop) void stop();
+    };
+  }, []);
 
   // Remote app configuration: the version is asked once the session store has decided.
   const mounted = useRef(true);
@@ -276,6 +309,7 @@ function WorkspaceFrame() {
           composer come first once they exist; then the watchlist quick add; then the update banner and
           remote notice host. */}
       <WatchlistQuickAdd />
+      {IS_WEB_BUILD ? null : <UpdateBanner />}
     </div>
   );
 }

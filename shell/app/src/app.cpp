@@ -104,8 +104,8 @@ std::expected<App, std::string> AppBuilder::build(context::ApplicationContext co
     for (auto& command : family.commands)
       if (!state->commands.add(family.name, std::move(command)))
         return std::unexpected("duplicate command in core family " + family.name);
-  // The channel plugin (streamed command results) will be registered here when a command
-  // needs it; byte results travel as ArrayBuffer replies.
+  // Streamed results travel on channels (app/channel.hpp) that a command makes from the page's
+  // callback id; byte results travel as ArrayBuffer replies.
 
   for (auto& make : factories_) state->plugins.push_back(make(services));
   factories_.clear();

@@ -8,6 +8,7 @@ import { foundation } from "./foundation";
 import { portfolio } from "./portfolio";
 import { session } from "./session";
 import { settings } from "./settings";
+import { updater } from "./updater";
 import { watchlists } from "./watchlists";
 import { workspace } from "./workspace";
 
@@ -29,6 +30,7 @@ const AREAS = [
   portfolio,
   asset,
   settings,
+  updater,
 ] as const;
 
 type Area = (typeof AREAS)[number];
