@@ -1,0 +1,69 @@
+// The settings tab in the real window against the stand-in: the App card shows the version the
+// native side reports, and "Get in touch" hands a mailto: address to the desktop's mail handler.
+import assert from "node:assert/strict";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { authServiceFor } from "../../standin/routes/auth";
+import { type Standin, startStandin } from "../../standin/server";
+import { acquirePortLock } from "../web/harness";
+import { click, element, signInThroughForm } from "./driver";
+import { catchDefaultHandler, Desktop, type Session, waitFor } from "./harness";
+
+const EMAIL = "desktop-settings@example.com";
+const PASSWORD = "desktop-e2e-password";
+const APP_CARD = "[data-testid='settings-app']";
+
+describe("the settings tab in the desktop window", () => {
+  const desktop = new Desktop();
+  const kept = mkdtempSync(join(tmpdir(), "zuvo-e2e-settings-"));
+  let standin: Standin;
+  let releasePorts: (() => void) | undefined;
+  let session: Session;
+  let caughtUrls = "";
+
+  const textOf = (css: string) =>
+    session.execute<string>("return document.querySelector(arguments[0])?.innerText ?? '';", [css]);
+
+  before(async () => {
+    releasePorts = await acquirePortLock();
+    standin = await startStandin({ dataDir: join(kept, "standin") });
+    authServiceFor(standin.router)?.data.createUser(EMAIL, PASSWORD, "Desk Tester");
+    session = await desktop.start(undefined, (folder) => {
+      caughtUrls = catchDefaultHandler(folder, ["mailto"]);
+    });
+    await desktop.waitForPage();
+    await signInThroughForm(session, EMAIL, PASSWORD);
+  });
+
+  after(async () => {
+    await desktop.stop();
+    await standin?.close();
+    releasePorts?.();
+    rmSync(kept, { recursive: true, force: true });
+  });
+
+  test("the App card shows the version the native side reports", async () => {
+    await click(session, "[data-testid='explorer'] button[aria-label='Settings']");
+    await element(session, "[data-testid='settings-panel']");
+    const line = await waitFor("the version line", async () => {
+      const text = await textOf(`${APP_CARD} [data-testid='settings-app-version']`);
+      return text.startsWith("v") ? text : undefined;
+    });
+    assert.match(line, /^v1\.1\.23/);
+    assert.equal(await textOf("[data-testid='settings-account-name']"), "Desk Tester");
+    assert.equal(await textOf("[data-testid='settings-account-email']"), EMAIL);
+    await session.screenshot("settings-desktop");
+  });
+
+  test("Get in touch hands a mailto: address to the desktop's mail handler", async () => {
+    await click(session, "[data-testid='settings-contact'] button");
+    const caught = await waitFor("the mail handler to get the address", async () =>
+      existsSync(caughtUrls) ? readFileSync(caughtUrls, "utf8").trim() : undefined,
+    );
+    assert.match(caught, /^mailto:[^@\s]+@[^@\s]+$/);
+    const shown = await textOf("[data-testid='settings-contact'] button");
+    assert.ok(shown.includes(caught.slice("mailto:".length)), "the button shows the address it opens");
+  });
+});
