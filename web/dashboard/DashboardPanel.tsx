@@ -8,6 +8,7 @@ import { useLocaleStore, useT } from "../foundation/i18n";
 import { ErrorRetry } from "../foundation/ui";
 import { analytics, type WidgetInteraction, widgetInteractionProps } from "../telemetry";
 import { useLayoutStore } from "../workspace";
+import { dashboardWorkspace } from "../workspace/workspaces/pageStore";
 import { DashboardSettingsMenu } from "./DashboardSettingsMenu";
 import type { WidgetDefinition, WidgetGridHandle } from "./grid/types";
 import { WidgetGrid } from "./grid/WidgetGrid";
@@ -179,6 +180,7 @@ export function DashboardPanel() {
           locked={locked}
           onWidgetMoved={onWidgetMoved}
           onWidgetRemoved={onWidgetRemoved}
+          workspace={dashboardWorkspace}
         />
       </div>
       <footer className="flex h-6 shrink-0 items-center justify-between border-t border-zinc-800 px-2 text-[10px] text-zinc-500">

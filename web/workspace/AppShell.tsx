@@ -31,6 +31,8 @@ import { WorkspaceDock } from "./layout/WorkspaceDock";
 import { useNoteHandoff } from "./noteHandoff";
 import { TitleStrip } from "./TitleStrip";
 import { ToastHost } from "./toasts/ToastHost";
+import { autoSwitchTodayWorkspace } from "./workspaces";
+import { TemplatePicker } from "./workspaces/TemplatePicker";
 
 /** After this long without a decision of the session restore, the sign-in screens show anyway. */
 export const SESSION_INIT_GUARD_MS = 4_000;
@@ -129,8 +131,17 @@ export function AppShell() {
     void alerts.loadLimits();
   }, [isAuthenticated, userId]);
 
-  // The activity feed, analytics identity, today's workspace and the global shortcuts start
-  // here once their subsystems exist.
+  // The activity feed and analytics identity start here once their subsystems exist.
+
+  // Today's workspace, once per sign-in, when the dock is there to take its tabs.
+  const dockReady = useLayoutStore((state) => state.dockviewApi !== null);
+  // biome-ignore lint/correctness/useExhaustiveDependencies: another user's sign-in is another first start of the day.
+  useEffect(() => {
+    if (!isAuthenticated || !dockReady) return;
+    autoSwitchTodayWorkspace(new Date());
+  }, [isAuthenticated, userId, dockReady]);
+
+  // The global shortcuts start here once they exist.
 
   // Desktop build: resize handling debounced, and once at mount.
   useEffect(() => {
@@ -301,8 +312,9 @@ function WorkspaceFrame() {
         {/* The chat column's resize handle and the AI-activity rail mount here with them. */}
         <ChatColumn />
       </div>
-      {/* Overlays, in stacking order: command palette, tour runner, template picker, shortcut sheet and
-          hint, tab overflow menu and the web install prompt come first once they exist. */}
+      {/* Overlays, in stacking order: the command palette and tour runner come first once they exist. */}
+      <TemplatePicker />
+      {/* The shortcut sheet and hint, tab overflow menu and the web install prompt join here once they exist. */}
       <ToastHost />
       <LayoutSaveNotices />
       {/* Then the activity detail dialog, triggered-alert toasts, push dock, alerts drawer, alert

@@ -1,8 +1,9 @@
 // The desktop title strip: pressing the bare strip drags the native window, double-clicking it
-// maximises or restores the window.
+// maximises or restores the window. The workspace switcher sits at its right end.
 import type { MouseEvent } from "react";
 import { IS_NATIVE_SHELL } from "../foundation/platform";
 import { startDragging, toggleMaximized } from "../shell/window";
+import { WorkspaceSwitcher } from "./workspaces/WorkspaceSwitcher";
 
 export const TITLE_STRIP_HEIGHT_PX = 28;
 
@@ -32,7 +33,7 @@ export function TitleStrip() {
         toggleMaximized().catch(logWindowError);
       }}
     >
-      {/* The workspace switcher sits at the right end of the strip once workspaces exist. */}
+      <WorkspaceSwitcher />
     </div>
   );
 }

@@ -62,39 +62,58 @@ export function pickBreakpoint(width: number, narrowTouch: boolean): Breakpoint 
 
 const tallest = (cell: { h: number; minH?: number }) => Math.max(cell.h, cell.minH ?? 0);
 
+/** The default arrangement of the registry's widgets, from each one's default cell. */
 export function buildDefaultLayouts(widgets: readonly LayoutWidget[]): DashboardLayouts {
-  const lg = widgets.map(({ id, defaultLayout: d }) => ({ i: id, ...d }));
+  return layoutsFromCells(widgets.map(({ id, defaultLayout }) => ({ i: id, ...defaultLayout })));
+}
+
+/**
+ * The three saved breakpoints from cells laid out for the 12-column grid: lg as given; md pairs
+ * narrower cells into two half columns (a full-width cell first closes an open half row) and
+ * starts each half row afresh; sm stacks every cell in one column. Heights are at least minH.
+ */
+export function layoutsFromCells(cells: readonly WidgetLayoutItem[]): DashboardLayouts {
+  const lg = cells.map(plainItem);
+  const limits = (cell: WidgetLayoutItem) => ({
+    ...(cell.minW !== undefined ? { minW: cell.minW } : {}),
+    ...(cell.minH !== undefined ? { minH: cell.minH } : {}),
+  });
 
   const md: WidgetLayoutItem[] = [];
   let y = 0;
   let slot = 0;
   let rowHeight = 0;
-  for (const { id, defaultLayout: d } of widgets) {
-    const h = tallest(d);
-    if (d.w >= GRID_COLUMNS.md) {
-      if (slot === 1) {
-        y += rowHeight;
-        slot = 0;
-        rowHeight = 0;
-      }
-      md.push({ i: id, x: 0, y, w: GRID_COLUMNS.md, h, minW: d.minW, minH: d.minH });
+  const closeHalfRow = () => {
+    y += rowHeight;
+    slot = 0;
+    rowHeight = 0;
+  };
+  for (const cell of cells) {
+    const h = tallest(cell);
+    if (cell.w >= GRID_COLUMNS.md) {
+      if (slot === 1) closeHalfRow();
+      md.push({ i: cell.i, x: 0, y, w: GRID_COLUMNS.md, h, ...limits(cell) });
       y += h;
       continue;
     }
-    md.push({ i: id, x: slot * 5, y, w: 5, h, minW: d.minW, minH: d.minH });
+    md.push({ i: cell.i, x: slot * 5, y, w: 5, h, ...limits(cell) });
     rowHeight = Math.max(rowHeight, h);
-    if (slot === 1) {
-      y += rowHeight;
-      slot = 0;
-      rowHeight = 0;
-    } else slot = 1;
+    if (slot === 1) closeHalfRow();
+    else slot = 1;
   }
 
   const sm: WidgetLayoutItem[] = [];
   let smY = 0;
-  for (const { id, defaultLayout: d } of widgets) {
-    const h = tallest(d);
-    sm.push({ i: id, x: 0, y: smY, w: GRID_COLUMNS.sm, h, minH: d.minH });
+  for (const cell of cells) {
+    const h = tallest(cell);
+    sm.push({
+      i: cell.i,
+      x: 0,
+      y: smY,
+      w: GRID_COLUMNS.sm,
+      h,
+      ...(cell.minH !== undefined ? { minH: cell.minH } : {}),
+    });
     smY += h;
   }
   return { lg, md, sm };

@@ -1,5 +1,5 @@
 // What the grid needs of the workspaces: which one is active, the arrangement in its snapshot, and
-// a way to write it back. There are no workspaces yet, so the page uses `NO_WORKSPACE`.
+// a way to write it back. `NO_WORKSPACE` stands for a grid that has none.
 import type { DashboardLayouts } from "./layouts";
 
 export interface DashboardWorkspace {

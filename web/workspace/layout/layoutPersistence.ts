@@ -24,7 +24,11 @@ function clearDockQuietly(api: DockviewApi): void {
   }
 }
 
-function addRecord(api: DockviewApi, record: OpenTabRecord, group?: DockviewGroupPanel): IDockviewPanel {
+export function addRecord(
+  api: DockviewApi,
+  record: OpenTabRecord,
+  group?: DockviewGroupPanel,
+): IDockviewPanel {
   if (!isPanelComponentAvailable(record.component)) {
     throw new Error(`panel component ${record.component} is not part of this build`);
   }

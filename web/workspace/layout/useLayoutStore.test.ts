@@ -378,6 +378,27 @@ describe("opening panels", () => {
     expect(ids(api)).toEqual(["dashboard"]);
   });
 
+  it("replaces every tab by the records in order, skipping one the dock refuses, and activates the given one", () => {
+    const api = start();
+    store().openSettingsTab();
+    const research = { ...settings, id: "research", component: "research", tabComponent: "researchTab" };
+    const noParams = { ...bitcoin, params: undefined } as unknown as OpenTabRecord;
+    store().replaceTabs(
+      [apple, research as OpenTabRecord, null as unknown as OpenTabRecord, noParams],
+      apple.id,
+    );
+    expect(ids(api)).toEqual(["STOCK-AAPL", "CRYPTO-BTC-USD"]);
+    expect(api.getPanel("CRYPTO-BTC-USD")?.params).toEqual({});
+    expect(api.activePanel?.id).toBe("STOCK-AAPL");
+  });
+
+  it("opens the dashboard when the replacing list is empty", () => {
+    const api = start();
+    store().openAssetTab({ symbol: "AAPL", name: "Apple", type: "STOCK" });
+    store().replaceTabs([], null);
+    expect(ids(api)).toEqual(["dashboard"]);
+  });
+
   it("folds the explorer out of the way when the rails overlay the dock", () => {
     posture.phoneOverlay = true;
     start();

@@ -17,8 +17,16 @@ import { analytics } from "../../telemetry";
 import { normalizeSymbol } from "../command/symbols";
 import { isPanelComponentAvailable } from "./availablePanels";
 import { issueAfterSave, type LayoutSaveIssue, minimumPanelWidth } from "./dockLayout";
-import { LayoutPersistence } from "./layoutPersistence";
-import { type AssetRef, assetPanelId, panelReach, SINGLETON_PANELS, type SingletonPanelId } from "./panelIds";
+import { addRecord, LayoutPersistence } from "./layoutPersistence";
+import {
+  type AssetRef,
+  assetPanelId,
+  type OpenTabRecord,
+  type PanelId,
+  panelReach,
+  SINGLETON_PANELS,
+  type SingletonPanelId,
+} from "./panelIds";
 import {
   autoCollapse,
   closeCompactDrawers,
@@ -74,6 +82,11 @@ export interface LayoutActions {
   openEarningsCalendarTab(): void;
   openResearchTab(): void;
   closeActiveTab(): void;
+  /**
+   * Replaces every open tab with `records`, in order (a record the dock refuses is skipped; none
+   * at all opens the dashboard), then activates `activeId` when it is open.
+   */
+  replaceTabs(records: readonly OpenTabRecord[], activeId: PanelId | null): void;
   toggleSidebar(): void;
   toggleChat(): void;
   toggleActivityRail(): void;
@@ -368,6 +381,24 @@ export function createLayoutStore(deps: LayoutStoreDeps): LayoutStoreHandle {
         if (api && panel) api.removePanel(panel);
       },
 
+      replaceTabs(records, activeId) {
+        const api = get().dockviewApi;
+        if (!api) return;
+        for (const panel of [...api.panels]) api.removePanel(panel);
+        if (records.length === 0) {
+          openSingleton("dashboard");
+          return;
+        }
+        for (const record of records) {
+          try {
+            addRecord(api, { ...record, params: record.params ?? {} });
+          } catch {
+            // A record this dock cannot show is left out; the others open.
+          }
+        }
+        if (activeId) api.getPanel(activeId)?.api.setActive();
+      },
+
       toggleSidebar: () => apply(toggleSidebar(get(), posture())),
       toggleChat: () => apply(toggleChat(get(), posture())),
       toggleActivityRail: () => apply(toggleActivityRail(get())),
@@ -461,6 +492,9 @@ pendingSaves.register(layout.flush);
 
 /** The layout store of the page. */
 export const useLayoutStore = layout.useLayoutStore;
+
+/** Writes a pending save of the dock at once. */
+export const flushLayoutSave = layout.flush;
 
 /** Called with every asset opened in the dock of the page. */
 export const onAssetTabOpened = layout.onAssetTabOpened;

@@ -11,6 +11,7 @@ import { settings } from "./settings";
 import { updater } from "./updater";
 import { watchlists } from "./watchlists";
 import { workspace } from "./workspace";
+import { workspaces } from "./workspaces";
 
 /*
  * The dictionaries are kept in areas, one folder per part of the product, each with one file per
@@ -24,6 +25,7 @@ const AREAS = [
   chatPanel,
   workspace,
   command,
+  workspaces,
   session,
   dashboard,
   watchlists,
