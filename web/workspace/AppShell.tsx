@@ -296,7 +296,9 @@ function ChatColumn() {
 }
 
 function WorkspaceFrame() {
-  const showTitleStrip = !IS_MOBILE && !IS_WEB_BUILD;
+  // In the web build the same strip is the top strip that holds the workspace switcher; there it
+  // drags nothing (it only does so inside the native shell).
+  const showTitleStrip = !IS_MOBILE;
   const safeAreaSpacer = IS_MOBILE && !isPhoneOverlay();
   return (
     <div data-testid="workspace-frame" className="flex h-dvh w-full flex-col bg-[#09090b] text-stone-100">
