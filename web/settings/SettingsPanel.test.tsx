@@ -10,6 +10,7 @@ import { analytics } from "../telemetry";
 import { changeAiLanguage } from "./AiLanguageSection";
 import { SettingsPage } from "./SettingsPanel";
 import { modifierCaps } from "./shortcuts";
+import { type UpdaterState, useUpdaterStore } from "./updater";
 
 // The flags are read at render, so each test can stand in another build or device.
 const flags = vi.hoisted(() => ({
@@ -48,6 +49,7 @@ const user = {
 } as User;
 
 const pristineAuth = useAuthStore.getState();
+const pristineUpdater = useUpdaterStore.getState();
 let shell: FakeShell;
 let versionAnswer: () => unknown;
 
@@ -70,6 +72,7 @@ beforeEach(() => {
 afterEach(() => {
   removeFakeShell();
   useAuthStore.setState(pristineAuth, true);
+  useUpdaterStore.setState(pristineUpdater, true);
 });
 
 const versionLine = () => screen.getByTestId("settings-app-version");
@@ -95,6 +98,89 @@ describe("app card version", () => {
     await act(async () => {});
     expect(versionLine().textContent).not.toMatch(/v/);
     expect(screen.queryByRole("alert")).toBeNull();
+  });
+});
+
+describe("app card updates", () => {
+  type Build = "desktop" | "appStore" | "msStore" | "web" | "ios";
+  const BUILD_FLAGS: Record<Build, Partial<typeof flags>> = {
+    desktop: {},
+    appStore: { IS_APP_STORE_BUILD: true },
+    msStore: { IS_MS_STORE_BUILD: true },
+    web: { IS_WEB_BUILD: true, IS_NATIVE_SHELL: false },
+    ios: { IS_IOS: true },
+  };
+  const idle: Partial<UpdaterState> = { status: "idle", availableVersion: null, error: null };
+
+  it.each<[string, Build, Partial<UpdaterState>, string, string | null, boolean, string | null]>([
+    ["idle, nothing found", "desktop", idle, "v1.1.23 — Up to date", "Check for Updates", false, null],
+    [
+      "idle after a failure",
+      "desktop",
+      { ...idle, error: "feed unreachable" },
+      "v1.1.23",
+      "Check for Updates",
+      false,
+      "feed unreachable",
+    ],
+    ["checking", "desktop", { ...idle, status: "checking" }, "v1.1.23", "Checking...", true, null],
+    [
+      "available",
+      "desktop",
+      { status: "available", availableVersion: "1.2.0", error: null },
+      "v1.1.23",
+      "Update to v1.2.0",
+      false,
+      null,
+    ],
+    [
+      "downloading",
+      "desktop",
+      { status: "downloading", availableVersion: "1.2.0", error: null },
+      "v1.1.23",
+      "Check for Updates",
+      true,
+      null,
+    ],
+    [
+      "ready",
+      "desktop",
+      { status: "ready", availableVersion: "1.2.0", error: null },
+      "v1.1.23",
+      "Check for Updates",
+      false,
+      null,
+    ],
+    ["App Store build", "appStore", idle, "v1.1.23", null, false, null],
+    ["Microsoft Store build", "msStore", idle, "v1.1.23", null, false, null],
+    ["web build", "web", idle, "", null, false, null],
+    ["iOS", "ios", { ...idle, error: "hidden" }, "v1.1.23", null, false, null],
+  ])("%s", async (_name, build, state, line, button, disabled, error) => {
+    Object.assign(flags, BUILD_FLAGS[build]);
+    const checkForUpdates = vi.fn(async () => {});
+    const downloadAndInstall = vi.fn(async () => {});
+    useUpdaterStore.setState({ ...state, checkForUpdates, downloadAndInstall });
+    render(<SettingsPage />);
+    if (line !== "") await vi.waitFor(() => expect(versionLine().textContent).toBe(line));
+    else await vi.waitFor(() => expect(versionCalls()).toBe(0));
+    const card = screen.getByTestId("settings-app");
+    expect(versionLine().textContent).toBe(line);
+    const buttons = within(card).queryAllByRole("button");
+    if (button === null) {
+      expect(buttons).toEqual([]);
+    } else {
+      expect(buttons).toHaveLength(1);
+      expect(buttons[0]).toHaveTextContent(button);
+      expect(buttons[0]!.hasAttribute("disabled")).toBe(disabled);
+      fireEvent.click(buttons[0]!);
+      const pressed = state.status === "available" ? downloadAndInstall : checkForUpdates;
+      const other = state.status === "available" ? checkForUpdates : downloadAndInstall;
+      expect(pressed).toHaveBeenCalledTimes(disabled ? 0 : 1);
+      expect(other).not.toHaveBeenCalled();
+    }
+    expect(card.querySelector(".animate-spin") !== null).toBe(state.status === "checking");
+    const shownError = within(card).queryByTestId("settings-update-error");
+    expect(shownError?.textContent ?? null).toBe(error);
   });
 });
 
