@@ -8,6 +8,7 @@ import { AppCard } from "./AppCard";
 import { ContactSection } from "./ContactSection";
 import { LogOutSection } from "./LogOutSection";
 import { ShortcutsSection } from "./ShortcutsSection";
+import { TemplatesSection } from "./TemplatesSection";
 
 export function SettingsPage() {
   return (
@@ -20,7 +21,9 @@ export function SettingsPage() {
         <AiLanguageSection />
         <AnalyticsSection />
         {/* Then, as their features land: Tours & Tips; Notifications and Push notifications; Briefs;
-            AI memory; Price Alerts; Layout templates; the "Advanced" group with Backup & Restore. */}
+            AI memory; Price Alerts. */}
+        <TemplatesSection />
+        {/* The "Advanced" group with Backup & Restore joins here once it exists. */}
         <ShortcutsSection />
         <ContactSection />
         <LogOutSection />

@@ -171,6 +171,16 @@ describe("title strip", () => {
     expect(invokeMock).toHaveBeenCalledWith("plugin:window|start_dragging", { label: "main" });
   });
 
+  it("its workspace chip opens the menu and starts no window drag", () => {
+    render(<AppShell />);
+    const chip = screen.getByTestId("workspace-chip");
+    fireEvent.mouseDown(chip, { button: 0, detail: 1 });
+    fireEvent.click(chip);
+    expect(screen.getByRole("menu", { name: "Workspaces" })).toBeInTheDocument();
+    fireEvent.mouseDown(screen.getByRole("menuitem", { name: "New workspace" }), { button: 0, detail: 1 });
+    expect(invokeMock).not.toHaveBeenCalledWith("plugin:window|start_dragging", expect.anything());
+  });
+
   it.each([
     [true, "plugin:window|unmaximize"],
     [false, "plugin:window|maximize"],

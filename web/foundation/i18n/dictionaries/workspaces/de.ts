@@ -54,4 +54,11 @@ export const de: DictionaryShape<typeof en> = {
     apply: "Anwenden",
     applied: "{name} angewendet",
   },
+  settings: {
+    templates: {
+      heading: "Layout-Vorlagen",
+      browse: "Layout-Vorlagen durchsuchen",
+      line: "Makro · Krypto · IBEX · Quartalszahlen — einen vorgefertigten Desk mit einem Klick anwenden.",
+    },
+  },
 };

@@ -1,4 +1,5 @@
-// Texts of the saved workspaces: the switcher, its dialogs, the cap toast and the template picker.
+// Texts of the saved workspaces: the switcher, its dialogs, the cap toast, the template picker and
+// its entry in Settings.
 export const en = {
   g8: {
     workspace: "Workspace",
@@ -50,5 +51,12 @@ export const en = {
     saveAsNew: "Save as new workspace",
     apply: "Apply",
     applied: "{name} applied",
+  },
+  settings: {
+    templates: {
+      heading: "Layout templates",
+      browse: "Browse layout templates",
+      line: "Macro · Crypto · IBEX · Earnings — apply a preset desk in one click.",
+    },
   },
 };

@@ -53,4 +53,11 @@ export const es: DictionaryShape<typeof en> = {
     apply: "Aplicar",
     applied: "{name} aplicada",
   },
+  settings: {
+    templates: {
+      heading: "Plantillas de diseño",
+      browse: "Explorar plantillas de diseño",
+      line: "Macro · Cripto · IBEX · Resultados — aplica una mesa predefinida con un clic.",
+    },
+  },
 };

@@ -53,4 +53,11 @@ export const fr: DictionaryShape<typeof en> = {
     apply: "Appliquer",
     applied: "{name} appliqué",
   },
+  settings: {
+    templates: {
+      heading: "Modèles de disposition",
+      browse: "Parcourir les modèles de disposition",
+      line: "Macro · Crypto · IBEX · Résultats — appliquez un desk prédéfini en un clic.",
+    },
+  },
 };
