@@ -1,5 +1,6 @@
 // The settings tab in the real window against the stand-in: the App card shows the version the
-// native side reports, and "Get in touch" hands a mailto: address to the desktop's mail handler.
+// native side reports and the update check's outcome (the feed failing, then offering nothing
+// newer), and "Get in touch" hands a mailto: address to the desktop's mail handler.
 import assert from "node:assert/strict";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -34,6 +35,14 @@ describe("the settings tab in the desktop window", () => {
       caughtUrls = catchDefaultHandler(folder, ["mailto"]);
     });
     await desktop.waitForPage();
+    // The check the program makes after sign-in meets a failing feed.
+    standin.script({
+      method: "GET",
+      path: "/updater/latest",
+      status: 500,
+      body: { message: "feed down" },
+      times: 1,
+    });
     await signInThroughForm(session, EMAIL, PASSWORD);
   });
 
@@ -55,6 +64,29 @@ describe("the settings tab in the desktop window", () => {
     assert.equal(await textOf("[data-testid='settings-account-name']"), "Desk Tester");
     assert.equal(await textOf("[data-testid='settings-account-email']"), EMAIL);
     await session.screenshot("settings-desktop");
+  });
+
+  test("a failing feed shows its error; a check that finds nothing newer clears it and says so", async () => {
+    const error = await waitFor("the update error", async () => {
+      const text = await textOf(`${APP_CARD} [data-testid='settings-update-error']`);
+      return text !== "" ? text : undefined;
+    });
+    assert.ok(error.length > 0);
+    assert.doesNotMatch(await textOf(`${APP_CARD} [data-testid='settings-app-version']`), /Up to date/);
+    await session.screenshot("settings-desktop-update-failed");
+
+    const checks = () =>
+      standin.log().filter((r) => r.method === "GET" && r.path === "/updater/latest").length;
+    const before = checks();
+    await click(session, `${APP_CARD} button`);
+    await waitFor("the version line to say up to date", async () =>
+      (await textOf(`${APP_CARD} [data-testid='settings-app-version']`)) === "v1.1.23 — Up to date"
+        ? true
+        : undefined,
+    );
+    assert.equal(checks(), before + 1);
+    assert.equal(await textOf(`${APP_CARD} [data-testid='settings-update-error']`), "");
+    assert.equal(await textOf(`${APP_CARD} button`), "Check for Updates");
   });
 
   test("Get in touch hands a mailto: address to the desktop's mail handler", async () => {
