@@ -13,9 +13,10 @@ DEBIAN_PACKAGES := \
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth dbus dbus-x11 \
   libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev libbrotli-dev libsecret-1-dev libpng-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  chromium minisign openssl gnome-keyring libsecret-tools fonts-dejavu-core libnss3-tools openbox xdotool
+  chromium minisign desktop-file-utils openssl gnome-keyring libsecret-tools fonts-dejavu-core libnss3-tools openbox xdotool
 
-.PHONY: deps deps-debian deps-npm build web native native-san ca test lint unit native-test fuzz e2e e2e-web e2e-desktop run bench clean
+.PHONY: deps deps-debian deps-npm build web native native-san ca test lint unit native-test fuzz e2e e2e-web e2e-desktop run bench clean \
+  install-desktop-entry uninstall-desktop-entry
 
 deps: deps-debian deps-npm
 
@@ -91,6 +92,13 @@ test: deps build lint unit native-test fuzz e2e
 
 run: deps build
 	node --import tsx tools/run.ts
+
+# The built program as this user's handler of "zuvo" links (a desktop entry), and back.
+install-desktop-entry: native
+	$(BUILD_DIR)/tools/zuvo-desktop-entry install $(abspath $(BUILD_DIR))/zuvo-terminal
+
+uninstall-desktop-entry: native
+	$(BUILD_DIR)/tools/zuvo-desktop-entry uninstall
 
 # Each benchmark prints its measures (bench/report.ts, bench/native/bench.hpp) and appends them
 # to ZUVO_BENCH_REPORT; the table is printed again at the end.

@@ -1,6 +1,7 @@
 #include "zuvo/app/app.hpp"
 #include "zuvo/assets/embedded.hpp"
 #include "zuvo/gtk/runtime.hpp"
+#include "zuvo/plugins/deep_link.hpp"
 #include "zuvo/plugins/http.hpp"
 #include "zuvo/plugins/notification.hpp"
 #include "zuvo/plugins/opener.hpp"
@@ -67,7 +68,9 @@ void startApplication() {
                             app::WindowRegistry& windows, app::ProcessControls& process) {
     return plugins::updater::createUpdaterPlugin(resources, windows, updaterOptions(config, process));
   });
-  // The deep-link plugin (schemes from its settings) registers here.
+  builder.registerPlugin([](app::ProcessControls& process, app::EventHub& events) {
+    return plugins::deep_link::createDeepLinkPlugin(process, events);
+  });
   builder.registerPlugin([](app::ProcessControls& process) { return plugins::process::createProcessPlugin(process); });
   builder.registerPlugin([](const context::ApplicationConfig& config, app::ResourceTable& resources) {
     return plugins::store::buildStorePlugin(plugins::store::newStoreBuilder(), config, resources);

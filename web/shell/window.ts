@@ -17,3 +17,23 @@ export async function toggleMaximized(label: string = MAIN_WINDOW_LABEL): Promis
   const maximized = await isMaximized(label);
   await invoke(maximized ? "plugin:window|unmaximize" : "plugin:window|maximize", { label });
 }
+
+/** The label of the window this page runs in (the shell's own word for it). */
+export function currentWindowLabel(): string {
+  return (
+    (typeof window !== "undefined" && window.__ZUVO_INTERNALS__?.metadata.currentWindow.label) ||
+    MAIN_WINDOW_LABEL
+  );
+}
+
+export async function setFocus(label: string = currentWindowLabel()): Promise<void> {
+  await invoke("plugin:window|set_focus", { label });
+}
+
+export async function unminimize(label: string = currentWindowLabel()): Promise<void> {
+  await invoke("plugin:window|unminimize", { label });
+}
+
+export async function show(label: string = currentWindowLabel()): Promise<void> {
+  await invoke("plugin:window|show", { label });
+}

@@ -18,6 +18,7 @@ import { API_BASE_URL } from "../session/api";
 import { AddEmailBanner } from "../session/auth/AddEmailBanner";
 import { SignInScreen } from "../session/auth/SignInScreen";
 import { selectIsAuthenticated, selectIsInitialized, useAuthStore } from "../session/authStore";
+import { initDeepLinks } from "../session/initDeepLinks";
 import { UpdateBanner, useUpdaterStore } from "../settings/updater";
 import { appVersion } from "../shell/app";
 import { listen } from "../shell/invoke";
@@ -192,6 +193,11 @@ export function AppShell() {
   }, []);
 
   // Market configuration and the brokerage return join here.
+
+  // "zuvo" links the shell announces (once per page; nothing outside the shell).
+  useEffect(() => {
+    void initDeepLinks();
+  }, []);
 
   // Session start, with a guard so a restore that never decides cannot keep the spinner up.
   useEffect(() => {
