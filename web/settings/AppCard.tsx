@@ -14,11 +14,11 @@ function updatesHere(): boolean {
 }
 
 /** The version the shell reports, asked once per opening; null until known or when it cannot be had. */
-function useAppVersion(loadVersion: () => Promise<string>): string | null {
+function useAppVersion(): string | null {
   const [version, setVersion] = useState<string | null>(null);
   useEffect(() => {
     let live = true;
-    loadVersion().then(
+    fetchAppVersion().then(
       (value) => {
         if (live && value !== UNKNOWN_APP_VERSION) setVersion(value);
       },
@@ -29,7 +29,7 @@ function useAppVersion(loadVersion: () => Promise<string>): string | null {
     return () => {
       live = false;
     };
-  }, [loadVersion]);
+  }, []);
   return version;
 }
 
@@ -76,13 +76,9 @@ function UpdateControls() {
   );
 }
 
-export interface AppCardProps {
-  loadVersion?: () => Promise<string>;
-}
-
-export function AppCard({ loadVersion = fetchAppVersion }: AppCardProps) {
+export function AppCard() {
   const t = useT();
-  const version = useAppVersion(loadVersion);
+  const version = useAppVersion();
   const updates = updatesHere();
   const upToDate = useUpdaterStore(
     (state) => state.status === "idle" && state.availableVersion === null && state.error === null,

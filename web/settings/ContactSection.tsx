@@ -9,8 +9,9 @@ const BUTTON_CLASS =
   "flex w-fit items-center gap-2 rounded border border-zinc-700 px-3 py-2 text-sm text-zinc-100 hover:bg-zinc-800";
 
 /** Inside the shell the desktop's mail program opens through the opener; a browser follows the link. */
-export function ContactSection({ address = BuildEnv.CONTACT_EMAIL }: { address?: string }) {
+export function ContactSection() {
   const t = useT();
+  const address = BuildEnv.CONTACT_EMAIL;
   // A build without a contact address shows no button that could not work.
   if (address === "") return null;
   const href = `mailto:${address}`;
