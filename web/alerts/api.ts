@@ -40,7 +40,7 @@ const isRecord = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null && !Array.isArray(value);
 
 /** Enough of a rule to key, merge and describe it; anything else is left out of a list. */
-function isRule(value: unknown): value is AlertRule {
+export function isAlertRule(value: unknown): value is AlertRule {
   return (
     isRecord(value) &&
     typeof value.id === "string" &&
@@ -57,7 +57,7 @@ function isRule(value: unknown): value is AlertRule {
 
 function ruleOf(answer: unknown, path: string): AlertRule {
   const rule = isRecord(answer) ? answer.rule : undefined;
-  if (!isRule(rule)) throw new MalformedAlertAnswerError(path);
+  if (!isAlertRule(rule)) throw new MalformedAlertAnswerError(path);
   return rule;
 }
 
@@ -72,7 +72,7 @@ export function createAlertRulesApi(http: AlertRulesHttp): AlertRulesApi {
       const search = params.toString();
       const answer = await http.get<unknown>(search ? `/alert-rules?${search}` : "/alert-rules");
       const rules = isRecord(answer) ? answer.rules : undefined;
-      return Array.isArray(rules) ? rules.filter(isRule) : [];
+      return Array.isArray(rules) ? rules.filter(isAlertRule) : [];
     },
     get: async (id) => ruleOf(await http.get<unknown>(rulePath(id)), rulePath(id)),
     create: async (input) => ruleOf(await http.post<unknown>("/alert-rules", input), "/alert-rules"),

@@ -15,12 +15,17 @@ function uiLocaleOf(locale: string): UiLocale {
   return isUiLocale(language) ? language : "en";
 }
 
+/** The locale tag numbers and times of a rule are shown in ("en-US" for anything but es, de, fr). */
+export function alertLocaleTag(locale: string): string {
+  return NUMBER_TAGS[uiLocaleOf(locale)];
+}
+
 /** Tiny levels keep four significant digits; others four decimals below 10 and two from 10 up. */
 export function formatThreshold(threshold: number, locale: string): string {
   const size = Math.abs(threshold);
   const options: Intl.NumberFormatOptions =
     size > 0 && size < 0.01 ? { maximumSignificantDigits: 4 } : { maximumFractionDigits: size < 10 ? 4 : 2 };
-  return new Intl.NumberFormat(NUMBER_TAGS[uiLocaleOf(locale)], options).format(threshold);
+  return new Intl.NumberFormat(alertLocaleTag(locale), options).format(threshold);
 }
 
 type Sentence = (symbol: string, value: string) => string;

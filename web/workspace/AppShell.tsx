@@ -2,6 +2,8 @@
 // listeners, and the start of the other subsystems' background work.
 import { useEffect, useRef, useState } from "react";
 import { startAlertRulesPolling, useAlertRulesStore, usePriceAlertNotifier } from "../alerts";
+import { type AlertOverlayState, AlertOverlays, useAlertOverlayRequests } from "../alerts/AlertOverlays";
+import { AlertsBell } from "../alerts/AlertsBell";
 import { useChatStore } from "../chat";
 import { ChatPanel } from "../chat/panel";
 import { useConnectivityListener } from "../foundation/connectivity";
@@ -273,8 +275,8 @@ export function AppShell() {
     });
   }, [isInitialized]);
 
-  // Bus listeners: the alert composer and alerts drawer requests join here with the drawer and the
-  // composer; the note hand-off opens the asset tab now.
+  // Bus listeners: the alert composer and alerts drawer requests, and the note hand-off.
+  const alertOverlays = useAlertOverlayRequests();
   useNoteHandoff(userId);
 
   if (!isInitialized) {
@@ -287,7 +289,7 @@ export function AppShell() {
     return <SignInScreen key={signInScreen ?? "login"} initialMode={signInScreen ?? "login"} />;
   }
   // The first-run desk picker shows here while the template step is not done, once it exists.
-  return <WorkspaceFrame />;
+  return <WorkspaceFrame alerts={alertOverlays} />;
 }
 
 function ChatColumn() {
@@ -301,7 +303,7 @@ function ChatColumn() {
   );
 }
 
-function WorkspaceFrame() {
+function WorkspaceFrame({ alerts }: { alerts: AlertOverlayState }) {
   // In the web build the same strip is the top strip that holds the workspace switcher; there it
   // drags nothing (it only does so inside the native shell).
   const showTitleStrip = !IS_MOBILE;
@@ -309,7 +311,15 @@ function WorkspaceFrame() {
   return (
     <div data-testid="workspace-frame" className="flex h-dvh w-full flex-col bg-[#09090b] text-stone-100">
       <AddEmailBanner />
-      {showTitleStrip ? <TitleStrip /> : null}
+      {showTitleStrip ? (
+        <TitleStrip>{IS_WEB_BUILD ? <AlertsBell onOpen={alerts.openDrawer} /> : null}</TitleStrip>
+      ) : null}
+      {/* The touch chrome carries the alerts bell; its other controls join it with the side rails. */}
+      {IS_MOBILE || isDualScreen() ? (
+        <div className="flex h-7 shrink-0 items-center justify-end px-2">
+          <AlertsBell onOpen={alerts.openDrawer} />
+        </div>
+      ) : null}
       {safeAreaSpacer ? <div aria-hidden="true" style={{ height: "env(safe-area-inset-top)" }} /> : null}
       <div className="flex min-h-0 flex-1">
         <ExplorerRail />
@@ -325,9 +335,9 @@ function WorkspaceFrame() {
       {/* The shortcut sheet and hint, tab overflow menu and the web install prompt join here once they exist. */}
       <ToastHost />
       <LayoutSaveNotices />
-      {/* Then the activity detail dialog, triggered-alert toasts, push dock, alerts drawer, alert
-          composer come first once they exist; then the watchlist quick add; then the update banner and
-          remote notice host. */}
+      {/* The activity detail dialog comes here once it exists; the push dock joins the alert overlays
+          with push. */}
+      <AlertOverlays state={alerts} />
       <WatchlistQuickAdd />
       {IS_WEB_BUILD ? null : <UpdateBanner />}
     </div>

@@ -1,6 +1,6 @@
 // The desktop title strip: pressing the bare strip drags the native window, double-clicking it
 // maximises or restores the window. The workspace switcher sits at its right end.
-import type { MouseEvent } from "react";
+import type { MouseEvent, ReactNode } from "react";
 import { IS_NATIVE_SHELL } from "../foundation/platform";
 import { startDragging, toggleMaximized } from "../shell/window";
 import { WorkspaceSwitcher } from "./workspaces/WorkspaceSwitcher";
@@ -15,7 +15,8 @@ function logWindowError(error: unknown): void {
   console.warn("[TitleStrip] window command failed:", error);
 }
 
-export function TitleStrip() {
+/** `children` sit before the switcher (the web build's alerts bell). */
+export function TitleStrip({ children }: { children?: ReactNode }) {
   return (
     // biome-ignore lint/a11y/noStaticElementInteractions: the bare strip is the window's drag handle, not a control.
     <div
@@ -33,6 +34,7 @@ export function TitleStrip() {
         toggleMaximized().catch(logWindowError);
       }}
     >
+      {children}
       <WorkspaceSwitcher />
     </div>
   );

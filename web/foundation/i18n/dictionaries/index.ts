@@ -1,4 +1,5 @@
 import type { DictionaryTree, LeafKeys, UiLocale } from "../types";
+import { alerts } from "./alerts";
 import { asset } from "./asset";
 import { chat } from "./chat";
 import { chatPanel } from "./chatPanel";
@@ -20,6 +21,7 @@ import { workspaces } from "./workspaces";
  * like ./chat and list it here). Two areas may share a section but never a leaf.
  */
 const AREAS = [
+  alerts,
   foundation,
   chat,
   chatPanel,
