@@ -27,6 +27,7 @@ import { listen } from "../shell/invoke";
 import { analytics } from "../telemetry";
 import { ExplorerRail } from "../watchlists/ExplorerRail";
 import { WatchlistQuickAdd } from "../watchlists/QuickAdd";
+import { CommandPalette } from "./command/CommandPalette";
 import { clearAssetDragState } from "./layout/assetDrag";
 import { LayoutSaveNotices } from "./layout/LayoutSaveNotices";
 import { useLayoutStore } from "./layout/useLayoutStore";
@@ -330,7 +331,8 @@ function WorkspaceFrame({ alerts }: { alerts: AlertOverlayState }) {
         {/* The chat column's resize handle and the AI-activity rail mount here with them. */}
         <ChatColumn />
       </div>
-      {/* Overlays, in stacking order: the command palette and tour runner come first once they exist. */}
+      {/* Overlays, in stacking order: the command palette; the tour runner comes next once it exists. */}
+      <CommandPalette />
       <TemplatePicker />
       {/* The shortcut sheet and hint, tab overflow menu and the web install prompt join here once they exist. */}
       <ToastHost />
