@@ -7,11 +7,18 @@ import { addSignOutReset, useAuthStore } from "../session/authStore";
 import { notifyAlertRule, sendNativeNotification } from "../shell/notification";
 import { createAlertRulesApi } from "./api";
 import { createNotificationInboxStore } from "./inboxStore";
+import { LAST_APP_OPEN_KEY, pageStorageRead, readLastVisitCutoff } from "./lastVisit";
 import { type PriceAlertLoopDeps, usePriceAlertLoop } from "./priceAlertNotifier";
 import { createPriceAlertsApi } from "./priceAlerts";
 import { createAlertRulesStore } from "./store";
 
 export const alertRulesApi = createAlertRulesApi(apiClient);
+
+/**
+ * The previous visit's time, read as this module loads: the root imports it eagerly and rewrites
+ * the stored time only later, while the fired-alerts widget's code loads when the dashboard shows.
+ */
+export const LAST_VISIT_CUTOFF_MS = readLastVisitCutoff(pageStorageRead(LAST_APP_OPEN_KEY), Date.now());
 
 const alertRules = createAlertRulesStore({
   api: alertRulesApi,

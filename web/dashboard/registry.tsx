@@ -1,7 +1,7 @@
 // The registry: every widget of the dashboard in its order (which decides the default arrangement,
 // the drawing order and the first cell), with its title, body and default cell. Widgets that are
 // not built yet have the one pending body.
-import type { ReactNode } from "react";
+import { type ComponentType, lazy, type ReactNode, Suspense } from "react";
 import type { TranslateFn } from "../foundation/i18n";
 import type { DefaultCell } from "./grid/layouts";
 import type { WidgetDefinition } from "./grid/types";
@@ -55,7 +55,13 @@ interface RegistryEntry {
   innerBoundary?: string;
   /** The body scrolls vertically inside its cell. */
   scrolls?: boolean;
+  /** The widget's body; without one the pending body shows. */
+  Body?: ComponentType;
 }
+
+const TriggeredAlertsToday = lazy(async () => ({
+  default: (await import("../alerts/TriggeredAlertsToday")).TriggeredAlertsToday,
+}));
 
 export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
   { id: "macro-dashboard", cell: [0, 0, 12, 10, 6, 6] },
@@ -88,7 +94,12 @@ export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
   { id: "insider-activity", cell: [6, 76, 6, 8, 3, 6] },
   { id: "quick-compare", cell: [0, 84, 6, 8, 4, 6] },
   { id: "overnight-movers", cell: [6, 84, 6, 8, 4, 6], innerBoundary: "Overnight Movers" },
-  { id: "triggered-alerts-today", cell: [0, 92, 6, 7, 3, 4], innerBoundary: "Triggered Alerts Today" },
+  {
+    id: "triggered-alerts-today",
+    cell: [0, 92, 6, 7, 3, 4],
+    innerBoundary: "Triggered Alerts Today",
+    Body: TriggeredAlertsToday,
+  },
   { id: "morning-brief-inline", cell: [6, 92, 6, 7, 4, 6], innerBoundary: "Morning Brief" },
   { id: "unusual-options", cell: [0, 99, 6, 7, 3, 6], shippedIn: "2026-05-21" },
   { id: "market-tide", cell: [6, 99, 6, 7, 3, 6], shippedIn: "2026-05-21" },
@@ -109,7 +120,13 @@ function PendingWidget({ id, text }: { id: WidgetId; text: string }) {
 }
 
 function bodyOf(entry: RegistryEntry, t: TranslateFn): ReactNode {
-  let body: ReactNode = <PendingWidget id={entry.id} text={t("dashboard.widget.pending")} />;
+  let body: ReactNode = entry.Body ? (
+    <Suspense fallback={null}>
+      <entry.Body />
+    </Suspense>
+  ) : (
+    <PendingWidget id={entry.id} text={t("dashboard.widget.pending")} />
+  );
   if (entry.innerBoundary)
     body = <WidgetErrorBoundary widgetName={entry.innerBoundary}>{body}</WidgetErrorBoundary>;
   if (entry.scrolls) body = <div className="h-full overflow-y-auto">{body}</div>;
