@@ -7,7 +7,7 @@ import { AlertsBell } from "../alerts/AlertsBell";
 import { useChatStore } from "../chat";
 import { ChatPanel } from "../chat/panel";
 import { useConnectivityListener } from "../foundation/connectivity";
-import { isDualScreen, isPhoneOverlay } from "../foundation/device";
+import { isCompactWeb, isDualScreen, isPhoneOverlay } from "../foundation/device";
 import {
   IS_APP_STORE_BUILD,
   IS_MOBILE,
@@ -33,6 +33,9 @@ import { LayoutSaveNotices } from "./layout/LayoutSaveNotices";
 import { useLayoutStore } from "./layout/useLayoutStore";
 import { WorkspaceDock } from "./layout/WorkspaceDock";
 import { useNoteHandoff } from "./noteHandoff";
+import { ShortcutCheatSheet } from "./shortcuts/ShortcutCheatSheet";
+import { ShortcutHint } from "./shortcuts/ShortcutHint";
+import { useGlobalShortcuts } from "./shortcuts/useGlobalShortcuts";
 import { TitleStrip } from "./TitleStrip";
 import { ToastHost } from "./toasts/ToastHost";
 import { autoSwitchTodayWorkspace } from "./workspaces";
@@ -145,7 +148,8 @@ export function AppShell() {
     autoSwitchTodayWorkspace(new Date());
   }, [isAuthenticated, userId, dockReady]);
 
-  // The global shortcuts start here once they exist.
+  // The global shortcuts, for the life of the root.
+  useGlobalShortcuts();
 
   // Desktop build: resize handling debounced, and once at mount.
   useEffect(() => {
@@ -334,7 +338,9 @@ function WorkspaceFrame({ alerts }: { alerts: AlertOverlayState }) {
       {/* Overlays, in stacking order: the command palette; the tour runner comes next once it exists. */}
       <CommandPalette />
       <TemplatePicker />
-      {/* The shortcut sheet and hint, tab overflow menu and the web install prompt join here once they exist. */}
+      <ShortcutCheatSheet />
+      {IS_WEB_BUILD && isCompactWeb() ? null : <ShortcutHint anchor="viewport" />}
+      {/* The tab overflow menu and the web install prompt join here once they exist. */}
       <ToastHost />
       <LayoutSaveNotices />
       {/* The activity detail dialog comes here once it exists; the push dock joins the alert overlays
