@@ -20,6 +20,10 @@ export default defineConfig(({ mode }) => {
     // it runs on ("unknown" on Linux, where no installer kind of the list applies).
     DISTRIBUTION: web ? "web" : "unknown",
     FIREBASE_API_KEY: settings.FIREBASE_API_KEY,
+    GOOGLE_AUTHORIZE_URL: settings.GOOGLE_AUTHORIZE_URL,
+    GOOGLE_CLIENT_ID: settings.GOOGLE_CLIENT_ID,
+    APPLE_AUTHORIZE_URL: settings.APPLE_AUTHORIZE_URL,
+    APPLE_CLIENT_ID: settings.APPLE_CLIENT_ID,
     FIREBASE_APP_ID: settings.FIREBASE_APP_ID,
     FIREBASE_AUTH_DOMAIN: settings.FIREBASE_AUTH_DOMAIN,
     FIREBASE_MEASUREMENT_ID: settings.FIREBASE_MEASUREMENT_ID,

@@ -1,6 +1,9 @@
 // E-mail sign-in on the stand-in: login, registration, token refresh (a refresh token works once),
-// sign-out, password reset, add e-mail and the current user. Accounts live in
+// sign-out, password reset, add e-mail and the current user; Google and Apple sign-in through a
+// consent page of its own that stands in for the providers' and completes the one-time session
+// named in `state`, which the program then polls for. Accounts live in
 // <dataDir>/auth-users.json and survive restarts; the demo account is seeded on first start.
+import { randomBytes } from "node:crypto";
 import { join } from "node:path";
 import type { RequestContext, Router } from "../router";
 import { AuthService } from "./authCore";
@@ -55,4 +58,63 @@ export function register(router: Router): void {
     router.post(path, answer(path));
   }
   router.get("/auth/me", answer("/auth/me"));
+  registerSocialSignIn(router, data);
+}
+
+const SOCIAL_PROVIDERS = ["google", "apple"] as const;
+type SocialProvider = (typeof SOCIAL_PROVIDERS)[number];
+const MAX_SOCIAL_SESSIONS = 1_000;
+
+type SocialOutcome = { kind: "tokens"; body: unknown } | { kind: "error"; error: string };
+
+/** The stand-in's own account for a provider's user, made on the first sign-in. */
+function socialAccount(data: AuthData, provider: SocialProvider, email: string) {
+  return (
+    data.findByEmail(email) ??
+    data.createUser(
+      email,
+      randomBytes(24).toString("base64url"),
+      provider === "google" ? "Google User" : "Apple User",
+    )
+  );
+}
+
+function registerSocialSignIn(router: Router, data: AuthData): void {
+  // Completed sessions by (provider, session id), each fetched once.
+  const completed = new Map<string, SocialOutcome>();
+  router.onReset(() => completed.clear());
+  const key = (provider: string, session: string) => `${provider}:${session}`;
+
+  for (const provider of SOCIAL_PROVIDERS) {
+    router.get(`/auth/${provider}/poll`, (context) => {
+      const session = context.query.get("session") ?? "";
+      const outcome = completed.get(key(provider, session));
+      if (!outcome) return context.send(204);
+      completed.delete(key(provider, session));
+      if (outcome.kind === "error") return context.sendJson(400, { error: outcome.error });
+      context.sendJson(200, outcome.body);
+    });
+
+    // The provider's page: it "signs in" at once as `login_hint` (or the provider's test user), or
+    // fails with `error`, and completes the session that leads the state ("<id>|desktop|…").
+    router.get(`/auth/consent/${provider}`, (context) => {
+      const session = (context.query.get("state") ?? "").split("|")[0] ?? "";
+      if (!session)
+        return context.send(400, "state is required", { "content-type": "text/plain; charset=utf-8" });
+      if (completed.size >= MAX_SOCIAL_SESSIONS) completed.clear();
+      const error = context.query.get("error");
+      const email = context.query.get("login_hint") || `${provider}-user@zuvo.local`;
+      completed.set(
+        key(provider, session),
+        error
+          ? { kind: "error", error }
+          : { kind: "tokens", body: data.issueSession(socialAccount(data, provider, email)) },
+      );
+      context.send(
+        200,
+        `<!doctype html><title>Zuvo Terminal</title><p>${error ? "Sign-in failed." : "Signed in. You can return to Zuvo Terminal."}</p>`,
+        { "content-type": "text/html; charset=utf-8" },
+      );
+    });
+  }
 }

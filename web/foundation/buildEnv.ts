@@ -20,6 +20,11 @@ export interface BuildEnvironment {
   readonly FIREBASE_PROJECT_ID: string;
   readonly FIREBASE_STORAGE_BUCKET: string;
   readonly FIREBASE_VAPID_KEY: string;
+  /** The providers' authorization pages and this program's client ids there (Google, Apple). */
+  readonly GOOGLE_AUTHORIZE_URL: string;
+  readonly GOOGLE_CLIENT_ID: string;
+  readonly APPLE_AUTHORIZE_URL: string;
+  readonly APPLE_CLIENT_ID: string;
   readonly GIT_COMMIT_SHA: string;
   readonly ONBOARDING_FIRST: string;
   readonly SENTRY_DSN: string;
@@ -59,6 +64,10 @@ export const BuildEnv: BuildEnvironment = Object.freeze({
   FIREBASE_PROJECT_ID: text("FIREBASE_PROJECT_ID"),
   FIREBASE_STORAGE_BUCKET: text("FIREBASE_STORAGE_BUCKET"),
   FIREBASE_VAPID_KEY: text("FIREBASE_VAPID_KEY"),
+  GOOGLE_AUTHORIZE_URL: text("GOOGLE_AUTHORIZE_URL"),
+  GOOGLE_CLIENT_ID: text("GOOGLE_CLIENT_ID"),
+  APPLE_AUTHORIZE_URL: text("APPLE_AUTHORIZE_URL"),
+  APPLE_CLIENT_ID: text("APPLE_CLIENT_ID"),
   GIT_COMMIT_SHA: text("GIT_COMMIT_SHA"),
   ONBOARDING_FIRST: text("ONBOARDING_FIRST"),
   SENTRY_DSN: text("SENTRY_DSN"),

@@ -4,6 +4,7 @@ import { IS_MOBILE, IS_WEB_BUILD } from "../../foundation/platform";
 import { BrandLogo } from "../../foundation/ui";
 import { analytics } from "../../telemetry";
 import { selectAuthError, selectIsLoading, useAuthStore } from "../authStore";
+import { SocialSignInSection } from "../social/SignInOptions";
 import {
   ErrorBox,
   LegalLinks,
@@ -107,7 +108,7 @@ export function LoginForm({ onSwitchToRegister, onForgotPassword }: LoginFormPro
         ) : null}
       </header>
       <ErrorBox message={error} />
-      {/* The Google and Apple buttons and their divider go here once that sign-in exists. */}
+      <SocialSignInSection intent="sign-in" />
       {emailShown ? (
         <>
           <LoginFields onForgotPassword={onForgotPassword} showError={false} />

@@ -3,6 +3,7 @@ import { useLocalized, useT } from "../../foundation/i18n";
 import { BrandLogo } from "../../foundation/ui";
 import { analytics } from "../../telemetry";
 import { selectAuthError, selectIsLoading, useAuthStore } from "../authStore";
+import { SocialSignInSection } from "../social/SignInOptions";
 import {
   ErrorBox,
   LegalLinks,
@@ -116,7 +117,7 @@ export function RegisterForm({ onSwitchToLogin }: RegisterFormProps) {
         <p className="text-sm text-neutral-400">{t("auth.register.title")}</p>
       </header>
       <ErrorBox message={error} />
-      {/* The Google and Apple buttons (intent "create-account") and their divider go here once that sign-in exists. */}
+      <SocialSignInSection intent="create-account" />
       {emailShown ? (
         <RegisterFields showError={false} />
       ) : (
