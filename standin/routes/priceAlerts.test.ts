@@ -1,7 +1,7 @@
 // The stand-in's price alerts and notification inbox over TLS: the four every user starts with,
 // the triggered-unread read, single and bulk cancels, the inbox's read mark, the price path's
 // firings, and the seed of rules fired at chosen times.
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -9,7 +9,9 @@ import type { AlertRule, InboxAnswer, PriceAlert } from "../../web/alerts/types"
 import { startTestStandin, type TestStandin } from "../testing";
 import * as alerts from "./alerts";
 import * as auth from "./auth";
-import { PRICE_ALERT_LIMIT, PriceAlertsData } from "./priceAlertsData";
+import { authServiceFor } from "./auth";
+import { DEMO_EMAIL } from "./authData";
+import { PRICE_ALERT_LIMIT, PRICE_ALERTS_DATA_FILE, PriceAlertsData } from "./priceAlertsData";
 
 let t: TestStandin;
 
@@ -126,6 +128,13 @@ describe("price-alert routes", () => {
 });
 
 describe("price alerts on the price path", () => {
+  it("the demo account's are on the path from the start, before any request", () => {
+    const demo = authServiceFor(t.standin.router)?.data.findByEmail(DEMO_EMAIL);
+    const file = join(t.standin.router.dataDir, PRICE_ALERTS_DATA_FILE);
+    const stored = JSON.parse(readFileSync(file, "utf8")) as { users: Record<string, PriceAlert[]> };
+    expect(stored.users[demo!.id]?.map((alert) => alert.symbol)).toEqual(["AAPL", "TSLA", "NVDA", "BTC-USD"]);
+  });
+
   it("fire when their condition becomes true from one step to the next, once", () => {
     const dir = mkdtempSync(join(tmpdir(), "standin-price-alerts-"));
     try {
