@@ -1,6 +1,6 @@
 // The workspace frame in the real window under a window manager: the signed-out screen, then the
 // frame; a double click on the title strip maximises the window and a second one restores it; a
-// press-and-move on the strip moves the window natively.
+// press-and-move on the strip moves the window natively, one on its workspace chip does not.
 import assert from "node:assert/strict";
 import { type ChildProcess, spawn } from "node:child_process";
 import { after, before, describe, test } from "node:test";
@@ -132,6 +132,46 @@ describe("the workspace frame in the desktop window", () => {
     );
     assert.deepEqual([moved.width, moved.height], [start.width, start.height]);
     assert.equal(await isMaximized(), false);
+  });
+
+  test("the strip's workspace chip opens its menu and starts no window drag", async () => {
+    const start = await geometry();
+    const chip = await rectOf(session, "[data-testid='workspace-chip']");
+    const [x, y] = [
+      String(Math.round(chip.x + chip.width / 2)),
+      String(Math.round(chip.y + chip.height / 2)),
+    ];
+    await xdotool("mousemove", "--window", windowId, x, y);
+    await xdotool("mousedown", "1");
+    try {
+      for (const [dx, dy] of [
+        [10, 5],
+        [30, 15],
+      ]) {
+        await xdotool("mousemove_relative", "--", String(dx), String(dy));
+      }
+    } finally {
+      await xdotool("mouseup", "1");
+    }
+    assert.deepEqual(await geometry(), start, "a press on the chip moved the window");
+
+    await xdotool("mousemove", "--window", windowId, x, y);
+    await xdotool("click", "1");
+    const names = await waitFor("the workspace menu", async () => {
+      const shown = await session.execute<string[]>(
+        `return [...document.querySelectorAll("[role='menu'] [role='menuitemradio']")].map((e) => e.textContent);`,
+      );
+      return shown.length > 0 ? shown : undefined;
+    });
+    assert.deepEqual(names, ["Macro desk", "Crypto trader"]);
+    assert.deepEqual(await geometry(), start);
+    await session.screenshot("workspace-switcher-menu");
+    await xdotool("click", "1");
+    await waitFor("the menu to close", async () =>
+      (await session.execute<boolean>(`return document.querySelector("[role='menu']") === null;`))
+        ? true
+        : undefined,
+    );
   });
 
   test("a tab opened just before the window is closed is there after a restart", async () => {

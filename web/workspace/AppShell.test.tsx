@@ -8,6 +8,9 @@ import { analytics } from "../telemetry";
 import { AppShell, bootStage, fetchAppVersion, SESSION_INIT_GUARD_MS } from "./AppShell";
 import { installResizeObserver } from "./layout/testDock";
 import { resetLayoutStoreForTests, useLayoutStore } from "./layout/useLayoutStore";
+import { LAST_OPEN_DAY_KEY, LAST_OPEN_TS_KEY } from "./workspaces/operations";
+import { reloadWorkspacesForTests, useWorkspaceStore } from "./workspaces/pageStore";
+import { WORKSPACES_KEY } from "./workspaces/store";
 
 vi.mock("../shell/invoke", async (importOriginal) => ({
   ...(await importOriginal<typeof import("../shell/invoke")>()),
@@ -86,6 +89,25 @@ describe("screen choice", () => {
     expect(screen.getByTestId("workspace-frame")).toBeInTheDocument();
     expect(screen.getByTestId("title-strip")).toBeInTheDocument();
     expect(useLayoutStore.getState().dockviewApi).not.toBeNull();
+  });
+
+  it("switches a signed-in user to the Today workspace on the first start of the UTC day, once", () => {
+    vi.setSystemTime(new Date("2026-05-01T07:00:00Z"));
+    const today = { id: "ws-today", name: "Today", createdAt: 1, updatedAt: 1, snapshot: {} };
+    localStorage.setItem(WORKSPACES_KEY, JSON.stringify([today]));
+    reloadWorkspacesForTests();
+    setSession({ isInitialized: true, isAuthenticated: true, user, initialize: vi.fn(async () => {}) });
+    const { unmount } = render(<AppShell />);
+    expect(useWorkspaceStore.getState().activeWorkspaceId).toBe("ws-today");
+    expect(localStorage.getItem(LAST_OPEN_DAY_KEY)).toBe("2026-05-01");
+    unmount();
+
+    act(() => useWorkspaceStore.getState().switchTo(null));
+    render(<AppShell />);
+    expect(useWorkspaceStore.getState().activeWorkspaceId).toBeNull();
+    expect(localStorage.getItem(LAST_OPEN_TS_KEY)).toBe("2026-05-01T07:00:00.000Z");
+    localStorage.clear();
+    reloadWorkspacesForTests();
   });
 
   it.each([
