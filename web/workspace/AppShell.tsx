@@ -40,6 +40,7 @@ import { TitleStrip } from "./TitleStrip";
 import { ToastHost } from "./toasts/ToastHost";
 import { autoSwitchTodayWorkspace } from "./workspaces";
 import { TemplatePicker } from "./workspaces/TemplatePicker";
+import { WorkspaceSwitcher } from "./workspaces/WorkspaceSwitcher";
 
 /** After this long without a decision of the session restore, the sign-in screens show anyway. */
 export const SESSION_INIT_GUARD_MS = 4_000;
@@ -319,10 +320,12 @@ function WorkspaceFrame({ alerts }: { alerts: AlertOverlayState }) {
       {showTitleStrip ? (
         <TitleStrip>{IS_WEB_BUILD ? <AlertsBell onOpen={alerts.openDrawer} /> : null}</TitleStrip>
       ) : null}
-      {/* The touch chrome carries the alerts bell; its other controls join it with the side rails. */}
+      {/* The touch chrome carries the alerts bell and, where no title strip holds it, the workspace
+          switcher; its other controls join them with the side rails. */}
       {IS_MOBILE || isDualScreen() ? (
         <div className="flex h-7 shrink-0 items-center justify-end px-2">
           <AlertsBell onOpen={alerts.openDrawer} />
+          {showTitleStrip ? null : <WorkspaceSwitcher />}
         </div>
       ) : null}
       {safeAreaSpacer ? <div aria-hidden="true" style={{ height: "env(safe-area-inset-top)" }} /> : null}
