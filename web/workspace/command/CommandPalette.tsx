@@ -265,12 +265,12 @@ function PaletteList({ rows, selectedIndex, host, slashHost, t }: ListProps) {
 
 function GroupHeader({ text }: { text: string }) {
   return (
-    <li
+    <div
       role="presentation"
       className="px-4 pt-2 pb-1 text-[10px] font-semibold tracking-wide text-zinc-500 uppercase"
     >
       {text}
-    </li>
+    </div>
   );
 }
 
