@@ -5,7 +5,7 @@ import { CHAT_STORAGE_KEYS } from "../web/chat/persistence";
 import type { ChatStreamEvent } from "../web/chat/protocol";
 import { createChatStore } from "../web/chat/store";
 import { memoryStorage, testDeps } from "../web/chat/testing";
-import { frameEvents, SSEFrameSplitter } from "../web/session/api/sse";
+import { payloadEvents, SSEReader } from "../web/session/api/sse";
 
 const FRAME_COUNT = 20_000;
 const TARGET_BYTES = 2 * 1024 * 1024;
@@ -56,12 +56,17 @@ function recordedBody(): { body: string; payloads: string[] } {
 const { body, payloads } = recordedBody();
 // The body as the network hands it over, 16 KiB at a time.
 const CHUNK = 16 * 1024;
-const chunks: string[] = [];
-for (let at = 0; at < body.length; at += CHUNK) chunks.push(body.slice(at, at + CHUNK));
+const bytes = new TextEncoder().encode(body);
+const chunks: Uint8Array[] = [];
+for (let at = 0; at < bytes.byteLength; at += CHUNK) chunks.push(bytes.subarray(at, at + CHUNK));
 // The events of each chunk, as the transport delivers them.
 const chunkEvents: ChatStreamEvent[][] = (() => {
-  const splitter = new SSEFrameSplitter();
-  return chunks.map((chunk) => splitter.push(chunk).flatMap((frame) => frameEvents(frame)));
+  const frames = new SSEReader();
+  return chunks.map((chunk) => {
+    const events: ChatStreamEvent[] = [];
+    frames.push(chunk, (payload, plain) => payloadEvents(payload, plain, (event) => events.push(event)));
+    return events;
+  });
 })();
 
 /**
@@ -121,11 +126,10 @@ describe(`answer of ${(body.length / 1048576).toFixed(1)} MB in ${FRAME_COUNT} f
 
   bench("transport and store: cut, map and fold the body", async () => {
     const { handle, deliver } = streamingStore();
-    const splitter = new SSEFrameSplitter();
+    const frames = new SSEReader();
+    const sink = (payload: string, plain: boolean) => payloadEvents(payload, plain, deliver);
     for (const chunk of chunks) {
-      for (const frame of splitter.push(chunk)) {
-        for (const event of frameEvents(frame)) deliver(event);
-      }
+      frames.push(chunk, sink);
       await nextChunk();
     }
     finished(handle);

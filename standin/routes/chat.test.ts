@@ -5,7 +5,7 @@ import { request as httpsRequest } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { frameEvents, SSEFrameSplitter, type StreamEvent } from "../../web/session/api/sse";
+import { payloadEvents, SSEReader, type StreamEvent } from "../../web/session/api/sse";
 import { type Standin, startStandin } from "../server";
 import * as auth from "./auth";
 import { authServiceFor } from "./auth";
@@ -55,8 +55,11 @@ function call(
 }
 
 function eventsOf(body: string): StreamEvent[] {
-  const splitter = new SSEFrameSplitter();
-  return splitter.push(body).flatMap((frame) => frameEvents(frame));
+  const events: StreamEvent[] = [];
+  new SSEReader().push(new TextEncoder().encode(body), (payload, plain) =>
+    payloadEvents(payload, plain, (event) => events.push(event)),
+  );
+  return events;
 }
 
 beforeAll(async () => {

@@ -32,14 +32,14 @@ function run(fetchFn: (url: string, init?: RequestInit) => Promise<Response>) {
 
 describe("outlookFrameOf", () => {
   it.each([
-    ['data: {"a":1}\ndata: {"a":2}', { a: 2 }],
-    ['event: x\ndata: {"type":"done"}\n', { type: "done" }],
-    ["data: [DONE]", null],
-    ["   ", null],
-    ["event: ping", null],
-    ["data: {broken", null],
-  ])("%j gives %j", (block, frame) => {
-    expect(outlookFrameOf(block)).toEqual(frame);
+    ['{"a":2}', { a: 2 }],
+    [' {"type":"done"} ', { type: "done" }],
+    ["[DONE]", null],
+    ["", null],
+    ['"text"', null],
+    ["{broken", null],
+  ])("%j gives %j", (payload, frame) => {
+    expect(outlookFrameOf(payload)).toEqual(frame);
   });
 });
 

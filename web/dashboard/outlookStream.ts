@@ -3,7 +3,7 @@
 import { translate } from "../foundation/i18n";
 import { ApiError, type FetchFn, X_CLIENT } from "../session/api";
 import { isAbortError, isNetworkTypeError } from "../session/api/errors";
-import { framePayload, SSEFrameSplitter } from "../session/api/sse";
+import { SSEReader } from "../session/api/sse";
 
 export const OUTLOOK_STREAM_PATH = "/market-outlook/daily/stream?includeAiSummary=true";
 
@@ -21,12 +21,10 @@ export interface OutlookHandlers {
   onEnd: () => void;
 }
 
-/** The frames of one complete block: none when it is empty, has no data line, or is "[DONE]" or not JSON. */
-export function outlookFrameOf(block: string): OutlookFrame | null {
-  const trimmed = block.trim();
-  if (trimmed === "") return null;
-  const payload = framePayload(trimmed);
-  if (payload === null || payload === "[DONE]") return null;
+/** The frame of a block's payload: none when it is "[DONE]" or not a JSON object. */
+export function outlookFrameOf(raw: string): OutlookFrame | null {
+  const payload = raw.trim();
+  if (payload === "[DONE]") return null;
   try {
     const parsed: unknown = JSON.parse(payload);
     return typeof parsed === "object" && parsed !== null ? (parsed as OutlookFrame) : null;
@@ -52,20 +50,16 @@ export function createOutlookStream(deps: OutlookStreamDeps) {
     }
     if (!response.ok || !response.body) throw new ApiError(response.status, OUTLOOK_STREAM_PATH, "GET");
     const reader = response.body.getReader();
-    const decoder = new TextDecoder("utf-8");
-    const splitter = new SSEFrameSplitter();
-    const deliver = (text: string) => {
-      for (const block of splitter.push(text)) {
-        const frame = outlookFrameOf(block);
-        if (frame) handlers.onFrame(frame);
-      }
+    const frames = new SSEReader();
+    const deliver = (payload: string) => {
+      const frame = outlookFrameOf(payload);
+      if (frame) handlers.onFrame(frame);
     };
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      deliver(decoder.decode(value, { stream: true }));
+      frames.push(value, deliver);
     }
-    deliver(decoder.decode());
     handlers.onEnd();
   }
 

@@ -24,7 +24,7 @@ import { RequestLimiter } from "./limiter";
 import { refreshAccessToken } from "./refresh";
 import { lookupLastGood, requestKey, sharedRequest, shareRequest, storeLastGood } from "./requestState";
 import { captureSessionGuard, onApiSessionReset, type SessionGuard } from "./session";
-import { frameEvents, SSEFrameSplitter, type StreamEvent } from "./sse";
+import { payloadEvents, SSEReader, type StreamEvent } from "./sse";
 import {
   abortableSleep,
   defaultTransport,
@@ -527,8 +527,13 @@ export class ApiClient {
       throw new ApiError(response.status, path, "SSE");
     }
     const reader = response.body.getReader();
-    const decoder = new TextDecoder();
-    const splitter = new SSEFrameSplitter();
+    const frames = new SSEReader();
+    const emit = (event: StreamEvent) => {
+      guard();
+      if (event.type === "text" || event.type === "tool_step") state.contentSeen = true;
+      onEvent(event);
+    };
+    const deliver = (payload: string, plain: boolean) => payloadEvents(payload, plain, emit);
     // The caller's abort lets go of the body even when the transport keeps it open.
     const onAbort = () => {
       reader.cancel().catch(() => {});
@@ -540,13 +545,7 @@ export class ApiClient {
         const { done, value } = await reader.read();
         if (signal?.aborted) throw new DOMException("The stream was aborted.", "AbortError");
         if (done) break;
-        for (const frame of splitter.push(decoder.decode(value, { stream: true }))) {
-          for (const event of frameEvents(frame)) {
-            guard();
-            if (event.type === "text" || event.type === "tool_step") state.contentSeen = true;
-            onEvent(event);
-          }
-        }
+        frames.push(value, deliver);
       }
       finished = true;
     } finally {

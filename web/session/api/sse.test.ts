@@ -1,24 +1,28 @@
 import { describe, expect, it, vi } from "vitest";
-import { frameEvents, framePayload, SSEFrameSplitter, type StreamEvent } from "./sse";
+import { framePayload, payloadEvents, SSEReader, type StreamEvent } from "./sse";
 
 const enc = new TextEncoder();
 
-/** Feeds the bytes in the given cut points through a streaming decoder and the splitter. */
-function eventsOf(bytes: Uint8Array, cuts: number[]): StreamEvent[] {
-  const decoder = new TextDecoder();
-  const splitter = new SSEFrameSplitter();
-  const events: StreamEvent[] = [];
+/** Feeds the bytes, cut at the given points, through one reader: the payloads and their plain flags. */
+function payloadsOf(bytes: Uint8Array, cuts: number[] = []): [string, boolean][] {
+  const reader = new SSEReader();
+  const payloads: [string, boolean][] = [];
   let from = 0;
   for (const to of [...cuts, bytes.byteLength]) {
-    for (const frame of splitter.push(decoder.decode(bytes.slice(from, to), { stream: true }))) {
-      events.push(...frameEvents(frame));
-    }
+    reader.push(bytes.slice(from, to), (payload, plain) => payloads.push([payload, plain]));
     from = to;
   }
+  return payloads;
+}
+
+function eventsOf(bytes: Uint8Array, cuts: number[] = []): StreamEvent[] {
+  const events: StreamEvent[] = [];
+  for (const [payload, plain] of payloadsOf(bytes, cuts))
+    payloadEvents(payload, plain, (e) => events.push(e));
   return events;
 }
 
-describe("frame splitting", () => {
+describe("frame reading", () => {
   const body = 'data: {"content":"Hél"}\n\ndata: {"content":"lo €"}\n\ndata: [DONE]\n\n';
   const bytes = enc.encode(body);
   const expected = [
@@ -49,24 +53,65 @@ describe("frame splitting", () => {
     for (let cut = 1; cut < crlf.byteLength; cut += 1) {
       expect(eventsOf(crlf, [cut])).toEqual(expected);
     }
+    expect(
+      eventsOf(
+        crlf,
+        Array.from({ length: crlf.byteLength - 1 }, (_, i) => i + 1),
+      ),
+    ).toEqual(expected);
   });
 
-  it("keeps a frame that spans many chunks whole, and a lone CR as content", () => {
-    const splitter = new SSEFrameSplitter();
-    const frame = `data: ${JSON.stringify({ content: "x".repeat(5000) })}`;
+  it.each<[string, string, [string, boolean][]]>([
+    ["a lone CR is content", "data: a\rb\n\n", [["a\rb", false]]],
+    ["a CR before a CR LF stays", "data: a\r\r\n\r\n", [["a\r", false]]],
+    ["blank lines in a row frame nothing", "\n\n\n\ndata: a\n\n\n\r\n", [["a", true]]],
+    [
+      "comments and other fields are skipped",
+      ": keep-alive\n\nevent: x\nid: 4\ndata: a\n: tail\n\n",
+      [["a", true]],
+    ],
+    ["the last data line wins", "data: a\ndata: b\n\n", [["b", true]]],
+    ["a leading byte-order mark is dropped", "\ufeffdata: a\n\n", [["a", true]]],
+    ["a later one is content", "data: \ufeffa\n\n", [["\ufeffa", true]]],
+    [
+      "a backslash or control character is not plain",
+      'data: {"content":"a\\"b"}\n\ndata: \t\n\n',
+      [
+        ['{"content":"a\\"b"}', false],
+        ["\t", false],
+      ],
+    ],
+    ["a frame without data", "id: 1\n\n", []],
+  ])("%s", (_label, text, payloads) => {
+    const bytes = enc.encode(text);
+    expect(payloadsOf(bytes)).toEqual(payloads);
+    for (let cut = 1; cut < bytes.byteLength; cut += 1) {
+      expect(payloadsOf(bytes, [cut]).map(([payload]) => payload)).toEqual(
+        payloads.map(([payload]) => payload),
+      );
+    }
+  });
+
+  it("keeps an unfinished last frame back until its blank line", () => {
+    const reader = new SSEReader();
     const out: string[] = [];
-    for (let i = 0; i < frame.length; i += 7) out.push(...splitter.push(frame.slice(i, i + 7)));
-    out.push(...splitter.push("\r"), ...splitter.push("\n\r"), ...splitter.push("\n"));
-    expect(out).toEqual([frame]);
-    expect(splitter.push("data: a\rb\n\n\n\r\n")).toEqual(["data: a\rb", ""]);
-    expect(splitter.push("\r\r\n\n")).toEqual(["\r"]);
+    const sink = (payload: string) => out.push(payload);
+    reader.push(enc.encode('data: {"content":"a"}\n\ndata: {"content"'), sink);
+    expect(out).toEqual(['{"content":"a"}']);
+    reader.push(enc.encode(':"b"}\n'), sink);
+    expect(out).toHaveLength(1);
+    reader.push(enc.encode("\n"), sink);
+    expect(out).toEqual(['{"content":"a"}', '{"content":"b"}']);
   });
 
-  it("keeps an unfinished last frame back", () => {
-    const splitter = new SSEFrameSplitter();
-    expect(splitter.push('data: {"content":"a"}\n\ndata: {"content"')).toEqual(['data: {"content":"a"}']);
-    expect(splitter.push(':"b"}\n')).toEqual([]);
-    expect(splitter.push("\n")).toEqual(['data: {"content":"b"}']);
+  it("joins a 1 MB field that arrives in 4 KiB chunks once, whole", () => {
+    const content = "x".repeat(1024 * 1024);
+    const big = enc.encode(`data: ${JSON.stringify({ content })}\n\ndata: [DONE]\n\n`);
+    const cuts = Array.from({ length: Math.floor(big.byteLength / 4096) }, (_, i) => (i + 1) * 4096);
+    expect(eventsOf(big, cuts)).toEqual([
+      { type: "text", data: content },
+      { type: "done", data: "{}" },
+    ]);
   });
 });
 
@@ -175,7 +220,7 @@ describe("frame to events", () => {
     ],
   ])("%s", (_label, raw, events) => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
-    expect(frameEvents(raw)).toEqual(events);
+    expect(eventsOf(enc.encode(`${raw}\n\n`))).toEqual(events);
     expect(warn).not.toHaveBeenCalled();
   });
 
@@ -185,7 +230,7 @@ describe("frame to events", () => {
     [frame({ content: "" }), "(none)"],
   ])("warns about a frame that yields nothing: %s", (raw, type) => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
-    expect(frameEvents(raw)).toEqual([]);
+    expect(eventsOf(enc.encode(`${raw}\n\n`))).toEqual([]);
     expect(warn).toHaveBeenCalledWith("[chat-sse] unhandled frame dropped — type:", type);
   });
 });

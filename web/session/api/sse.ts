@@ -9,64 +9,107 @@ export interface StreamEvent {
 const DATA_PREFIX = "data: ";
 
 const LF = 10;
-const CR = 13;
+
+/** Backslashes and control characters other than LF: what keeps a JSON string from being its literal text. */
+// biome-ignore lint/suspicious/noControlCharactersInRegex: control characters are what it looks for.
+const NOT_PLAIN = /[\u0000-\u0009\u000b-\u001f\\]/g;
 
 /**
- * Cuts decoded text into frames at blank lines, in one pass: each piece of text is scanned once,
- * from where the previous one ended, and an unfinished frame is kept as its pieces until it ends.
- * Lines may end in LF or CR LF (both are allowed on an event stream): a CR right before a LF
- * belongs to the line end, wherever the chunks split them.
+ * Receives each frame's payload: the rest of its last "data: " line. `plain` says the payload
+ * holds no backslash and no control character.
  */
-export class SSEFrameSplitter {
-  /** Pieces of the unfinished frame, in order. */
+export type PayloadSink = (payload: string, plain: boolean) => void;
+
+/**
+ * Reads an event stream's bytes into frame payloads in one pass. Each chunk is decoded once and
+ * scanned once from where the previous scan stopped; an unfinished frame waits as its pieces, so a
+ * frame that spans many chunks is joined once, when it ends. Lines may end in LF or CR LF, split
+ * anywhere between chunks; a lone CR is content. A leading byte-order mark is dropped, and a last
+ * frame without its blank line is incomplete and never delivered.
+ */
+export class SSEReader {
+  private readonly decoder = new TextDecoder();
+  /** Pieces of the unfinished frame, CR LF already made LF. */
   private pieces: string[] = [];
-  /** Where the scan stands: 0 inside a line, 1 right after a LF, 2 after a LF and a CR. */
-  private lineState: 0 | 1 | 2 = 0;
+  /** A CR that ended the previous chunk: it belongs to whatever comes next. */
+  private heldCR = false;
 
-  /** Appends text and returns the frames it completed, in order. */
-  push(text: string): string[] {
-    const frames: string[] = [];
-    let start = 0;
-    let at = 0;
-    const n = text.length;
-    while (at < n) {
-      if (this.lineState !== 0) {
-        // The first characters after a line end decide whether that line end closes a frame.
-        const c = text.charCodeAt(at);
-        if (c === LF) {
-          this.pieces.push(text.slice(start, at));
-          frames.push(this.takeFrame());
-          start = at + 1;
-          this.lineState = 0;
-          at += 1;
-          continue;
-        }
-        this.lineState = c === CR && this.lineState === 1 ? 2 : 0;
-        if (this.lineState === 2) {
-          at += 1;
-          continue;
-        }
-      }
-      const lf = text.indexOf("\n", at);
-      if (lf < 0) break;
-      this.lineState = 1;
-      at = lf + 1;
+  push(bytes: Uint8Array, sink: PayloadSink): void {
+    let text = this.decoder.decode(bytes, { stream: true });
+    if (this.heldCR) {
+      text = `\r${text}`;
+      this.heldCR = false;
     }
-    if (start < n) this.pieces.push(start === 0 ? text : text.slice(start));
-    return frames;
+    if (text.includes("\r")) {
+      if (text.endsWith("\r")) {
+        this.heldCR = true;
+        text = text.slice(0, -1);
+      }
+      text = text.replaceAll("\r\n", "\n");
+    }
+    if (text === "") return;
+    let at = 0;
+    if (this.pieces.length > 0) {
+      // The unfinished frame ends at the first blank line, which may straddle the two texts.
+      const last = this.pieces[this.pieces.length - 1] ?? "";
+      const straddles = last.charCodeAt(last.length - 1) === LF && text.charCodeAt(0) === LF;
+      const end = straddles ? 0 : text.indexOf("\n\n");
+      if (end < 0) {
+        this.pieces.push(text);
+        return;
+      }
+      this.pieces.push(text.slice(0, end));
+      const frame = this.pieces.join("");
+      this.pieces = [];
+      deliverFrame(frame, 0, straddles ? frame.length - 1 : frame.length, sink);
+      at = straddles ? 1 : end + 2;
+    }
+    at = scanFrames(text, at, sink);
+    if (at < text.length) this.pieces.push(at === 0 ? text : text.slice(at));
   }
+}
 
-  /** The unfinished frame, ended by the blank line just seen: its last line end dropped. */
-  private takeFrame(): string {
-    let frame = this.pieces.length === 1 ? (this.pieces[0] ?? "") : this.pieces.join("");
-    this.pieces = [];
-    let end = frame.length;
-    if (end > 0 && frame.charCodeAt(end - 1) === CR) end -= 1; // the blank line's CR
-    if (end > 0 && frame.charCodeAt(end - 1) === LF) end -= 1;
-    if (end > 0 && frame.charCodeAt(end - 1) === CR) end -= 1; // the last line's CR LF
-    frame = frame.slice(0, end);
-    return frame.includes("\r") ? frame.replaceAll("\r\n", "\n") : frame;
+/** Delivers the frames of `text` from `at` that end in it; returns where the unfinished rest starts. */
+function scanFrames(text: string, from: number, sink: PayloadSink): number {
+  let at = from;
+  let notPlainAt = -1;
+  for (;;) {
+    const lf = text.indexOf("\n", at);
+    if (lf < 0) return at;
+    // The commonest frame is one data line followed by the blank line.
+    let end = lf;
+    if (text.charCodeAt(lf + 1) !== LF) {
+      end = text.indexOf("\n\n", lf);
+      if (end < 0) return at;
+    }
+    if (end === lf && hasAt(text, at, DATA_PREFIX)) {
+      const start = at + DATA_PREFIX.length;
+      if (notPlainAt < start) {
+        NOT_PLAIN.lastIndex = start;
+        notPlainAt = NOT_PLAIN.exec(text)?.index ?? text.length;
+      }
+      sink(text.slice(start, end), notPlainAt >= end);
+    } else {
+      deliverFrame(text, at, end, sink);
+    }
+    at = end + 2;
   }
+}
+
+/** Whether `text` holds `prefix` at `at`; compared character by character, which is cheaper than a call on the path most frames take. */
+function hasAt(text: string, at: number, prefix: string): boolean {
+  for (let i = 0; i < prefix.length; i += 1) {
+    if (text.charCodeAt(at + i) !== prefix.charCodeAt(i)) return false;
+  }
+  return true;
+}
+
+/** Any frame: the payload of its last data line, tested for plainness on its own. */
+function deliverFrame(text: string, start: number, end: number, sink: PayloadSink): void {
+  const payload = framePayload(text.slice(start, end));
+  if (payload === null) return;
+  NOT_PLAIN.lastIndex = 0;
+  sink(payload, !NOT_PLAIN.test(payload));
 }
 
 /** The payload of a frame: the rest of its last "data: " line, or null without one. */
@@ -86,41 +129,32 @@ type Frame = Record<string, unknown>;
 
 const CONTENT_OPEN = '{"content":"';
 const CONTENT_CLOSE = '"}';
-const QUOTE = 34;
-const BACKSLASH = 92;
-
-/** Whether a JSON string body is exactly its literal text: no quote, backslash or control. */
-function isLiteral(text: string): boolean {
-  for (let i = 0; i < text.length; i += 1) {
-    const c = text.charCodeAt(i);
-    if (c < 32 || c === QUOTE || c === BACKSLASH) return false;
-  }
-  return true;
-}
+const CLOSE_BRACE = 125;
 
 /**
- * The content of the commonest frame, {"content":"…"} with a non-empty string that has no escape,
- * read without JSON.parse; null for any other payload, which then takes the full path. Such a
- * string's JSON value is its literal text, so both paths yield the same event.
+ * The content of the commonest frame, {"content":"…"} with a non-empty string, read without
+ * JSON.parse when the payload is plain; null for any other payload, which then takes the full
+ * path. Without a backslash, control character or inner quote, the string's JSON value is its
+ * literal text, so both paths yield the same event.
  */
-function plainContent(payload: string): string | null {
+function plainContent(payload: string, plain: boolean): string | null {
   const end = payload.length - CONTENT_CLOSE.length;
-  if (end <= CONTENT_OPEN.length || !payload.startsWith(CONTENT_OPEN) || !payload.endsWith(CONTENT_CLOSE)) {
-    return null;
-  }
-  const text = payload.slice(CONTENT_OPEN.length, end);
-  return isLiteral(text) ? text : null;
+  if (!plain || end <= CONTENT_OPEN.length || payload.charCodeAt(end + 1) !== CLOSE_BRACE) return null;
+  if (!hasAt(payload, 0, CONTENT_OPEN)) return null;
+  // The first quote after the opening one must be the closing one.
+  return payload.indexOf('"', CONTENT_OPEN.length) === end ? payload.slice(CONTENT_OPEN.length, end) : null;
 }
 
-/** The events one frame yields, in delivery order. */
-export function frameEvents(rawFrame: string): StreamEvent[] {
-  const frame = rawFrame.trim();
-  if (frame === "") return [];
-  const payload = framePayload(frame);
-  if (payload === null) return [];
+/** Hands the events one frame's payload yields to `emit`, in delivery order (`plain` as `PayloadSink` has it). */
+export function payloadEvents(raw: string, plain: boolean, emit: (event: StreamEvent) => void): void {
+  // Kept small so that it inlines: most frames end here.
+  const text = plainContent(raw, plain);
+  if (text !== null) emit({ type: "text", data: text });
+  else for (const event of parsedEvents(raw.trim())) emit(event);
+}
+
+function parsedEvents(payload: string): StreamEvent[] {
   if (payload === "[DONE]") return [{ type: "done", data: "{}" }];
-  const text = plainContent(payload);
-  if (text !== null) return [{ type: "text", data: text }];
   let parsed: unknown;
   try {
     parsed = JSON.parse(payload);
