@@ -26,7 +26,7 @@ import {
   Trash2,
   X,
 } from "lucide-react";
-import { memo, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { createContext, memo, useCallback, useContext, useEffect, useMemo, useRef, useState } from "react";
 import {
   changeColorClass,
   formatCurrency,
@@ -53,6 +53,7 @@ import { PerformanceTable } from "./PerformanceTable";
 export const DRAG_HOLD_MS = 180;
 export const DRAG_TOLERANCE_PX = 8;
 export const ROOT_DROP_ID = "__watchlist_root__";
+const POINTER_OPTIONS = { activationConstraint: { delay: DRAG_HOLD_MS, tolerance: DRAG_TOLERANCE_PX } };
 const LOOSE = "__loose__";
 const PERF_KEY = "zuvo:watchlist-perf";
 const ANALYZE_MAX = 10;
@@ -114,29 +115,71 @@ interface PaneContext {
 
 const indent = (depth: number) => ({ paddingLeft: 8 + 12 * depth });
 
-const sameEntry = (a: WatchlistAsset, b: WatchlistAsset) =>
-  a.symbol === b.symbol &&
-  a.name === b.name &&
-  a.type === b.type &&
-  a.price === b.price &&
-  a.changePercent === b.changePercent &&
-  a.currency === b.currency;
+/** What a row shows apart from its figures. */
+type RowAsset = Pick<WatchlistAsset, "symbol" | "name" | "type">;
 
-/** A price refresh rebuilds every entry object; a row re-renders only when what it shows changed. */
+interface LiveEntries {
+  list: readonly WatchlistAsset[];
+  bySymbol: ReadonlyMap<string, WatchlistAsset>;
+}
+
+/**
+ * The current entries. A price refresh rebuilds every entry object: only the figures and the
+ * performance table read them, so a refresh re-renders those and nothing else of the tree.
+ */
+const LiveEntriesContext = createContext<LiveEntries>({ list: [], bySymbol: new Map() });
+
+/** A row re-renders only when what it shows apart from the figures changed. */
 function sameEntryRow(a: EntryRowProps, b: EntryRowProps): boolean {
-  return a.folderId === b.folderId && a.depth === b.depth && a.ctx === b.ctx && sameEntry(a.entry, b.entry);
+  return (
+    a.folderId === b.folderId &&
+    a.depth === b.depth &&
+    a.ctx === b.ctx &&
+    a.entry.symbol === b.entry.symbol &&
+    a.entry.name === b.entry.name &&
+    a.entry.type === b.entry.type
+  );
 }
 
 interface EntryRowProps {
-  entry: WatchlistAsset;
+  entry: RowAsset;
   folderId: string | null;
   depth: number;
   ctx: PaneContext;
 }
 
+/** An entry's price and change, from the current entries. */
+function EntryFigures({ symbol }: { symbol: string }) {
+  const locale = useResolvedLocale();
+  const entry = useContext(LiveEntriesContext).bySymbol.get(symbol);
+  if (!entry) return null;
+  const digits = pricePrecision(entry.type, entry.price, entry.currency);
+  return (
+    <>
+      <span className="flex-1 text-right tabular-nums text-zinc-300">
+        {isShowable(entry.price) ? (
+          entry.type === "FOREX" ? (
+            formatDecimal(entry.price, locale, digits)
+          ) : (
+            formatCurrency(entry.price, entry.currency || "USD", digits)
+          )
+        ) : (
+          <span className="inline-block h-2 w-10 rounded bg-zinc-800" />
+        )}
+      </span>
+      <span className={`w-14 text-right tabular-nums ${changeColorClass(entry.changePercent)}`}>
+        {isShowable(entry.changePercent) ? (
+          formatPercent(entry.changePercent)
+        ) : (
+          <span className="inline-block h-2 w-8 rounded bg-zinc-800" />
+        )}
+      </span>
+    </>
+  );
+}
+
 const EntryRow = memo(function EntryRow({ entry, folderId, depth, ctx }: EntryRowProps) {
   const t = useT();
-  const locale = useResolvedLocale();
   const data: DragData = {
     kind: "asset",
     symbol: entry.symbol,
@@ -152,7 +195,6 @@ const EntryRow = memo(function EntryRow({ entry, folderId, depth, ctx }: EntryRo
   const [picker, setPicker] = useState(false);
   const [confirm, setConfirm] = useState(false);
   const selected = ctx.selection.symbols.has(entry.symbol);
-  const digits = pricePrecision(entry.type, entry.price, entry.currency);
   const store = useAssetStore.getState;
 
   const removeEntry = () => {
@@ -204,24 +246,7 @@ const EntryRow = memo(function EntryRow({ entry, folderId, depth, ctx }: EntryRo
       }}
     >
       <span className="w-16 shrink-0 truncate font-medium text-zinc-100">{entry.symbol}</span>
-      <span className="flex-1 text-right tabular-nums text-zinc-300">
-        {isShowable(entry.price) ? (
-          entry.type === "FOREX" ? (
-            formatDecimal(entry.price, locale, digits)
-          ) : (
-            formatCurrency(entry.price, entry.currency || "USD", digits)
-          )
-        ) : (
-          <span className="inline-block h-2 w-10 rounded bg-zinc-800" />
-        )}
-      </span>
-      <span className={`w-14 text-right tabular-nums ${changeColorClass(entry.changePercent)}`}>
-        {isShowable(entry.changePercent) ? (
-          formatPercent(entry.changePercent)
-        ) : (
-          <span className="inline-block h-2 w-8 rounded bg-zinc-800" />
-        )}
-      </span>
+      <EntryFigures symbol={entry.symbol} />
       <span className={`flex gap-1 ${IS_MOBILE ? "opacity-50" : "opacity-0 group-hover:opacity-100"}`}>
         {ctx.hasFolders || folderId ? (
           <button
@@ -351,12 +376,12 @@ function FolderRow({
   folder,
   depth,
   ctx,
-  entriesBySymbol,
+  rows,
 }: {
   folder: WatchlistFolder;
   depth: number;
   ctx: PaneContext;
-  entriesBySymbol: ReadonlyMap<string, WatchlistAsset>;
+  rows: ReadonlyMap<string, RowAsset>;
 }) {
   const t = useT();
   const folders = useAssetStore(selectFolders);
@@ -488,16 +513,10 @@ function FolderRow({
       {folder.expanded ? (
         <>
           {childrenOf(folders, folder.id).map((child) => (
-            <FolderRow
-              key={child.id}
-              folder={child}
-              depth={depth + 1}
-              ctx={ctx}
-              entriesBySymbol={entriesBySymbol}
-            />
+            <FolderRow key={child.id} folder={child} depth={depth + 1} ctx={ctx} rows={rows} />
           ))}
           {folder.items.map((symbol) => {
-            const entry = entriesBySymbol.get(symbol);
+            const entry = rows.get(symbol);
             return entry ? (
               <EntryRow key={symbol} entry={entry} folderId={folder.id} depth={depth + 1} ctx={ctx} />
             ) : null;
@@ -506,6 +525,14 @@ function FolderRow({
       ) : null}
     </div>
   );
+}
+
+const dropOnRoot = (e: React.DragEvent) => {
+  addDropped(e, null);
+};
+
+function LivePerformanceTable() {
+  return <PerformanceTable entries={useContext(LiveEntriesContext).list} />;
 }
 
 function RootDrop({
@@ -567,13 +594,26 @@ export function WatchlistPane({
   const [selection, setSelection] = useState<Selection>(EMPTY_SELECTION);
   const [renamingId, setRenamingId] = useState<string | null>(null);
 
-  // The symbol set, by content: a price refresh gives new objects but the same symbols.
-  const symbolsKey = watchlist.map((e) => e.symbol).join("\u0000");
-  const symbols = useMemo(() => (symbolsKey === "" ? [] : symbolsKey.split("\u0000")), [symbolsKey]);
-  const entriesBySymbol = useMemo(() => new Map(watchlist.map((e) => [e.symbol, e])), [watchlist]);
+  // The rows, by content: a price refresh gives new objects but the same rows.
+  const rowsKey = JSON.stringify(watchlist.map((e) => [e.symbol, e.name, e.type]));
+  const rowList = useMemo(
+    () =>
+      (JSON.parse(rowsKey) as [string, string, AssetType][]).map(([symbol, name, type]) => ({
+        symbol,
+        name,
+        type,
+      })),
+    [rowsKey],
+  );
+  const rows = useMemo(() => new Map(rowList.map((r) => [r.symbol, r])), [rowList]);
+  const symbols = useMemo(() => rowList.map((r) => r.symbol), [rowList]);
+  const live = useMemo(
+    () => ({ list: watchlist, bySymbol: new Map(watchlist.map((e) => [e.symbol, e])) }),
+    [watchlist],
+  );
   const order = useMemo(() => displayOrder(folders, symbols), [folders, symbols]);
   const held = useMemo(() => new Set(folders.flatMap((f) => f.items)), [folders]);
-  const loose = watchlist.filter((e) => !held.has(e.symbol));
+  const loose = useMemo(() => rowList.filter((r) => !held.has(r.symbol)), [rowList, held]);
 
   const counts = useMemo(
     () => new Map(folders.map((f) => [f.id, folderEntryCount(folders, f.id, symbols)])),
@@ -592,11 +632,9 @@ export function WatchlistPane({
     [selection, order, folders.length, renamingId, counts],
   );
 
-  const sensors = useSensors(
-    useSensor(PointerSensor, { activationConstraint: { delay: DRAG_HOLD_MS, tolerance: DRAG_TOLERANCE_PX } }),
-  );
+  const sensors = useSensors(useSensor(PointerSensor, POINTER_OPTIONS));
 
-  const onDragEnd = ({ active, over }: DragEndEvent) => {
+  const onDragEnd = useCallback(({ active, over }: DragEndEvent) => {
     const from = active.data.current as DragData | undefined;
     const to = over?.data.current as DragData | undefined;
     if (!from || !to) return;
@@ -609,13 +647,26 @@ export function WatchlistPane({
       void store.addToWatchlist({ symbol: from.symbol, name: from.name, type: from.type });
       store.addToFolder(to.folderId, from.symbol);
     }
-  };
+  }, []);
 
-  const removeSelected = () => {
+  const removeSelected = useCallback(() => {
     const store = useAssetStore.getState();
     for (const symbol of selection.symbols) void store.removeFromWatchlist(symbol);
     setSelection(EMPTY_SELECTION);
-  };
+  }, [selection]);
+  const onTreeKeyDown = useCallback(
+    (e: React.KeyboardEvent) => {
+      if (e.key === "Escape" && selection.symbols.size > 0) setSelection(EMPTY_SELECTION);
+      else if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === "a") {
+        e.preventDefault();
+        setSelection({ symbols: new Set(symbols), anchor: selection.anchor });
+      } else if ((e.key === "Delete" || e.key === "Backspace") && selection.symbols.size > 0) {
+        e.preventDefault();
+        removeSelected();
+      }
+    },
+    [selection, symbols, removeSelected],
+  );
   const analyzeSelected = () => {
     analyzeWithAi(watchlist.filter((e) => selection.symbols.has(e.symbol)).slice(0, ANALYZE_MAX));
     setSelection(EMPTY_SELECTION);
@@ -630,6 +681,43 @@ export function WatchlistPane({
       return !p;
     });
   };
+
+  const isEmpty = rowList.length === 0 && folders.length === 0;
+  const showPerf = perf && rowList.length >= 2;
+  // Nothing here changes with a price refresh: the tree and its drag context stay as they are
+  // (a render of the drag context re-renders every draggable in it).
+  const tree = useMemo(
+    () => (
+      <DndContext sensors={sensors} collisionDetection={smallestUnderPointer} onDragEnd={onDragEnd}>
+        <RootDrop onPageDrop={dropOnRoot}>
+          <div
+            role="tree"
+            tabIndex={0}
+            data-testid="watchlist-list"
+            className="min-h-full outline-none focus-visible:ring-1 focus-visible:ring-zinc-600"
+            onKeyDown={onTreeKeyDown}
+          >
+            {isEmpty ? (
+              <p className="px-3 py-3 text-center text-xs text-zinc-500">
+                {t(IS_MOBILE ? "watchlistPane.emptyTouch" : "watchlistPane.empty")}
+              </p>
+            ) : (
+              <>
+                {childrenOf(folders, null).map((f) => (
+                  <FolderRow key={f.id} folder={f} depth={0} ctx={ctx} rows={rows} />
+                ))}
+                {loose.map((entry) => (
+                  <EntryRow key={entry.symbol} entry={entry} folderId={null} depth={0} ctx={ctx} />
+                ))}
+                {showPerf ? <LivePerformanceTable /> : null}
+              </>
+            )}
+          </div>
+        </RootDrop>
+      </DndContext>
+    ),
+    [sensors, onDragEnd, onTreeKeyDown, isEmpty, t, folders, ctx, rows, loose, showPerf],
+  );
 
   const handle = (
     <button
@@ -722,44 +810,7 @@ export function WatchlistPane({
           </button>
         </div>
       ) : null}
-      {open ? (
-        <DndContext sensors={sensors} collisionDetection={smallestUnderPointer} onDragEnd={onDragEnd}>
-          <RootDrop onPageDrop={(e) => addDropped(e, null)}>
-            <div
-              role="tree"
-              tabIndex={0}
-              data-testid="watchlist-list"
-              className="min-h-full outline-none focus-visible:ring-1 focus-visible:ring-zinc-600"
-              onKeyDown={(e) => {
-                if (e.key === "Escape" && selection.symbols.size > 0) setSelection(EMPTY_SELECTION);
-                else if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === "a") {
-                  e.preventDefault();
-                  setSelection({ symbols: new Set(symbols), anchor: selection.anchor });
-                } else if ((e.key === "Delete" || e.key === "Backspace") && selection.symbols.size > 0) {
-                  e.preventDefault();
-                  removeSelected();
-                }
-              }}
-            >
-              {watchlist.length === 0 && folders.length === 0 ? (
-                <p className="px-3 py-3 text-center text-xs text-zinc-500">
-                  {t(IS_MOBILE ? "watchlistPane.emptyTouch" : "watchlistPane.empty")}
-                </p>
-              ) : (
-                <>
-                  {childrenOf(folders, null).map((f) => (
-                    <FolderRow key={f.id} folder={f} depth={0} ctx={ctx} entriesBySymbol={entriesBySymbol} />
-                  ))}
-                  {loose.map((entry) => (
-                    <EntryRow key={entry.symbol} entry={entry} folderId={null} depth={0} ctx={ctx} />
-                  ))}
-                  {perf && watchlist.length >= 2 ? <PerformanceTable entries={watchlist} /> : null}
-                </>
-              )}
-            </div>
-          </RootDrop>
-        </DndContext>
-      ) : null}
+      {open ? <LiveEntriesContext.Provider value={live}>{tree}</LiveEntriesContext.Provider> : null}
       {resizeHandlePosition === "bottom" ? handle : null}
     </div>
   );

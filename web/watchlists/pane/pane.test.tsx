@@ -1,10 +1,11 @@
-import { render, screen, waitFor } from "@testing-library/react";
+import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useAssetStore } from "..";
-import type { WatchlistAsset, WatchlistGroup } from "../types";
+import type { WatchlistAsset, WatchlistFolder, WatchlistGroup } from "../types";
 import { ManagerDialog } from "./ManagerDialog";
 import { PerformanceTable } from "./PerformanceTable";
+import { WatchlistPane } from "./WatchlistPane";
 
 const DAY = 86_400;
 const fetchBars = vi.hoisted(() => vi.fn());
@@ -67,5 +68,48 @@ describe("watchlist manager", () => {
     expect(screen.getByRole("alert")).toHaveTextContent("Cannot delete the last watchlist");
     expect(screen.queryByText("Delete?")).toBeNull();
     expect(useAssetStore.getState().watchlists).toEqual([only]);
+  });
+});
+
+describe("watchlist pane", () => {
+  const show = (symbols: WatchlistAsset[], folders: WatchlistFolder[]) => {
+    const group: WatchlistGroup = { id: "w1", name: "Main", symbols, itemIdMap: {} };
+    act(() =>
+      useAssetStore.setState({
+        watchlists: [group],
+        activeWatchlistId: "w1",
+        watchlist: symbols,
+        watchlistId: "w1",
+        folders,
+      }),
+    );
+  };
+  const figures = () =>
+    screen.getAllByTestId("watchlist-entry").map((row) => [row.dataset.symbol, row.textContent]);
+  const folder: WatchlistFolder = { id: "f1", name: "Tech", parentId: null, items: ["A"], expanded: true };
+
+  it("shows each price refresh in the rows, in folders and loose, and rows that come and go", () => {
+    show([entry("A"), entry("B")], [folder]);
+    render(<WatchlistPane onResizeStart={() => {}} resizeHandlePosition="bottom" />);
+    expect(figures()).toEqual([
+      ["A", "A$10.00+1.00%"],
+      ["B", "B$10.00+1.00%"],
+    ]);
+    show(
+      [
+        { ...entry("A"), price: 12.5, changePercent: -2 },
+        { ...entry("B"), price: 9 },
+      ],
+      [folder],
+    );
+    expect(figures()).toEqual([
+      ["A", "A$12.50-2.00%"],
+      ["B", "B$9.00+1.00%"],
+    ]);
+    show([{ ...entry("B"), price: 9 }, entry("C")], [folder]);
+    expect(figures()).toEqual([
+      ["B", "B$9.00+1.00%"],
+      ["C", "C$10.00+1.00%"],
+    ]);
   });
 });
