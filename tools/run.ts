@@ -1,14 +1,19 @@
 // `make run`: starts the service stand-in, then the desktop program when it has been built, else
 // serves the web build and opens it in chromium. Ctrl-C stops everything.
 import { type ChildProcess, spawn } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { CHROMIUM, DIST_WEB, makeTrustHome, REPO_ROOT, WEB_PORT } from "../e2e/web/harness";
 import { startStaticServer } from "../e2e/web/staticServer";
 import { startIngestStub } from "../standin/ingest";
+import { updateFeedFor } from "../standin/routes/updater";
 import { startStandin, WEB_ORIGIN } from "../standin/server";
 
 const NATIVE = resolve(REPO_ROOT, "build/zuvo-terminal");
+// The local configuration's update-signing key, made by the native build.
+const UPDATE_KEY = resolve(REPO_ROOT, "build/update-key/zuvo-update-test.key");
+/** The release `make run` offers once: the running build with marker bytes, so it is new. */
+export const LOCAL_UPDATE_VERSION = "1.1.24";
 
 const cleanups: (() => void | Promise<void>)[] = [];
 let stopping = false;
@@ -54,6 +59,17 @@ try {
   cleanups.push(() => ingest.close());
 
   if (existsSync(NATIVE)) {
+    if (existsSync(UPDATE_KEY)) {
+      const marker = Buffer.from(`\nzuvo-local-update ${LOCAL_UPDATE_VERSION}\n`);
+      updateFeedFor(standin.router)?.offer({
+        version: LOCAL_UPDATE_VERSION,
+        notes: "A local release of the running build, to try the update.",
+        package: Buffer.concat([readFileSync(NATIVE), marker]),
+        secretKeyFile: UPDATE_KEY,
+        once: true,
+      });
+      console.log(`[run] the update feed offers ${LOCAL_UPDATE_VERSION} once`);
+    }
     console.log(`[run] starting ${NATIVE}`);
     watch(spawn(NATIVE, [], { stdio: "inherit", env: process.env }), "zuvo-terminal");
   } else {

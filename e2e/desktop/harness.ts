@@ -138,8 +138,13 @@ export class Desktop {
     return this.driverLog;
   }
 
-  /** `prepare` may put files into the fresh folders (data, config, …) before the program starts. */
-  async start(binary: string = executable, prepare?: (folder: string) => void): Promise<Session> {
+  /** `prepare` may put files into the fresh folders (data, config, …) before the program starts;
+   * `args` follow the automation switch (a start-up link, say). */
+  async start(
+    binary: string = executable,
+    prepare?: (folder: string) => void,
+    args: string[] = [],
+  ): Promise<Session> {
     const folder = mkdtempSync(join(tmpdir(), "zuvo-e2e-desktop-"));
     const runtime = join(folder, "runtime");
     mkdirSync(runtime, { mode: 0o700 });
@@ -181,7 +186,7 @@ export class Desktop {
       headers: { "content-type": "application/json" },
       body: JSON.stringify({
         capabilities: {
-          alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } },
+          alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
         },
       }),
     });

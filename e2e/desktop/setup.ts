@@ -25,6 +25,11 @@ export interface DesktopRunOptions {
   account?: { email: string; password: string; name?: string };
   /** Runs after the stand-in started and before the program does (and is undone by `stop`). */
   beforeProgram?: (standin: Standin) => Promise<(() => Promise<void> | void) | undefined>;
+  /** The program to start (the build's by default), what it is given after the automation switch,
+   * and files to put into its fresh folders first. */
+  binary?: string;
+  args?: string[];
+  prepare?: (folder: string) => void;
 }
 
 export async function startDesktopRun(name: string, options: DesktopRunOptions = {}): Promise<DesktopRun> {
@@ -47,7 +52,7 @@ export async function startDesktopRun(name: string, options: DesktopRunOptions =
     const { account } = options;
     if (account)
       authServiceFor(standin.router)?.data.createUser(account.email, account.password, account.name);
-    const session = await desktop.start();
+    const session = await desktop.start(options.binary, options.prepare, options.args);
     await desktop.waitForPage();
     return { desktop, standin, dataDir, session, stop };
   } catch (error) {
