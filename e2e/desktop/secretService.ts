@@ -9,7 +9,30 @@ import { run, waitFor } from "./harness";
 export interface SecretService {
   /** The bus address; programs started with it in DBUS_SESSION_BUS_ADDRESS find the keyring. */
   address: string;
+  /** Stops the keyring daemon where it is (an unlock prompt nobody answers), until `thaw`. */
+  freeze(): Promise<void>;
+  thaw(): void;
   stop(): Promise<void>;
+}
+
+/** The process that owns the Secret Service name on the bus at `address`. */
+async function secretServicePid(address: string): Promise<number> {
+  const asked = await run(
+    "dbus-send",
+    [
+      `--bus=${address}`,
+      "--print-reply",
+      "--dest=org.freedesktop.DBus",
+      "/org/freedesktop/DBus",
+      "org.freedesktop.DBus.GetConnectionUnixProcessID",
+      "string:org.freedesktop.secrets",
+    ],
+    process.env,
+  );
+  const pid = Number(/uint32\s+(\d+)/.exec(asked.stdout)?.[1]);
+  if (asked.code !== 0 || !Number.isInteger(pid) || pid <= 0)
+    throw new Error(`no Secret Service on the bus: ${asked.stderr || asked.stdout}`);
+  return pid;
 }
 
 export async function startSecretService(): Promise<SecretService> {
@@ -56,7 +79,24 @@ export async function startSecretService(): Promise<SecretService> {
     if (login !== 0) throw new Error(`gnome-keyring-daemon --login exited with ${login}`);
     const started = await run("gnome-keyring-daemon", ["--start", "--components=secrets"], env);
     if (started.code !== 0) throw new Error(`gnome-keyring-daemon --start: ${started.stderr}`);
-    return { address, stop };
+    let frozen: number | null = null;
+    const thaw = () => {
+      if (frozen !== null) process.kill(frozen, "SIGCONT");
+      frozen = null;
+    };
+    const freeze = async () => {
+      frozen = await secretServicePid(address);
+      process.kill(frozen, "SIGSTOP");
+    };
+    return {
+      address,
+      freeze,
+      thaw,
+      stop: async () => {
+        thaw();
+        await stop();
+      },
+    };
   } catch (error) {
     await stop();
     throw error;

@@ -10,7 +10,7 @@ import type { IssuedSession } from "../../standin/routes/authData";
 import { SHELL_ORIGIN, STANDIN_PORT, type Standin } from "../../standin/server";
 import { askInChat, element, restartProgram, signInThroughForm } from "./driver";
 import { type Desktop, type Session, waitFor } from "./harness";
-import { startSecretService } from "./secretService";
+import { type SecretService, startSecretService } from "./secretService";
 import { type DesktopRun, startDesktopRun } from "./setup";
 
 const EMAIL = "desktop-session@example.com";
@@ -39,6 +39,7 @@ describe("the session in the desktop window", () => {
       return saved["zuvo:accessToken"] === stale ? undefined : { text, saved };
     });
   let firstSaved: string | undefined;
+  let secrets: SecretService | undefined;
 
   before(async () => {
     run = await startDesktopRun("session", {
@@ -52,12 +53,13 @@ describe("the session in the desktop window", () => {
           issued.push(session);
           return session;
         };
-        const secrets = await startSecretService();
+        const keyring = await startSecretService();
+        secrets = keyring;
         // The harness hands its own environment to the driver, and the driver to the program.
         const busBefore = process.env.DBUS_SESSION_BUS_ADDRESS;
-        process.env.DBUS_SESSION_BUS_ADDRESS = secrets.address;
+        process.env.DBUS_SESSION_BUS_ADDRESS = keyring.address;
         return async () => {
-          await secrets.stop();
+          await keyring.stop();
           if (busBefore === undefined) delete process.env.DBUS_SESSION_BUS_ADDRESS;
           else process.env.DBUS_SESSION_BUS_ADDRESS = busBefore;
         };
@@ -192,5 +194,34 @@ describe("the session in the desktop window", () => {
       assert.ok(!text.includes(token), "a token is in session.json in the clear");
     }
     firstSaved = String(saved["zuvo:accessToken"]);
+  });
+
+  // The keyring sits on an unlock prompt: the page does not wait for it, and the session arrives
+  // when the keyring answers, without signing in again.
+  test("a keyring that answers late delays nothing and costs no session", async () => {
+    assert.ok(secrets);
+    standin.reset();
+    await secrets.freeze();
+    let session: Session;
+    try {
+      session = await restartProgram(desktop);
+      await element(session, "[data-testid='sign-in-screen']");
+      assert.equal(authRequests().length, 0, "the session was checked before the keyring answered");
+    } finally {
+      secrets.thaw();
+    }
+    await element(session, "[data-testid='workspace-frame']");
+    const me = await waitFor("the session check", async () =>
+      authRequests().find((r) => r.method === "GET" && r.path === "/auth/me"),
+    );
+    assert.equal(me.headers.authorization, `Bearer ${issued.at(-1)?.accessToken}`);
+    // Still both tokens in the file, sealed (each save seals afresh), none in the clear.
+    const text = readFileSync(sessionFile(), "utf8");
+    const saved = JSON.parse(text) as Record<string, unknown>;
+    assert.match(String(saved["zuvo:accessToken"]), PROTECTED);
+    assert.match(String(saved["zuvo:refreshToken"]), PROTECTED);
+    const current = issued.at(-1) as IssuedSession;
+    assert.ok(!text.includes(current.accessToken) && !text.includes(current.refreshToken));
+    await session.screenshot("session-after-late-keyring");
   });
 });

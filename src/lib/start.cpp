@@ -72,8 +72,21 @@ void startApplication() {
     return plugins::deep_link::createDeepLinkPlugin(process, events);
   });
   builder.registerPlugin([](app::ProcessControls& process) { return plugins::process::createProcessPlugin(process); });
-  builder.registerPlugin([](const context::ApplicationConfig& config, app::ResourceTable& resources) {
-    return plugins::store::buildStorePlugin(plugins::store::newStoreBuilder(), config, resources);
+  builder.registerPlugin([](const context::ApplicationConfig& config, app::ResourceTable& resources,
+                            app::MainThread& mainThread, app::EventHub& events) {
+    // Where the session's tokens are kept reaches the page as an event, from whichever thread
+    // the keyring answered on.
+    auto report = [main = mainThread.weak_from_this(), &events](const plugins::store::Protection& protection) {
+      const auto thread = main.lock();
+      if (!thread) return;
+      thread->post([&events, payload = app::Json{{"path", protection.path},
+                                                  {"state", protection.state},
+                                                  {"reason", protection.reason}}] {
+        events.emit(plugins::store::kProtectionEvent, payload);
+      });
+    };
+    return plugins::store::buildStorePlugin(plugins::store::newStoreBuilder().onProtection(std::move(report)), config,
+                                            resources);
   });
   builder.registerPlugin([](const context::ApplicationConfig& config) {
     return plugins::opener::createOpenerPlugin(config, true);

@@ -306,6 +306,23 @@ describe("start-up restore", () => {
     await useAuthStore.getState().retrySessionRestore();
     expect(requests.getMeRequest).toHaveBeenCalledTimes(2);
   });
+  it("restores the session a late keyring opens, but not when the keyring answered in time", async () => {
+    requests.getMeRequest.mockResolvedValue(alice);
+    api.module.refreshAccessToken.mockResolvedValue(false);
+    const { useAuthStore } = await loadStore();
+    const { useSessionKeepingStore } = await import("./sessionKeeping");
+    const keeping = useSessionKeepingStore.getState();
+    keeping.report({ path: "session.json", state: "sealed", reason: "" });
+    await useAuthStore.getState().initialize();
+    expect(useAuthStore.getState().isAuthenticated).toBe(false);
+
+    keeping.report({ path: "session.json", state: "asking", reason: "keyringSilent" });
+    storeSession(); // what the store can read once the keyring has answered
+    keeping.report({ path: "session.json", state: "sealed", reason: "" });
+    await vi.waitFor(() => expect(useAuthStore.getState().isAuthenticated).toBe(true));
+    expect(useAuthStore.getState().accessToken).toBe("a-1");
+    expect(requests.getMeRequest).toHaveBeenCalledTimes(1);
+  });
 });
 
 describe("sign-in", () => {

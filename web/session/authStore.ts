@@ -20,6 +20,7 @@ import {
   registerRequest,
 } from "./auth/requests";
 import { persistGet, persistRemove, persistSet } from "./persistStore";
+import { becameSealed, useSessionKeepingStore } from "./sessionKeeping";
 import { type AuthResponse, isUser, type User } from "./types";
 
 export const SESSION_KEYS = {
@@ -687,6 +688,13 @@ if (typeof BroadcastChannel !== "undefined") {
     listenerChannel = null;
   }
 }
+
+// A keyring that answers after the restore read nothing: the session is there now.
+useSessionKeepingStore.subscribe((now, before) => {
+  if (!becameSealed(now, before)) return;
+  const auth = useAuthStore.getState();
+  if (auth.isInitialized && !auth.isAuthenticated && !auth.isLoading) void auth.retrySessionRestore();
+});
 
 const sessionKeyNames: readonly string[] = Object.values(SESSION_KEYS);
 if (typeof window !== "undefined") {

@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { StoreProtection } from "../shell/store";
 import {
   GET_TIMEOUT_MS,
   isInvalidResourceError,
@@ -89,6 +90,16 @@ class FakeNative implements NativeStoreModule {
     return Promise.resolve();
   });
 
+  protectionHandler: ((report: StoreProtection) => void) | null = null;
+  unlistened = 0;
+  onProtection = vi.fn((handler: (report: StoreProtection) => void): Promise<() => Promise<void>> => {
+    this.calls.push("listen");
+    this.protectionHandler = handler;
+    return Promise.resolve(async () => {
+      this.unlistened += 1;
+    });
+  });
+
   private pair(key: string): [unknown, boolean] {
     return this.file.has(key) ? [this.file.get(key), true] : [null, false];
   }
@@ -96,12 +107,18 @@ class FakeNative implements NativeStoreModule {
 
 function makeStore(
   native: FakeNative,
-  options: { inShell?: boolean; dev?: boolean; importHangs?: boolean } = {},
+  options: {
+    inShell?: boolean;
+    dev?: boolean;
+    importHangs?: boolean;
+    onProtection?: (report: StoreProtection) => void;
+  } = {},
 ) {
   const store = new PersistStore({
     loadModule: () => (options.importHangs ? new Promise(() => undefined) : Promise.resolve(native)),
     inShell: () => options.inShell ?? true,
     devLocalhost: () => options.dev ?? false,
+    onProtection: options.onProtection,
   });
   stores.push(store);
   return store;
@@ -122,6 +139,23 @@ afterEach(() => {
 });
 
 describe("PersistStore inside the shell", () => {
+  it("hears, from before its load, where the native store keeps the session file's tokens", async () => {
+    const native = new FakeNative();
+    const heard: StoreProtection[] = [];
+    const store = makeStore(native, { onProtection: (report) => heard.push(report) });
+    await store.persistGet(REFRESH);
+    await store.persistGet(ACCESS);
+    expect(native.calls.slice(0, 2)).toEqual(["listen", "load"]);
+    expect(native.onProtection).toHaveBeenCalledTimes(1);
+    native.protectionHandler?.({ path: "prefs.json", state: "memoryOnly", reason: "noKeyring" });
+    native.protectionHandler?.({ path: "session.json", state: "asking", reason: "keyringSilent" });
+    native.protectionHandler?.({ path: "session.json", state: "sealed", reason: "" });
+    expect(heard.map((r) => r.state)).toEqual(["asking", "sealed"]);
+    store.dispose();
+    await vi.runAllTimersAsync();
+    expect(native.unlistened).toBe(1);
+  });
+
   it("writes the session into the native file and keeps only the user in local storage", async () => {
     const native = new FakeNative();
     const store = makeStore(native);

@@ -3,7 +3,8 @@
 // the native store cannot be opened in time, in page storage and memory.
 import { BuildEnv } from "../foundation/buildEnv";
 import { isNativeShell } from "../shell/invoke";
-import type { StoreLoadOptions, StoreRid } from "../shell/store";
+import type { StoreLoadOptions, StoreProtection, StoreRid } from "../shell/store";
+import { useSessionKeepingStore } from "./sessionKeeping";
 
 export const SESSION_STORE_FILE = "session.json";
 export const TOKEN_KEYS: readonly string[] = ["zuvo:accessToken", "zuvo:refreshToken"];
@@ -30,12 +31,15 @@ export interface NativeStoreModule {
   save(rid: StoreRid): Promise<void>;
   remove(rid: StoreRid, key: string): Promise<boolean>;
   close(rid: StoreRid): Promise<void>;
+  onProtection(handler: (report: StoreProtection) => void): Promise<() => Promise<void>>;
 }
 
 export interface PersistStoreDeps {
   loadModule: () => Promise<NativeStoreModule>;
   inShell: () => boolean;
   devLocalhost: () => boolean;
+  /** Where the native store keeps the session's tokens, each time that changes. */
+  onProtection?: (report: StoreProtection) => void;
 }
 
 const TIMED_OUT = Symbol("timed out");
@@ -95,6 +99,7 @@ export class PersistStore {
   private retryTimer: ReturnType<typeof setTimeout> | null = null;
   private retryDelay = RETRY_FIRST_MS;
   private disposed = false;
+  private unlistenProtection: Promise<(() => Promise<void>) | null> | null = null;
 
   constructor(private readonly deps: PersistStoreDeps) {
     this.pending = new Set(readPendingList());
@@ -175,6 +180,26 @@ export class PersistStore {
     this.disposed = true;
     if (this.retryTimer !== null) clearTimeout(this.retryTimer);
     this.retryTimer = null;
+    void this.unlistenProtection?.then((unlisten) => unlisten?.().catch(() => undefined));
+    this.unlistenProtection = null;
+  }
+
+  /** Listens, once per page, for where the native store keeps the session's tokens. */
+  private watchProtection(module: NativeStoreModule): Promise<unknown> {
+    const report = this.deps.onProtection;
+    if (!report || this.unlistenProtection) return Promise.resolve();
+    this.unlistenProtection = module
+      .onProtection((protection) => {
+        if (protection.path === SESSION_STORE_FILE) report(protection);
+      })
+      .catch((error: unknown) => {
+        console.warn(
+          "[PersistStore] Cannot hear where the native store keeps the session:",
+          errorText(error),
+        );
+        return null;
+      });
+    return this.unlistenProtection;
   }
 
   private serial<T>(work: () => Promise<T>): Promise<T> {
@@ -210,6 +235,8 @@ export class PersistStore {
         return null;
       }
       this.module = loaded;
+      // Listening first: the report may follow the load at once.
+      if (!quiet) await withTimeout(this.watchProtection(loaded), OPEN_TIMEOUT_MS);
       const loading = loaded.load(SESSION_STORE_FILE, LOAD_OPTIONS);
       const rid = await withTimeout(loading, OPEN_TIMEOUT_MS);
       if (rid === TIMED_OUT) {
@@ -342,6 +369,7 @@ const loadShellStore = async (): Promise<NativeStoreModule> => {
     save: store.save,
     remove: store.remove,
     close: store.close,
+    onProtection: store.onProtection,
   };
 };
 
@@ -349,6 +377,7 @@ export const persistStore = new PersistStore({
   loadModule: loadShellStore,
   inShell: isNativeShell,
   devLocalhost: isDevLocalhost,
+  onProtection: (report) => useSessionKeepingStore.getState().report(report),
 });
 
 export const persistGet = (key: string): Promise<string | null> => persistStore.persistGet(key);

@@ -1,6 +1,6 @@
 // Page side of the native key-value store plugin: one function per store command, over `invoke`.
 // A store is addressed by the resource id that `load` (or `getStore`) returns; values are JSON.
-import { invoke } from "./invoke";
+import { invoke, listen, type UnlistenFn } from "./invoke";
 
 export type StoreRid = number;
 
@@ -85,4 +85,46 @@ export function save(rid: StoreRid): Promise<void> {
 /** Drops the page's handle ("plugin:resources|close"). */
 export function close(rid: StoreRid): Promise<void> {
   return invoke<void>("plugin:resources|close", { rid });
+}
+
+/** The event the store plugin tells the page with where a store keeps its protected values. */
+export const PROTECTION_EVENT = "store://protection";
+
+/**
+ * Where the native store keeps the protected values of a store loaded with `protectedKeys`:
+ * sealed on disk; in memory while the keyring has not answered ("asking"; reason "keyringSilent"
+ * once it has kept silent a few seconds); or in memory only, with the reason.
+ */
+export interface StoreProtection {
+  path: string;
+  state: "sealed" | "asking" | "memoryOnly";
+  reason: "" | "keyringSilent" | "noKeyring" | "keyringRefused" | "noDataFolder";
+}
+
+const PROTECTION_STATES: readonly string[] = ["sealed", "asking", "memoryOnly"];
+const PROTECTION_REASONS: readonly string[] = [
+  "",
+  "keyringSilent",
+  "noKeyring",
+  "keyringRefused",
+  "noDataFolder",
+];
+
+function isStoreProtection(value: unknown): value is StoreProtection {
+  if (value === null || typeof value !== "object") return false;
+  const { path, state, reason } = value as Record<string, unknown>;
+  return (
+    typeof path === "string" &&
+    typeof state === "string" &&
+    PROTECTION_STATES.includes(state) &&
+    typeof reason === "string" &&
+    PROTECTION_REASONS.includes(reason)
+  );
+}
+
+/** Calls `handler` with each report of the store plugin; resolves once listening. */
+export function onProtection(handler: (report: StoreProtection) => void): Promise<UnlistenFn> {
+  return listen<{ payload?: unknown }>(PROTECTION_EVENT, (event) => {
+    if (isStoreProtection(event.payload)) handler(event.payload);
+  });
 }

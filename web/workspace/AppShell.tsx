@@ -21,6 +21,7 @@ import { AddEmailBanner } from "../session/auth/AddEmailBanner";
 import { SignInScreen } from "../session/auth/SignInScreen";
 import { selectIsAuthenticated, selectIsInitialized, useAuthStore } from "../session/authStore";
 import { initDeepLinks } from "../session/initDeepLinks";
+import { SessionKeepingNotices } from "../session/SessionKeepingNotices";
 import { UpdateBanner, useUpdaterStore } from "../settings/updater";
 import { appVersion } from "../shell/app";
 import { listen } from "../shell/invoke";
@@ -346,6 +347,7 @@ function WorkspaceFrame({ alerts }: { alerts: AlertOverlayState }) {
       {/* The tab overflow menu and the web install prompt join here once they exist. */}
       <ToastHost />
       <LayoutSaveNotices />
+      <SessionKeepingNotices />
       {/* The activity detail dialog comes here once it exists; the push dock joins the alert overlays
           with push. */}
       <AlertOverlays state={alerts} />

@@ -1,14 +1,8 @@
 #include <libsecret/secret.h>
 #include <sodium.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <future>
-#include <thread>
-#include <memory>
-#include <mutex>
-#include <optional>
 
 #include "zuvo/glib/error.hpp"
 #include "zuvo/glib/ptr.hpp"
@@ -33,24 +27,34 @@ const SecretSchema* schema() {
 
 constexpr const char* kPurpose = "session-store";
 
-std::expected<SealingKey, std::string> decode(const char* text) {
+std::expected<SealingKey, KeyError> decode(const char* text) {
   SealingKey key{};
   std::size_t length = 0;
   if (sodium_base642bin(key.data(), key.size(), text, std::strlen(text), nullptr, &length, nullptr,
                         sodium_base64_VARIANT_ORIGINAL) != 0 ||
       length != key.size())
-    return std::unexpected(std::string("the stored key is malformed"));
+    return std::unexpected(KeyError{KeyFailure::refused, "the stored key is malformed"});
   return key;
 }
 
-constexpr std::chrono::seconds kAnswerTime{5};
+// No Secret Service to talk to, as against one that answered with a refusal.
+KeyFailure failureOf(const glib::ErrorSlot& error) {
+  const GError* e = error.get();
+  if (e != nullptr && e->domain == G_DBUS_ERROR &&
+      (e->code == G_DBUS_ERROR_SERVICE_UNKNOWN || e->code == G_DBUS_ERROR_NAME_HAS_NO_OWNER ||
+       e->code == G_DBUS_ERROR_SPAWN_EXEC_FAILED || e->code == G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND ||
+       e->code == G_DBUS_ERROR_NO_SERVER))
+    return KeyFailure::unavailable;
+  if (e != nullptr && e->domain == G_IO_ERROR && e->code == G_IO_ERROR_NOT_FOUND) return KeyFailure::unavailable;
+  return KeyFailure::refused;
+}
 
-std::expected<SealingKey, std::string> lookUpOrCreate(const std::string& identifier) {
-  if (sodium_init() < 0) return std::unexpected(std::string("libsodium is not usable"));
+std::expected<SealingKey, KeyError> lookUpOrCreate(const std::string& identifier) {
+  if (sodium_init() < 0) return std::unexpected(KeyError{KeyFailure::unavailable, "libsodium is not usable"});
   glib::ErrorSlot error;
   SecretPtr found(secret_password_lookup_sync(schema(), nullptr, error.out(), "application", identifier.c_str(),
                                               "purpose", kPurpose, nullptr));
-  if (error) return std::unexpected(error.text("Secret Service unavailable"));
+  if (error) return std::unexpected(KeyError{failureOf(error), error.text("Secret Service unavailable")});
   if (found) return decode(found.get());
 
   SealingKey key{};
@@ -61,46 +65,23 @@ std::expected<SealingKey, std::string> lookUpOrCreate(const std::string& identif
                                                      encoded.c_str(), nullptr, error.out(), "application",
                                                      identifier.c_str(), "purpose", kPurpose, nullptr);
   sodium_memzero(encoded.data(), encoded.size());
-  if (!stored || error) return std::unexpected(error.text("Secret Service refused the key"));
+  if (!stored || error) return std::unexpected(KeyError{failureOf(error), error.text("Secret Service refused the key")});
   return key;
 }
 
 }  // namespace
 
 KeySource secretServiceKeySource(std::string identifier) {
-  using Answer = std::expected<SealingKey, std::string>;
-  struct Asking {
-    std::mutex mutex;
-    std::optional<std::shared_future<Answer>> inFlight;
-  };
-  auto asking = std::make_shared<Asking>();
-  return [identifier = std::move(identifier), asking]() -> Answer {
+  return [identifier = std::move(identifier)]() -> std::expected<SealingKey, KeyError> {
     // Without a session bus there is no Secret Service; starting a bus of our own could only
     // end in a prompt nobody sees.
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (bus == nullptr || *bus == 0) return std::unexpected(std::string("Secret Service unavailable: no session bus"));
-    std::shared_future<Answer> answer;
-    {
-      std::lock_guard lock(asking->mutex);
-      if (!asking->inFlight) {
-        auto result = std::make_shared<std::promise<Answer>>();
-        asking->inFlight = result->get_future().share();
-        std::thread([identifier, result] {
-          auto key = lookUpOrCreate(identifier);
-          trace::startupMark(key ? "Secret Service key ready" : "Secret Service key unavailable");
-          result->set_value(std::move(key));
-        }).detach();
-        trace::startupMark("Secret Service key asked for");
-      }
-      answer = *asking->inFlight;
-    }
-    // A locked keyring may wait on its unlock prompt: the store does not wait that long now, and
-    // the next ask waits on the same look-up (one prompt), which may have answered meanwhile.
-    if (answer.wait_for(kAnswerTime) != std::future_status::ready)
-      return std::unexpected(std::string("Secret Service did not answer in time"));
-    std::lock_guard lock(asking->mutex);
-    asking->inFlight.reset();
-    return answer.get();
+    if (bus == nullptr || *bus == 0)
+      return std::unexpected(KeyError{KeyFailure::unavailable, "Secret Service unavailable: no session bus"});
+    trace::startupMark("Secret Service key asked for");
+    auto key = lookUpOrCreate(identifier);
+    trace::startupMark(key ? "Secret Service key ready" : "Secret Service key unavailable");
+    return key;
   };
 }
 

@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <map>
 #include <mutex>
 
+#include "sealing_keys.hpp"
 #include "store_file.hpp"
 #include "zuvo/bridge/args.hpp"
 
@@ -41,32 +44,85 @@ std::expected<fs::path, std::string> storePath(const std::string& folder, const 
   return fs::path(folder) / relative;
 }
 
-// One key for all stores of the process: kept once given; a failure is asked again next time
-// (a keyring may answer its unlock prompt late).
-KeySource cached(KeySource source) {
-  struct Cache {
-    std::mutex mutex;
-    std::optional<SealingKey> key;
-  };
-  auto cache = std::make_shared<Cache>();
-  return [cache, source = std::move(source)]() -> std::expected<SealingKey, std::string> {
-    std::lock_guard lock(cache->mutex);
-    if (cache->key) return *cache->key;
-    auto got = source ? source() : std::unexpected(std::string("no key source"));
-    if (got) cache->key = *got;
-    return got;
-  };
+Protection protectionOf(std::string path, const SealingKeys::Snapshot& keys) {
+  using State = SealingKeys::State;
+  if (keys.state == State::ready) return {std::move(path), "sealed", ""};
+  if (keys.state == State::failed && keys.failure)
+    return {std::move(path), "memoryOnly", keys.failure->failure == KeyFailure::unavailable ? "noKeyring" : "keyringRefused"};
+  return {std::move(path), "asking", "keyringSilent"};
+}
+
+// Tells the page where each store's protected values are, each change once; says so once on
+// stderr when they stay in memory.
+class ProtectionReporter {
+ public:
+  explicit ProtectionReporter(ProtectionReport report) : report_(std::move(report)) {}
+
+  void tell(const Protection& protection, std::string_view why) {
+    std::lock_guard lock(mutex_);
+    auto& last = told_[protection.path];
+    if (last == protection.state + "/" + protection.reason) return;
+    last = protection.state + "/" + protection.reason;
+    const bool inMemory = protection.state == "memoryOnly" || protection.reason == "keyringSilent";
+    if (inMemory && !std::exchange(toldStderr_, true))
+      std::cerr << "[store] protected values of " << protection.path << " stay in memory only: " << why << "\n";
+    if (report_) report_(protection);
+  }
+  // No report after this returns (the keyring may answer after the plugin has gone).
+  void close() {
+    std::lock_guard lock(mutex_);
+    report_ = nullptr;
+  }
+
+ private:
+  ProtectionReport report_;
+  std::mutex mutex_;
+  std::map<std::string, std::string, std::less<>> told_;
+  bool toldStderr_ = false;
+};
+
+// Tells where a just-loaded store keeps its protected values once the keyring has answered, and
+// that it has not answered yet if it takes longer than the patience (then again when it does).
+void tellWhenAnswered(const std::shared_ptr<SealingKeys>& keys, const std::shared_ptr<ProtectionReporter>& reporter,
+                      std::string path, std::chrono::milliseconds patience) {
+  keys->whenAnswered(patience, [keys, reporter, path](SealingKeys::Snapshot snapshot) {
+    reporter->tell(protectionOf(path, snapshot), snapshot.failure ? snapshot.failure->message : "the keyring has not answered");
+    if (snapshot.state == SealingKeys::State::asking) tellWhenAnswered(keys, reporter, path, std::chrono::minutes(10));
+  });
 }
 
 class StorePlugin final : public app::Plugin {
  public:
   StorePlugin(StoreBuilder settings, const context::ApplicationConfig& config, app::ResourceTable& resources)
       : settings_(std::move(settings)), identifier_(config.identifier), resources_(resources) {}
+  ~StorePlugin() override {
+    if (reporter_) reporter_->close();
+  }
+  StorePlugin(const StorePlugin&) = delete;
+  StorePlugin& operator=(const StorePlugin&) = delete;
   std::string_view name() const override { return "store"; }
 
   app::Status initialize(const Json&) override {
     folder_ = settings_.dataFolder().value_or(defaultDataFolder(identifier_));
-    keys_ = cached(settings_.keySource() ? settings_.keySource() : secretServiceKeySource(identifier_));
+    keys_ = std::make_shared<SealingKeys>(settings_.keySource() ? settings_.keySource() : secretServiceKeySource(identifier_));
+    reporter_ = std::make_shared<ProtectionReporter>(settings_.protectionReport());
+    // When the keyring answers, however late: the stores open what they read sealed and seal what
+    // they kept in memory, and the page hears of it.
+    keys_->onAnswer([open = std::weak_ptr(open_), reporter = reporter_](const SealingKeys::Snapshot& snapshot) {
+      const auto shelf = open.lock();
+      if (!shelf) return;
+      std::lock_guard lock(shelf->mutex);
+      for (auto& [path, store] : shelf->stores) {
+        if (!store->hasProtectedKeys()) continue;
+        if (snapshot.state == SealingKeys::State::ready) {
+          if (auto saved = store->keyArrived(); !saved)
+            std::cerr << "[store] " << path << " could not be saved after the keyring answered: " << saved.error() << "\n";
+        }
+        reporter->tell(protectionOf(path, snapshot), snapshot.failure ? snapshot.failure->message : "");
+      }
+    });
+    // Asked now, so that the key is usually there by the time the page loads its session.
+    keys_->ask();
     return {};
   }
 
@@ -124,8 +180,8 @@ class StorePlugin final : public app::Plugin {
   }
 
   void onExit() override {
-    std::lock_guard lock(mutex_);
-    for (auto& [path, store] : stores_)
+    std::lock_guard lock(open_->mutex);
+    for (auto& [path, store] : open_->stores)
       if (store->dirty()) (void)store->save();
   }
 
@@ -161,33 +217,42 @@ class StorePlugin final : public app::Plugin {
       }
     }
 
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(open_->mutex);
     std::shared_ptr<StoreFile> store;
-    if (auto it = stores_.find(*name); it != stores_.end()) {
+    if (auto it = open_->stores.find(*name); it != open_->stores.end()) {
       store = it->second;
       store->addProtectedKeys(protectedKeys);  // the list belongs to the file and only grows
     } else {
       std::error_code ec;
       fs::create_directories(path->parent_path(), ec);
-      if (ec) return std::unexpected("cannot create the data folder " + path->parent_path().string() + ": " + ec.message());
+      if (ec) {
+        std::string error = "cannot create the data folder " + path->parent_path().string() + ": " + ec.message();
+        if (!protectedKeys.empty()) reporter_->tell({*name, "memoryOnly", "noDataFolder"}, error);
+        return std::unexpected(error);
+      }
       ::chmod(folder_.c_str(), 0700);
       store = std::make_shared<StoreFile>(*name, path->string(), keys_);
       store->addProtectedKeys(protectedKeys);
       store->setDefaults(defaults);
       store->setAutoSave(autoSave);
       if (auto loaded = store->load(); !loaded) return std::unexpected(loaded.error());
-      stores_.emplace(*name, store);
+      open_->stores.emplace(*name, store);
+    }
+    if (store->hasProtectedKeys()) {
+      // Read before the keyring answered: what it held sealed opens later, and the page hears of it.
+      if (keys_->snapshot().state == SealingKeys::State::asking) reporter_->tell({*name, "asking", ""}, "");
+      tellWhenAnswered(keys_, reporter_, *name, settings_.keyringPatience());
     }
     const std::uint64_t rid = resources_.add(std::make_shared<StoreHandle>(StoreHandle{store}));
-    rids_[*name].push_back(rid);
+    open_->rids[*name].push_back(rid);
     return Json(rid);
   }
 
   CommandResult getStore(Invocation& inv) {
     auto name = bridge::stringArg(inv.args, "path");
     if (!name) return std::unexpected(name.error());
-    std::lock_guard lock(mutex_);
-    auto& rids = rids_[*name];
+    std::lock_guard lock(open_->mutex);
+    auto& rids = open_->rids[*name];
     std::erase_if(rids, [&](std::uint64_t rid) { return !resources_.get<StoreHandle>(rid); });
     if (rids.empty()) return Json(nullptr);
     return Json(rids.front());
@@ -213,10 +278,15 @@ class StorePlugin final : public app::Plugin {
   std::string identifier_;
   app::ResourceTable& resources_;
   std::string folder_;
-  KeySource keys_;
-  std::mutex mutex_;
-  std::map<std::string, std::shared_ptr<StoreFile>, std::less<>> stores_;
-  std::map<std::string, std::vector<std::uint64_t>, std::less<>> rids_;
+  std::shared_ptr<SealingKeys> keys_;
+  std::shared_ptr<ProtectionReporter> reporter_;
+  // Shared with the keyring's answer, which may come after the plugin has gone.
+  struct Shelf {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<StoreFile>, std::less<>> stores;
+    std::map<std::string, std::vector<std::uint64_t>, std::less<>> rids;
+  };
+  std::shared_ptr<Shelf> open_ = std::make_shared<Shelf>();
 };
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <utility>
 #include <sstream>
 
@@ -126,22 +125,21 @@ void removeLeftoverTemporaries(const std::string& path) {
   }
 }
 
-StoreFile::StoreFile(std::string name, std::string path, KeySource keys)
-    : name_(std::move(name)), path_(std::move(path)), keySource_(std::move(keys)) {
+StoreFile::StoreFile(std::string name, std::string path, std::shared_ptr<SealingKeys> keys)
+    : name_(std::move(name)), path_(std::move(path)), keys_(std::move(keys)) {
   if (sodium_init() < 0) std::abort();  // no safe randomness: nothing may be sealed
 }
 
-std::optional<SealingKey> StoreFile::keyLocked() {
-  if (!keyTried_) {
-    keyTried_ = true;
-    if (keySource_) {
-      auto key = keySource_();
-      if (key) key_ = *key;
-      else if (!std::exchange(toldNoKey_, true))
-        std::cerr << "[store] protected values of " << name_ << " stay in memory: " << key.error() << "\n";
-    }
-  }
-  return key_;
+std::expected<void, std::string> StoreFile::keyArrived() {
+  std::lock_guard lock(mutex_);
+  openStillSealedLocked();
+  if (!heldInMemory_) return {};
+  return saveLocked();
+}
+
+bool StoreFile::hasProtectedKeys() const {
+  std::lock_guard lock(mutex_);
+  return !protected_.empty();
 }
 
 std::expected<void, std::string> StoreFile::load() {
@@ -209,9 +207,10 @@ std::expected<void, std::string> StoreFile::save() {
 }
 
 std::expected<void, std::string> StoreFile::saveLocked() {
-  // Each save asks for a key it could not get before.
-  if (!key_) keyTried_ = false;
+  // Each save asks again for a key that could not be had before; the answer comes later.
+  if (!keyLocked() && !protected_.empty()) keys_->ask();
   openStillSealedLocked();
+  bool held = false;
   Json out = Json::object();
   for (const auto& [name, sealed] : stillSealed_) out[name] = sealed;
   for (const auto& [key, value] : values_.items()) {
@@ -220,12 +219,17 @@ std::expected<void, std::string> StoreFile::saveLocked() {
       continue;
     }
     const auto sealing = keyLocked();
-    if (!sealing || !value.is_string()) continue;  // without a key: memory only, never the clear text
+    if (!value.is_string()) continue;
+    if (!sealing) {
+      held = true;  // without a key: memory only, never the clear text
+      continue;
+    }
     out[key] = seal(*sealing, name_ + '\0' + key, value.get_ref<const std::string&>());
   }
   auto written = writeFileAtomically(path_, out.dump(2) + "\n");
   if (!written) return written;
   dirty_ = false;
+  heldInMemory_ = held;
   return {};
 }
 
@@ -237,15 +241,19 @@ void StoreFile::addProtectedKeys(const std::vector<std::string>& names) {
     const auto it = values_.find(name);
     if (it == values_.end() || !it->is_string() || !it->get_ref<const std::string&>().starts_with(kProtectedPrefix)) continue;
     const auto key = keyLocked();
-    auto opened = key ? unseal(*key, name_ + '\0' + name, it->get_ref<const std::string&>())
-                      : std::expected<std::string, std::string>(std::unexpected(std::string("no key")));
-    if (opened) *it = *opened;
+    if (!key) {
+      stillSealed_[name] = it->get<std::string>();  // opened when the key comes
+      values_.erase(it);
+      continue;
+    }
+    if (auto opened = unseal(*key, name_ + '\0' + name, it->get_ref<const std::string&>())) *it = *opened;
     else values_.erase(it);
   }
 }
 
-std::optional<Json> StoreFile::get(const std::string& key) const {
+std::optional<Json> StoreFile::get(const std::string& key) {
   std::lock_guard lock(mutex_);
+  if (stillSealed_.contains(key)) openStillSealedLocked();
   const auto it = values_.find(key);
   if (it == values_.end()) return std::nullopt;
   return *it;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sealing_keys.hpp"
 #include "zuvo/plugins/store.hpp"
 
 namespace zuvo::plugins::store {
@@ -29,8 +30,9 @@ void removeLeftoverTemporaries(const std::string& path);
 
 class StoreFile {
  public:
-  // `name` is the page's path ("session.json"), `path` the file.
-  StoreFile(std::string name, std::string path, KeySource keys);
+  // `name` is the page's path ("session.json"), `path` the file. Nothing waits on `keys`: what
+  // cannot be opened or sealed yet is kept as it is until `keyArrived`.
+  StoreFile(std::string name, std::string path, std::shared_ptr<SealingKeys> keys);
 
   // Reads the file (a missing one is created from the defaults), after removing what cut-off
   // saves left behind. A file that does not parse as a JSON object is moved aside and the error
@@ -42,8 +44,13 @@ class StoreFile {
   void setDefaults(Json defaults) { defaults_ = std::move(defaults); }
   void setAutoSave(bool on) { autoSave_ = on; }
 
+  // The key has come: values read sealed are opened, and values kept in memory for want of it
+  // are sealed and saved.
+  std::expected<void, std::string> keyArrived();
+  [[nodiscard]] bool hasProtectedKeys() const;
+
   // The values as the page sees them (protected ones in the clear).
-  std::optional<Json> get(const std::string& key) const;
+  std::optional<Json> get(const std::string& key);
   std::expected<void, std::string> set(const std::string& key, Json value);
   bool remove(const std::string& key);
   void clear();
@@ -62,20 +69,19 @@ class StoreFile {
  private:
   std::expected<void, std::string> readLocked();
   std::expected<void, std::string> saveLocked();
-  std::optional<SealingKey> keyLocked();
+  std::optional<SealingKey> keyLocked() const { return keys_->key(); }
 
   std::string name_;
   std::string path_;
-  KeySource keySource_;
+  std::shared_ptr<SealingKeys> keys_;
   mutable std::mutex mutex_;
   Json values_ = Json::object();
   Json defaults_ = Json::object();
   std::set<std::string> protected_;
   bool autoSave_ = false;
   bool dirty_ = false;
-  std::optional<SealingKey> key_;
-  bool keyTried_ = false;
-  bool toldNoKey_ = false;
+  // Protected values the last save left out of the file for want of a key.
+  bool heldInMemory_ = false;
   // Sealed values read while no key could be had: never erased, written back as they are, and
   // opened once the key comes (a later save asks for it again).
   std::map<std::string, std::string> stillSealed_;

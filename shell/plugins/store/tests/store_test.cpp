@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,25 +36,84 @@ std::string readText(const fs::path& path) {
   return text.str();
 }
 
-KeySource fixedKey(std::uint8_t seed) {
-  return [seed]() -> std::expected<SealingKey, std::string> {
-    SealingKey key{};
-    key.fill(seed);
-    return key;
-  };
+SealingKey keyOf(std::uint8_t seed) {
+  SealingKey key{};
+  key.fill(seed);
+  return key;
 }
 
-KeySource noKey() {
-  return []() -> std::expected<SealingKey, std::string> { return std::unexpected(std::string("no Secret Service")); };
+KeySource fixedKey(std::uint8_t seed) {
+  return [seed]() -> std::expected<SealingKey, KeyError> { return keyOf(seed); };
 }
+
+KeySource noKey(KeyFailure failure = KeyFailure::unavailable) {
+  return [failure]() -> std::expected<SealingKey, KeyError> { return std::unexpected(KeyError{failure, "no key"}); };
+}
+
+// A keyring whose answers the test hands out one at a time: each ask waits until `answer` is
+// called (an unlock prompt answered late), or takes the answer queued for it.
+class LateKeyring {
+ public:
+  KeySource source() {
+    return [shared = shared_]() -> std::expected<SealingKey, KeyError> {
+      std::unique_lock lock(shared->mutex);
+      ++shared->asks;
+      shared->changed.notify_all();
+      shared->changed.wait(lock, [&] { return !shared->answers.empty(); });
+      auto answer = shared->answers.front();
+      shared->answers.erase(shared->answers.begin());
+      return answer;
+    };
+  }
+  void answer(std::expected<SealingKey, KeyError> answer) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->answers.push_back(std::move(answer));
+    shared_->changed.notify_all();
+  }
+  bool waitForAsks(int count) {
+    std::unique_lock lock(shared_->mutex);
+    return shared_->changed.wait_for(lock, std::chrono::seconds(20), [&] { return shared_->asks >= count; });
+  }
+  ~LateKeyring() {
+    // Nothing is left waiting on a keyring the test has gone from.
+    for (int i = 0; i < 8; ++i) answer(std::unexpected(KeyError{KeyFailure::refused, "test over"}));
+  }
+
+ private:
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int asks = 0;
+    std::vector<std::expected<SealingKey, KeyError>> answers;
+  };
+  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+};
 
 class Session {
  public:
   Session(const fs::path& folder, KeySource keys) {
-    plugin_ = buildStorePlugin(newStoreBuilder().dataFolder(folder.string()).keySource(std::move(keys)), context_.config,
-                               *resources_);
+    plugin_ = buildStorePlugin(newStoreBuilder()
+                                   .dataFolder(folder.string())
+                                   .keySource(std::move(keys))
+                                   .keyringPatience(std::chrono::milliseconds(20))
+                                   .onProtection([this](const Protection& p) {
+                                     std::lock_guard lock(reportsMutex_);
+                                     reports_.push_back(p.path + " " + p.state + " " + p.reason);
+                                     reported_.notify_all();
+                                   }),
+                               context_.config, *resources_);
     EXPECT_TRUE(plugin_->initialize(nullptr).has_value());
     for (auto& c : plugin_->commands()) commands_.emplace(c.name, std::move(c));
+  }
+  // Waits until the page has been told `report` ("session.json sealed ").
+  bool told(const std::string& report) {
+    std::unique_lock lock(reportsMutex_);
+    return reported_.wait_for(lock, std::chrono::seconds(20),
+                              [&] { return std::ranges::find(reports_, report) != reports_.end(); });
+  }
+  std::vector<std::string> reports() {
+    std::lock_guard lock(reportsMutex_);
+    return reports_;
   }
   CommandResult call(const std::string& name, Json args) {
     bridge::Invocation inv;
@@ -63,17 +125,29 @@ class Session {
     EXPECT_TRUE(r.has_value()) << name << ": " << (r ? "" : r.error());
     return r ? std::get<Json>(*r) : Json();
   }
-  std::uint64_t loadSession(bool autoSave = true) {
+  std::uint64_t loadSessionNow(bool autoSave = true) {
     return ok("load", {{"path", "session.json"},
                        {"options", {{"autoSave", autoSave}, {"defaults", Json::object()},
                                     {"protectedKeys", {"zuvo:accessToken", "zuvo:refreshToken"}}}}})
         .get<std::uint64_t>();
+  }
+  // Loaded, and the keyring has answered.
+  std::uint64_t loadSession(bool autoSave = true) {
+    const auto rid = loadSessionNow(autoSave);
+    std::unique_lock lock(reportsMutex_);
+    EXPECT_TRUE(reported_.wait_for(lock, std::chrono::seconds(20), [&] {
+      return std::ranges::any_of(reports_, [](const std::string& r) { return r.find(" asking ") == std::string::npos; });
+    })) << "the keyring's answer was never told";
+    return rid;
   }
   app::ResourceTable& resources() { return *resources_; }
 
  private:
   context::ApplicationContext context_ = app::testing::testContext();
   std::shared_ptr<app::ResourceTable> resources_ = std::make_shared<app::ResourceTable>();
+  std::mutex reportsMutex_;
+  std::condition_variable reported_;
+  std::vector<std::string> reports_;
   std::unique_ptr<app::Plugin> plugin_;
   std::map<std::string, app::Command> commands_;
 };
@@ -87,6 +161,14 @@ class StoreTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
   fs::path file() const { return folder_ / "session.json"; }
+  // A session file whose refresh token "refresh-1" is sealed with key 7; its sealed text.
+  std::string saveSealedRefreshToken() {
+    Session first(folder_, fixedKey(7));
+    const auto rid = first.loadSession();
+    first.ok("set", {{"rid", rid}, {"key", "zuvo:refreshToken"}, {"value", "refresh-1"}});
+    first.ok("save", {{"rid", rid}});
+    return Json::parse(readText(file()))["zuvo:refreshToken"].get<std::string>();
+  }
   fs::path folder_;
 };
 
@@ -212,35 +294,79 @@ TEST_F(StoreTest, WithoutASecretServiceProtectedKeysStayInMemoryOnly) {
   EXPECT_EQ(Json::parse(readText(file())), (Json{{"zuvo:user", "{}"}}));
 }
 
-TEST_F(StoreTest, AValueThatCannotBeOpenedNowStaysSealedUntilTheKeyComes) {
-  {
-    Session first(folder_, fixedKey(7));
-    const auto rid = first.loadSession();
-    first.ok("set", {{"rid", rid}, {"key", "zuvo:refreshToken"}, {"value", "refresh-1"}});
-    first.ok("save", {{"rid", rid}});
-  }
-  const std::string sealed = Json::parse(readText(file()))["zuvo:refreshToken"].get<std::string>();
-  // The keyring answers only from the third ask on (an unlock prompt answered late).
-  auto asks = std::make_shared<int>(0);
-  Session slow(folder_, [asks]() -> std::expected<SealingKey, std::string> {
-    if (++*asks < 3) return std::unexpected(std::string("Secret Service did not answer in time"));
-    SealingKey key{};
-    key.fill(7);
-    return key;
-  });
-  const auto rid = slow.loadSession(false);
+TEST_F(StoreTest, ASlowKeyringDelaysNothingAndTheSessionOpensWhenItAnswers) {
+  const std::string sealed = saveSealedRefreshToken();
+  LateKeyring keyring;
+  Session slow(folder_, keyring.source());
+  ASSERT_TRUE(keyring.waitForAsks(1));
+  // The keyring sits on its prompt: the load, reads and saves answer at once.
+  const auto rid = slow.loadSessionNow(false);
+  EXPECT_TRUE(slow.told("session.json asking keyringSilent"));
+  EXPECT_EQ(slow.reports().front(), "session.json asking ") << "read before the keyring answered, and not told at once";
   EXPECT_EQ(slow.ok("get", {{"rid", rid}, {"key", "zuvo:refreshToken"}}), Json::array({nullptr, false}));
-  slow.ok("set", {{"rid", rid}, {"key", "zuvo:user"}, {"value", "{}"}});
-  slow.ok("save", {{"rid", rid}});  // second ask: still no key; the sealed value is written back as it was
-  EXPECT_EQ(Json::parse(readText(file()))["zuvo:refreshToken"], sealed);
-  slow.ok("save", {{"rid", rid}});  // third ask: the key has come, the value opens
+  slow.ok("set", {{"rid", rid}, {"key", "zuvo:accessToken"}, {"value", kToken}});
+  slow.ok("save", {{"rid", rid}});
+  Json saved = Json::parse(readText(file()));
+  EXPECT_EQ(saved["zuvo:refreshToken"], sealed) << "a value not opened yet was not kept as it was";
+  EXPECT_FALSE(saved.contains("zuvo:accessToken")) << "a token reached the file without its key";
+
+  keyring.answer(keyOf(7));
+  ASSERT_TRUE(slow.told("session.json sealed "));
   EXPECT_EQ(slow.ok("get", {{"rid", rid}, {"key", "zuvo:refreshToken"}}), Json::array({"refresh-1", true}));
-  EXPECT_EQ(Json::parse(readText(file())).count("zuvo:refreshToken"), 1u);
+  saved = Json::parse(readText(file()));
+  EXPECT_EQ(unseal(keyOf(7), std::string("session.json") + '\0' + "zuvo:accessToken",
+                   saved["zuvo:accessToken"].get<std::string>()).value_or(""),
+            kToken);
+  EXPECT_EQ(readText(file()).find(kToken), std::string::npos);
+}
+
+TEST_F(StoreTest, AKeyringThatRefusedIsAskedAgainAtTheNextSave) {
+  const std::string sealed = saveSealedRefreshToken();
+  LateKeyring keyring;
+  keyring.answer(std::unexpected(KeyError{KeyFailure::refused, "prompt dismissed"}));
+  Session s(folder_, keyring.source());
+  const auto rid = s.loadSession(false);
+  EXPECT_TRUE(s.told("session.json memoryOnly keyringRefused"));
+  EXPECT_EQ(s.ok("get", {{"rid", rid}, {"key", "zuvo:refreshToken"}}), Json::array({nullptr, false}));
+  s.ok("set", {{"rid", rid}, {"key", "zuvo:user"}, {"value", "{}"}});
+  s.ok("save", {{"rid", rid}});  // asks again; the keyring answers later
+  ASSERT_TRUE(keyring.waitForAsks(2));
+  EXPECT_EQ(Json::parse(readText(file()))["zuvo:refreshToken"], sealed);
+  keyring.answer(keyOf(7));
+  ASSERT_TRUE(s.told("session.json sealed "));
+  EXPECT_EQ(s.ok("get", {{"rid", rid}, {"key", "zuvo:refreshToken"}}), Json::array({"refresh-1", true}));
 
   // Only a value that fails authentication with the key counts as tampered.
   Session other(folder_, fixedKey(9));
   const auto otherRid = other.loadSession();
   EXPECT_EQ(other.ok("get", {{"rid", otherRid}, {"key", "zuvo:refreshToken"}}), Json::array({nullptr, false}));
+}
+
+TEST_F(StoreTest, ThePageIsToldWhySessionsStayInMemory) {
+  fs::create_directories(folder_);
+  std::ofstream(folder_ / "not-a-folder") << "x";
+  const struct {
+    const char* name;
+    fs::path folder;
+    KeySource keys;
+    const char* told;
+  } cases[] = {
+      {"sealed", folder_ / "a", fixedKey(7), "session.json sealed "},
+      {"no Secret Service", folder_ / "b", noKey(KeyFailure::unavailable), "session.json memoryOnly noKeyring"},
+      {"refused", folder_ / "c", noKey(KeyFailure::refused), "session.json memoryOnly keyringRefused"},
+      {"no data folder", folder_ / "not-a-folder" / "data", fixedKey(7), "session.json memoryOnly noDataFolder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s(c.folder, c.keys);
+    (void)s.call("load", {{"path", "session.json"}, {"options", {{"protectedKeys", {"zuvo:refreshToken"}}}}});
+    EXPECT_TRUE(s.told(c.told));
+    // A store without protected keys is not a matter for the page.
+    if (std::string(c.name) != "no data folder") {
+      s.ok("load", {{"path", "prefs.json"}});
+      for (const auto& report : s.reports()) EXPECT_FALSE(report.starts_with("prefs.json")) << report;
+    }
+  }
 }
 
 TEST_F(StoreTest, CorruptFileIsKeptAsideAndReported) {
@@ -272,7 +398,7 @@ TEST_F(StoreTest, KilledDuringSavesTheFileAlwaysParses) {
   fs::create_directories(folder_);
   {
     // The file exists before the first kill: from then on it must always be whole.
-    StoreFile first("session.json", file().string(), fixedKey(7));
+    StoreFile first("session.json", file().string(), std::make_shared<SealingKeys>(fixedKey(7)));
     ASSERT_TRUE(first.load().has_value());
   }
   std::mt19937 random(12345);
@@ -280,7 +406,9 @@ TEST_F(StoreTest, KilledDuringSavesTheFileAlwaysParses) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      StoreFile store("session.json", file().string(), fixedKey(7));
+      auto keys = std::make_shared<SealingKeys>(fixedKey(7));
+      keys->ask();
+      StoreFile store("session.json", file().string(), keys);
       store.addProtectedKeys({"zuvo:accessToken"});
       if (!store.load()) ::_exit(2);
       for (int i = 0;; ++i) {
@@ -301,7 +429,7 @@ TEST_F(StoreTest, KilledDuringSavesTheFileAlwaysParses) {
     EXPECT_EQ(readText(file()).find(kToken), std::string::npos);
   }
   // What cut-off saves left behind goes at the next load.
-  StoreFile next("session.json", file().string(), fixedKey(7));
+  StoreFile next("session.json", file().string(), std::make_shared<SealingKeys>(fixedKey(7)));
   ASSERT_TRUE(next.load().has_value());
   for (const auto& entry : fs::directory_iterator(folder_))
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
@@ -324,9 +452,9 @@ TEST(SecretService, KeyIsCreatedOnceAndSealsAcrossRestarts) {
   const fs::path folder = fs::temp_directory_path() / ("zuvo-store-secret-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   auto first = secretServiceKeySource("com.zuvo.terminal.test")();
-  ASSERT_TRUE(first.has_value()) << first.error();
+  ASSERT_TRUE(first.has_value()) << first.error().message;
   auto again = secretServiceKeySource("com.zuvo.terminal.test")();
-  ASSERT_TRUE(again.has_value()) << again.error();
+  ASSERT_TRUE(again.has_value()) << again.error().message;
   EXPECT_EQ(*first, *again);
   {
     Session s(folder, secretServiceKeySource("com.zuvo.terminal.test"));

@@ -72,4 +72,14 @@ export const de: DictionaryShape<typeof en> = {
     error: "Deine E-Mail konnte nicht gespeichert werden. Bitte versuche es erneut.",
     dismiss: "Schließen",
   },
+  sessionKeeping: {
+    keyringSilent:
+      "Der Schlüsselbund hat noch nicht geantwortet: Deine Sitzung wird bis dahin nur im Arbeitsspeicher gehalten.",
+    noKeyring:
+      "Kein Schlüsselbund kann deine Sitzung schützen: Sie wird nur im Arbeitsspeicher gehalten, nach einem Neustart meldest du dich erneut an.",
+    keyringRefused:
+      "Der Schlüsselbund hat den Schutz deiner Sitzung abgelehnt: Sie wird nur im Arbeitsspeicher gehalten, nach einem Neustart meldest du dich erneut an.",
+    noDataFolder:
+      "In den Datenordner des Programms kann nicht geschrieben werden: Deine Sitzung wird nur im Arbeitsspeicher gehalten, nach einem Neustart meldest du dich erneut an.",
+  },
 };

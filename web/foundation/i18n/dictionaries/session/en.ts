@@ -1,4 +1,4 @@
-// Texts of the sign-in forms, the sign-in dialog and the add-e-mail banner.
+// Texts of the sign-in forms, the sign-in dialog, the add-e-mail banner and where the session is kept.
 export const en = {
   auth: {
     login: {
@@ -68,5 +68,14 @@ export const en = {
     taken: "That email already has an account. Sign in with it, then link Apple in Settings.",
     error: "Couldn't save your email. Please try again.",
     dismiss: "Dismiss",
+  },
+  sessionKeeping: {
+    keyringSilent: "The keyring has not answered yet: your session is kept in memory only until it does.",
+    noKeyring:
+      "No keyring is available to protect your session: it is kept in memory only, and you will sign in again after a restart.",
+    keyringRefused:
+      "The keyring refused to protect your session: it is kept in memory only, and you will sign in again after a restart.",
+    noDataFolder:
+      "The program's data folder cannot be written: your session is kept in memory only, and you will sign in again after a restart.",
   },
 };

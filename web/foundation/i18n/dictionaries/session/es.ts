@@ -71,4 +71,13 @@ export const es: DictionaryShape<typeof en> = {
     error: "No se pudo guardar tu correo. Inténtalo de nuevo.",
     dismiss: "Cerrar",
   },
+  sessionKeeping: {
+    keyringSilent: "El llavero aún no ha respondido: tu sesión se guarda solo en memoria hasta que lo haga.",
+    noKeyring:
+      "No hay ningún llavero que proteja tu sesión: se guarda solo en memoria y tendrás que volver a iniciar sesión tras reiniciar.",
+    keyringRefused:
+      "El llavero se negó a proteger tu sesión: se guarda solo en memoria y tendrás que volver a iniciar sesión tras reiniciar.",
+    noDataFolder:
+      "No se puede escribir en la carpeta de datos del programa: tu sesión se guarda solo en memoria y tendrás que volver a iniciar sesión tras reiniciar.",
+  },
 };

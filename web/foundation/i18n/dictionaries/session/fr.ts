@@ -71,4 +71,14 @@ export const fr: DictionaryShape<typeof en> = {
     error: "Impossible d'enregistrer votre e-mail. Veuillez réessayer.",
     dismiss: "Fermer",
   },
+  sessionKeeping: {
+    keyringSilent:
+      "Le trousseau n'a pas encore répondu : votre session est gardée en mémoire seulement jusqu'à sa réponse.",
+    noKeyring:
+      "Aucun trousseau ne peut protéger votre session : elle est gardée en mémoire seulement, et vous vous reconnecterez après un redémarrage.",
+    keyringRefused:
+      "Le trousseau a refusé de protéger votre session : elle est gardée en mémoire seulement, et vous vous reconnecterez après un redémarrage.",
+    noDataFolder:
+      "Le dossier de données du programme n'est pas accessible en écriture : votre session est gardée en mémoire seulement, et vous vous reconnecterez après un redémarrage.",
+  },
 };
