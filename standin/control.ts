@@ -25,6 +25,12 @@ export interface ScriptedStream {
   gapMs?: number;
   /** What happens after the last frame: finish the response, stay open and silent, or cut the connection. */
   after?: "end" | "stall" | "break";
+  /**
+   * In-process only: what happens after the last frame waits until this settles. A browser drops
+   * the body bytes a page has not read yet when the connection breaks, so a test that wants the
+   * page to keep the frames before a break releases it once the page shows them.
+   */
+  until?: Promise<void>;
 }
 
 export interface ScriptedAnswer {

@@ -99,7 +99,8 @@ export class SseWriter {
 
   /**
    * Cuts the connection without finishing the response (a broken stream), once what was written
-   * has reached the socket: a reader sees every frame sent before the break, then the failure.
+   * has reached the socket. A browser's fetch drops what its page has not read yet when the body
+   * fails, so only the frames the page read before the break are sure to reach it.
    */
   async break(): Promise<void> {
     if (!this.isClosed) await new Promise<void>((resolve) => this.res.write("", () => resolve()));

@@ -180,6 +180,42 @@ describe("stand-in", () => {
     await expect(call("/items/1")).rejects.toThrow();
   });
 
+  it("holds the break of a scripted stream until it is released", async () => {
+    let release = () => {};
+    const until = new Promise<void>((resolve) => {
+      release = resolve;
+    });
+    standin.script({
+      method: "GET",
+      path: "/stream",
+      times: 1,
+      stream: { frames: [{ data: "a" }], after: "break", until },
+    });
+    let closed = false;
+    const opened = new Promise<{ first: string; completed: Promise<boolean> }>((resolve, reject) => {
+      const req = httpsRequest(`${standin.url}/stream`, { ca }, (res) => {
+        const completed = new Promise<boolean>((done) =>
+          res.on("close", () => {
+            closed = true;
+            done(res.complete);
+          }),
+        );
+        res.on("error", () => {});
+        res.setEncoding("utf8");
+        res.once("data", (first: string) => resolve({ first, completed }));
+      });
+      req.on("error", reject);
+      req.end();
+    });
+    const { first, completed } = await opened;
+    expect(first).toBe("data: a\n\n");
+    // A whole other exchange later the stream is still open: the break waits for its release.
+    await call("/items/1");
+    expect(closed).toBe(false);
+    release();
+    expect(await completed).toBe(false);
+  });
+
   it("is steered over its control endpoints", async () => {
     const scripted = await call("/__standin/script", {
       method: "POST",

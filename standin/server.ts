@@ -115,6 +115,7 @@ async function answerScripted(
         await writer.write(frame);
       }
     }
+    if (answer.stream.until) await answer.stream.until;
     const after = answer.stream.after ?? "end";
     if (after === "break") await writer.break();
     else if (after === "stall") await writer.stall();

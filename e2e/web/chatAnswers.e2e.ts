@@ -40,9 +40,17 @@ async function ask(page: Page, question: string): Promise<void> {
 
 const chatPosts = () => standin.log().filter((r) => r.method === "POST" && r.path === "/chat/stream").length;
 
-/** The next chat answer: these frames, `gapMs` apart, then the end of the body or a break. */
-function scriptAnswer(frames: SseEvent[], gapMs: number, after: "end" | "break" = "end"): void {
-  standin.script({ method: "POST", path: "/chat/stream", times: 1, stream: { frames, gapMs, after } });
+/**
+ * The next chat answer: these frames, `gapMs` apart, then the end of the body or a break, once
+ * `until` settles when given.
+ */
+function scriptAnswer(
+  frames: SseEvent[],
+  gapMs: number,
+  after: "end" | "break" = "end",
+  until?: Promise<void>,
+): void {
+  standin.script({ method: "POST", path: "/chat/stream", times: 1, stream: { frames, gapMs, after, until } });
 }
 
 /** The frames of a scripted answer: its text deltas, then the done frame. */
@@ -55,6 +63,12 @@ test("an answer whose body breaks keeps its text, says it was interrupted, and a
   const { page } = tracked;
   await signUp(page, "answers");
   await rail(page).getByTestId("chat-welcome").waitFor();
+  // The break waits until the page shows the text: a browser drops what its page has not read yet
+  // when the connection breaks, and an answer with nothing read is asked again by the transport.
+  let breakBody = () => {};
+  const shown = new Promise<void>((resolve) => {
+    breakBody = resolve;
+  });
   scriptAnswer(
     [
       { data: { toolStep: { tool: "get_realtime_quote", status: "completed", args: { symbol: "NVDA" } } } },
@@ -63,12 +77,18 @@ test("an answer whose body breaks keeps its text, says it was interrupted, and a
     ],
     30,
     "break",
+    shown,
   );
   const before = chatPosts();
   await ask(page, "How did NVDA trade?");
-  const broken = rail(page).getByTestId("answer-interrupted");
-  await broken.waitFor({ timeout: 15_000 });
   const answer = rail(page).locator('[data-testid="answer"]').last();
+  try {
+    await answer.getByText(/NVDA opened higher, then gave back most of the gain/).waitFor();
+  } finally {
+    breakBody();
+  }
+  const broken = rail(page).getByTestId("answer-interrupted");
+  await broken.waitFor();
   assert.match((await answer.textContent()) ?? "", /NVDA opened higher, then gave back most of the gain/);
   assert.match((await broken.textContent()) ?? "", /Answer interrupted/);
   assert.equal(await answer.getByRole("button", { name: "Copy" }).count(), 0, "no finished-answer footer");
