@@ -3,9 +3,16 @@ import { startAlertRulesPolling, useAlertRulesStore } from "../alerts";
 import { API_BASE_URL } from "../session/api";
 import { useAuthStore } from "../session/authStore";
 import type { User } from "../session/types";
+import { useUpdaterStore } from "../settings/updater";
 import { invoke } from "../shell/invoke";
 import { analytics } from "../telemetry";
-import { AppShell, bootStage, fetchAppVersion, SESSION_INIT_GUARD_MS } from "./AppShell";
+import {
+  AppShell,
+  bootStage,
+  fetchAppVersion,
+  SESSION_INIT_GUARD_MS,
+  UPDATE_CHECK_DELAY_MS,
+} from "./AppShell";
 import { installResizeObserver } from "./layout/testDock";
 import { resetLayoutStoreForTests, useLayoutStore } from "./layout/useLayoutStore";
 import { LAST_OPEN_DAY_KEY, LAST_OPEN_TS_KEY } from "./workspaces/operations";
@@ -175,6 +182,33 @@ describe("alert rules", () => {
       expect(vi.mocked(startAlertRulesPolling)).toHaveBeenCalledTimes(1);
     } finally {
       useAlertRulesStore.setState(original, true);
+    }
+  });
+});
+
+describe("update check", () => {
+  it("runs 3 s after sign-in, and not when the user signs out before", () => {
+    const checkForUpdates = vi.fn(async () => {});
+    const original = useUpdaterStore.getState();
+    useUpdaterStore.setState({ checkForUpdates });
+    try {
+      setSession({ isInitialized: true, isAuthenticated: true, user, initialize: vi.fn(async () => {}) });
+      const { unmount } = render(<AppShell />);
+      act(() => vi.advanceTimersByTime(UPDATE_CHECK_DELAY_MS - 1));
+      expect(checkForUpdates).not.toHaveBeenCalled();
+      act(() => vi.advanceTimersByTime(1));
+      expect(checkForUpdates).toHaveBeenCalledTimes(1);
+      unmount();
+
+      checkForUpdates.mockClear();
+      setSession({ isInitialized: true, isAuthenticated: true, user, initialize: vi.fn(async () => {}) });
+      render(<AppShell />);
+      act(() => vi.advanceTimersByTime(UPDATE_CHECK_DELAY_MS - 1));
+      act(() => useAuthStore.setState({ isAuthenticated: false, user: null }));
+      act(() => vi.advanceTimersByTime(UPDATE_CHECK_DELAY_MS));
+      expect(checkForUpdates).not.toHaveBeenCalled();
+    } finally {
+      useUpdaterStore.setState(original, true);
     }
   });
 });
