@@ -66,6 +66,7 @@ describe("deep links and Google sign-in", () => {
     assert.equal((await desktop.windows("Zuvo Terminal")).length, 1);
 
     // Google: the provider's page goes to the desktop's https handler; completing it signs in.
+    await session.screenshot("deep-links-sign-in-providers");
     await session.execute("document.querySelector('[data-testid=sign-in-google]').click();");
     const url = await waitFor("Google's page at the https handler", async () => {
       const lines = existsSync(caught) ? readFileSync(caught, "utf8").trim().split("\n") : [];
