@@ -1,6 +1,7 @@
 import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { forwardPointerDrag } from "../../workspace/layout/touchDragForward";
 import { useAssetStore } from "..";
 import type { WatchlistAsset, WatchlistFolder, WatchlistGroup } from "../types";
 import { ManagerDialog } from "./ManagerDialog";
@@ -111,5 +112,22 @@ describe("watchlist pane", () => {
       ["B", "B$9.00+1.00%"],
       ["C", "C$10.00+1.00%"],
     ]);
+  });
+
+  it("takes a touch drag of a dock tab on a folder", async () => {
+    show([entry("A")], [folder]);
+    render(<WatchlistPane onResizeStart={() => {}} resizeHandlePosition="bottom" />);
+    const row = screen.getByTestId("watchlist-folder");
+    document.elementFromPoint = () => row;
+    forwardPointerDrag(9, JSON.stringify({ symbol: "NVDA", type: "STOCK", name: "Nvidia" }));
+    for (const type of ["pointermove", "pointerup"]) {
+      const event = new MouseEvent(type, { bubbles: true, clientX: 1, clientY: 1 });
+      Object.defineProperty(event, "pointerId", { value: 9 });
+      act(() => {
+        document.body.dispatchEvent(event);
+      });
+    }
+    await waitFor(() => expect(useAssetStore.getState().folders[0]?.items).toEqual(["A", "NVDA"]));
+    expect(useAssetStore.getState().watchlist.map((e) => e.symbol)).toContain("NVDA");
   });
 });

@@ -28,6 +28,7 @@ import {
 import { assetFromParams } from "./panelIds";
 import { PANEL_COMPONENTS } from "./panelRegistry";
 import { DefaultTab, TAB_COMPONENTS, Watermark } from "./tabs";
+import { forwardPointerDrag } from "./touchDragForward";
 import { useLayoutStore } from "./useLayoutStore";
 
 /** How many groups the dock may hold before a drop that would split it is refused. */
@@ -77,6 +78,7 @@ export function dropAsset(
 
 /** Registers the group limit, the asset drop and the asset drag source on a ready dock. */
 export function registerDockDragAndDrop(api: DockviewApi): DockviewIDisposable[] {
+  let stopForwarding: (() => void) | null = null;
   const refuseExtraGroup = (event: {
     kind: DockviewGroupDropLocation;
     position: Position;
@@ -110,9 +112,12 @@ export function registerDockDragAndDrop(api: DockviewApi): DockviewIDisposable[]
       }
       setDraggedAsset(json);
       setAssetDragActive(true);
-      // Pointer-driven (touch) drags are forwarded to the explorer's watchlist drop targets here once
-      // the explorer exists.
+      // A pointer-driven (touch) drag has no drag data: the watchlist's drop targets get it forwarded.
+      stopForwarding?.();
+      const native = event.nativeEvent;
+      stopForwarding = "pointerId" in native ? forwardPointerDrag(native.pointerId, json) : null;
     }),
+    { dispose: () => stopForwarding?.() },
   ];
 }
 
