@@ -26,7 +26,8 @@ export function TemplatePicker() {
       onClose={close}
       title={t("templatePicker.title")}
       size="md"
-      zIndexClassName="z-[60]"
+      // Above the command palette's layer (z-[200]), which may have opened it.
+      zIndexClassName="z-[210]"
       testId="template-picker"
     >
       {/* Mounted per opening: closing forgets the pending choice. */}
