@@ -1,6 +1,7 @@
 // The keyboard-shortcut table of the settings tab. It only documents: the shortcuts themselves
 // belong to the workspace shell and the chat.
 import type { TranslationKey } from "../foundation/i18n";
+import { shortcutKeys } from "../workspace/command/shortcuts";
 
 /** A cap drawn from the platform's modifier names, a translated word, or a literal key. */
 export type KeyCap =
@@ -26,27 +27,30 @@ const DELETE: KeyCap = { kind: "delete" };
 const CLICK: KeyCap = { kind: "word", key: "settings.shortcuts.key.click" };
 const RIGHT_CLICK: KeyCap = { kind: "word", key: "g8.rightClick" };
 const key = (text: string): KeyCap => ({ kind: "literal", text });
+/** The caps of one of the shell's shortcuts, from the shell's own table. */
+const shell = (id: string, row = 0): KeyCap[] =>
+  shortcutKeys(id, row).map((name) => (name === "Mod" ? MOD : name === "Shift" ? SHIFT : key(name)));
 
 export const SHORTCUT_GROUPS: readonly ShortcutGroup[] = [
   {
     title: "settings.shortcuts.group.navigation",
     rows: [
-      { keys: [MOD, key("K")], label: "settings.shortcuts.action.palette" },
-      { keys: [MOD, key("F")], label: "settings.shortcuts.action.searchAssets" },
-      { keys: [MOD, key("D")], label: "settings.shortcuts.action.dashboard" },
-      { keys: [MOD, key("P")], label: "settings.shortcuts.action.portfolio" },
-      { keys: [MOD, key("B")], label: "settings.shortcuts.action.explorer" },
-      { keys: [MOD, key("J")], label: "settings.shortcuts.action.chatSidebar" },
-      { keys: [MOD, key("I")], label: "settings.shortcuts.action.chatComposer" },
-      { keys: [MOD, SHIFT, key("I")], label: "settings.shortcuts.action.newChatTab" },
+      { keys: shell("palette"), label: "settings.shortcuts.action.palette" },
+      { keys: shell("search"), label: "settings.shortcuts.action.searchAssets" },
+      { keys: shell("dashboard"), label: "settings.shortcuts.action.dashboard" },
+      { keys: shell("portfolio"), label: "settings.shortcuts.action.portfolio" },
+      { keys: shell("sidebar"), label: "settings.shortcuts.action.explorer" },
+      { keys: shell("chat"), label: "settings.shortcuts.action.chatSidebar" },
+      { keys: shell("composer"), label: "settings.shortcuts.action.chatComposer" },
+      { keys: shell("composer", 1), label: "settings.shortcuts.action.newChatTab" },
     ],
   },
   {
     title: "settings.shortcuts.group.tabs",
     rows: [
-      { keys: [MOD, key("W")], label: "settings.shortcuts.action.closeTab" },
+      { keys: shell("close"), label: "settings.shortcuts.action.closeTab" },
       // Tab switching is Ctrl on every platform, so these caps never become "⌘".
-      { keys: [key("Ctrl"), key("Tab")], label: "settings.shortcuts.action.nextTab" },
+      { keys: shell("cycle"), label: "settings.shortcuts.action.nextTab" },
       { keys: [key("Ctrl"), SHIFT, key("Tab")], label: "settings.shortcuts.action.previousTab" },
       { keys: [MOD, key("1-9")], label: "settings.shortcuts.action.goToTab" },
     ],

@@ -167,3 +167,8 @@ export function handleShortcut(press: KeyPress & { preventDefault(): void }, hos
   shortcut.run(press, host);
   return true;
 }
+
+/** The first key group of a shortcut's cheat-sheet row, for other tables that document it. */
+export function shortcutKeys(id: string, row = 0): KeyGroup {
+  return SHORTCUTS.find((shortcut) => shortcut.id === id)?.sheet[row]?.keys[0] ?? [];
+}
