@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "url_parts.hpp"
+#include "zuvo/curl/ptr.hpp"
 
 namespace zuvo::acl {
 namespace {
@@ -20,10 +21,10 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) { return lowered(
 // One part of the handle; nothing when libcurl says the URL has none.
 std::optional<std::string> part(CURLU* handle, CURLUPart which, unsigned flags = 0) {
   char* value = nullptr;
-  if (curl_url_get(handle, which, &value, flags) != CURLUE_OK || value == nullptr) return std::nullopt;
-  std::string out(value);
-  curl_free(value);
-  return out;
+  const CURLUcode got = curl_url_get(handle, which, &value, flags);
+  const curl::TextPtr owned(value);
+  if (got != CURLUE_OK || !owned) return std::nullopt;
+  return std::string(owned.get());
 }
 
 std::unexpected<std::string> refused(std::string why) { return std::unexpected(std::move(why)); }
@@ -36,7 +37,7 @@ std::expected<HttpTarget, std::string> HttpTarget::read(std::string_view text) {
     if (u <= 0x20 || u >= 0x7f || c == '\\') return refused("URL holds a space, control or non-ASCII byte or \"\\\"");
   }
   HttpTarget target;
-  target.handle_.reset(curl_url(), [](Curl_URL* h) { curl_url_cleanup(h); });
+  target.handle_.reset(curl_url(), curl::ReleaseWith<curl_url_cleanup>{});
   if (!target.handle_) return refused("out of memory");
   CURLU* h = target.handle_.get();
   const std::string owned(text);

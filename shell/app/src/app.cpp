@@ -7,6 +7,8 @@
 #include "zuvo/assets/server.hpp"
 #include "zuvo/app/origin.hpp"
 #include "zuvo/bridge/bridge.hpp"
+#include "zuvo/bridge/invoke_key.hpp"
+#include "zuvo/bridge/page_scripts.hpp"
 #include "zuvo/bridge/task_pool.hpp"
 #include "zuvo/core/core.hpp"
 #include "zuvo/fatal/hook.hpp"

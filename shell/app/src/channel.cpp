@@ -1,6 +1,6 @@
 #include "zuvo/app/channel.hpp"
 
-#include "zuvo/bridge/bridge.hpp"
+#include "zuvo/bridge/page_scripts.hpp"
 
 namespace zuvo::app {
 

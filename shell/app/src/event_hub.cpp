@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "zuvo/bridge/bridge.hpp"
+#include "zuvo/bridge/page_scripts.hpp"
 
 namespace zuvo::app {
 namespace {

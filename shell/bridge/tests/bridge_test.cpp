@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "zuvo/bridge/bridge.hpp"
+#include "zuvo/bridge/invoke_key.hpp"
+#include "zuvo/bridge/message.hpp"
+#include "zuvo/bridge/page_scripts.hpp"
 #include "zuvo/fatal/hook.hpp"
 
 namespace zuvo::bridge {

@@ -1,19 +1,10 @@
-#include <curl/curl.h>
-
 #include <cstdlib>
-#include <memory>
 
 #include "zuvo/crash/reporter.hpp"
+#include "zuvo/curl/ptr.hpp"
 
 namespace zuvo::crash {
 namespace {
-
-struct CurlDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 
 std::optional<std::string> fromEnvironment(const char* upper, const char* lower) {
   for (const char* name : {upper, lower})
@@ -31,13 +22,13 @@ Transport makeHttpTransport(const CrashReporterSettings& settings) {
   const auto httpsProxy = settings.httpsProxy ? settings.httpsProxy : fromEnvironment("HTTPS_PROXY", "https_proxy");
   const auto caFile = settings.caFile;
   return [httpProxy, httpsProxy, caFile](const Outgoing& out) {
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) return;
-    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    curl::EasyPtr easy(curl_easy_init());
+    if (!easy) return;
+    curl::HeaderListPtr headers;
     curl_slist* list = curl_slist_append(nullptr, out.authHeader.c_str());
     if (list) list = curl_slist_append(list, "Content-Type: application/x-sentry-envelope");
     headers.reset(list);
-    CURL* h = curl.get();
+    CURL* h = easy.get();
     curl_easy_setopt(h, CURLOPT_URL, out.url.c_str());
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, out.body.data());

@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "zuvo/bridge/bridge.hpp"
+#include "zuvo/bridge/message.hpp"
+#include "zuvo/bridge/page_scripts.hpp"
 #include "zuvo/glib/error.hpp"
 #include "zuvo/glib/ptr.hpp"
 #include "zuvo/fatal/hook.hpp"

@@ -12,20 +12,11 @@
 #include <sstream>
 #include <thread>
 
+#include "zuvo/curl/ptr.hpp"
 #include "zuvo/fatal/hook.hpp"
 
 namespace zuvo::plugins::http {
 namespace {
-
-struct EasyDeleter {
-  void operator()(CURL* h) const { curl_easy_cleanup(h); }
-};
-struct SlistDeleter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-struct MultiDeleter {
-  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
-};
 
 std::string lowerCase(std::string_view text) {
   std::string out(text);
@@ -65,8 +56,8 @@ struct Transfer {
   std::uint32_t redirectsLeft = 20;
   bool followRedirects = true;
   // The header list must outlive the easy handle that points at it.
-  std::unique_ptr<curl_slist, SlistDeleter> headerList;
-  std::unique_ptr<CURL, EasyDeleter> easy;
+  curl::HeaderListPtr headerList;
+  curl::EasyPtr easy;
   char errorText[CURL_ERROR_SIZE] = {};
   bool inMulti = false;
 
@@ -90,7 +81,7 @@ struct Transfer {
 struct Engine::State {
   EngineSettings settings;
   std::string caBundle;  // empty: curl's own default store
-  std::unique_ptr<CURLM, MultiDeleter> multi;
+  curl::MultiPtr multi;
   std::mutex mutex;
   std::deque<std::function<void()>> ops;
   bool stopping = false;

@@ -1,27 +1,20 @@
 #include "network.hpp"
 
-#include <curl/curl.h>
-
 #include <memory>
 #include <mutex>
 
+#include "zuvo/curl/ptr.hpp"
+
 namespace zuvo::plugins::updater {
 namespace {
-
-struct EasyDeleter {
-  void operator()(CURL* h) const { curl_easy_cleanup(h); }
-};
-struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
 
 std::string sendFailure(const std::string& url, std::string_view why) {
   return "error sending request for url (" + url + "): " + std::string(why);
 }
 
 // The URL as libcurl reads it, refused unless it is https.
-std::expected<std::unique_ptr<CURLU, UrlDeleter>, std::string> httpsUrl(const std::string& url) {
-  std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+std::expected<curl::UrlPtr, std::string> httpsUrl(const std::string& url) {
+  curl::UrlPtr parsed(curl_url());
   if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
     return std::unexpected("the update URL is not a URL: " + url);
   char* scheme = nullptr;
@@ -68,7 +61,7 @@ std::expected<long, std::string> perform(const std::string& url, const TransferO
   std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   auto parsed = httpsUrl(url);
   if (!parsed) return std::unexpected(parsed.error());
-  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  curl::EasyPtr easy(curl_easy_init());
   if (!easy) return std::unexpected(std::string("out of memory"));
   CURL* h = easy.get();
   sink.easy = h;
