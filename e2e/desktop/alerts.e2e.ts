@@ -3,47 +3,31 @@
 // stand-in fires is notified exactly once on the next focus; after a blur nothing is polled until
 // the window has focus again.
 import assert from "node:assert/strict";
-import { type ChildProcess, spawn } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { authServiceFor } from "../../standin/routes/auth";
 import { DEFAULT_CA_DIR, type Standin } from "../../standin/server";
 import { jsonCall } from "../../standin/testing";
 import { signInThroughForm } from "./driver";
-import { repoRoot, type Session, waitFor } from "./harness";
-import { type SecretService, startSecretService } from "./secretService";
+import { type Session, waitFor } from "./harness";
+import { type NotificationRecorder, startNotificationRecorder } from "./notificationRecorder";
 import { type DesktopRun, startDesktopRun } from "./setup";
 
 const EMAIL = "desktop-alerts@example.com";
 const PASSWORD = "desktop-alerts-password";
-const RECORDER = join(repoRoot, "build/shell/plugins/notification/tests/zuvo_fake_notification_server");
-
-interface RecordedCall {
-  method: string;
-  appName?: string;
-  summary?: string;
-  body?: string;
-  actions?: string[];
-  icon?: string;
-}
 
 describe("alert notifications in the desktop window", () => {
   let started: DesktopRun | undefined;
   let standin: Standin;
   let session: Session;
   const rules: Record<string, string> = {};
-  let record = "";
+  let recorder: NotificationRecorder;
 
   const call = (path: string, options?: Parameters<typeof jsonCall>[3]) =>
     jsonCall(standin.url, readFileSync(join(DEFAULT_CA_DIR, "ca.pem")), path, options);
-  const recordedLines = () =>
-    existsSync(record) ? readFileSync(record, "utf8").split("\n").filter(Boolean) : [];
-  const notifies = () =>
-    recordedLines()
-      .map((line) => JSON.parse(line) as RecordedCall)
-      .filter((entry) => entry.method === "Notify");
+  const recordedLines = () => recorder.lines();
+  const notifies = () => recorder.notifies();
   const polls = () =>
     standin
       .log()
@@ -56,34 +40,8 @@ describe("alert notifications in the desktop window", () => {
   /** A private session bus with the recorder on it, and the account's two rules, one already fired. */
   async function prepare(on: Standin): Promise<() => Promise<void>> {
     standin = on;
-    if (!existsSync(RECORDER)) throw new Error(`no notification recorder at ${RECORDER}: run make native`);
-    const folder = mkdtempSync(join(tmpdir(), "zuvo-e2e-notifications-"));
-    record = join(folder, "notifications.jsonl");
-    const secrets: SecretService = await startSecretService();
-    const busBefore = process.env.DBUS_SESSION_BUS_ADDRESS;
-    // The harness hands its own environment to the driver, and the driver to the program.
-    process.env.DBUS_SESSION_BUS_ADDRESS = secrets.address;
-    const recorder: ChildProcess = spawn(
-      RECORDER,
-      ["--record", record, "--capabilities", "body,body-markup"],
-      {
-        env: process.env,
-        stdio: ["ignore", "pipe", "inherit"],
-      },
-    );
-    const undo = async () => {
-      recorder.kill("SIGTERM");
-      await secrets.stop();
-      if (busBefore === undefined) delete process.env.DBUS_SESSION_BUS_ADDRESS;
-      else process.env.DBUS_SESSION_BUS_ADDRESS = busBefore;
-      rmSync(folder, { recursive: true, force: true });
-    };
+    recorder = await startNotificationRecorder();
     try {
-      let printed = "";
-      recorder.stdout?.on("data", (chunk: Buffer) => {
-        printed += chunk.toString();
-      });
-      await waitFor("the notification recorder", async () => (printed.includes("ready") ? true : undefined));
       authServiceFor(standin.router)?.data.createUser(EMAIL, PASSWORD, "Alert Desk");
       const login = await call("/auth/login", { method: "POST", body: { email: EMAIL, password: PASSWORD } });
       const token = (login.json as { accessToken: string }).accessToken;
@@ -97,9 +55,9 @@ describe("alert notifications in the desktop window", () => {
         rules[symbol] = (created.json as { rule: { id: string } }).rule.id;
       }
       await fire(rules.NVDA!);
-      return undo;
+      return recorder.stop;
     } catch (error) {
-      await undo();
+      await recorder.stop();
       throw error;
     }
   }
