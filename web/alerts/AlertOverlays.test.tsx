@@ -1,7 +1,9 @@
 import { act, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { emitAppEvent } from "../foundation/events";
+import { resetApiSession } from "../session/api";
 import { AlertOverlays, useAlertOverlayRequests } from "./AlertOverlays";
+import { bellBadge } from "./AlertsBell";
 import { useAlertRulesStore, useNotificationInboxStore } from "./index";
 
 const rulesPristine = useAlertRulesStore.getState();
@@ -40,5 +42,28 @@ describe("the root's alert requests", () => {
     expect(screen.queryByLabelText("Alerts panel")).toBeNull();
     act(() => emitAppEvent("zuvo:open-alerts-drawer", {}));
     expect(screen.getByLabelText("Alerts panel")).toBeInTheDocument();
+  });
+});
+
+describe("the alerts bell", () => {
+  it.each([
+    [0, null],
+    [1, "1"],
+    [9, "9"],
+    [10, "9+"],
+  ])("%s unread fired rules show %s", (unread, badge) => {
+    expect(bellBadge(unread)).toBe(badge);
+  });
+});
+
+describe("the inbox across sessions", () => {
+  it("a reset of the API session (sign-out, another user) empties it", () => {
+    useNotificationInboxStore.setState({
+      loaded: true,
+      unreadCount: 2,
+      items: [{ id: "n1", category: "news", title: "t", body: "b", readAt: null }],
+    });
+    resetApiSession();
+    expect(useNotificationInboxStore.getState()).toMatchObject({ items: [], unreadCount: 0, loaded: false });
   });
 });
