@@ -36,6 +36,18 @@ describe("alert notifications in the desktop window", () => {
     assert.equal((await call("/__standin/alerts/fire", { method: "POST", body: { ruleId } })).status, 200);
   const dispatch = (name: "focus" | "blur") =>
     session.execute(`window.dispatchEvent(new Event(${JSON.stringify(name)}));`);
+  /**
+   * Focuses until a poll reaches the stand-in. A focus while the same poll is still on its way
+   * joins it, and that answer may predate the latest firing; a poll that arrives later sees it.
+   */
+  const focusUntilPolled = async (what: string) => {
+    const before = polls().length;
+    await waitFor(what, async () => {
+      if (polls().length > before) return true;
+      await dispatch("focus");
+      return undefined;
+    });
+  };
 
   /** A private session bus with the recorder on it, and the account's two rules, one already fired. */
   async function prepare(on: Standin): Promise<() => Promise<void>> {
@@ -75,17 +87,13 @@ describe("alert notifications in the desktop window", () => {
       standin.log().some((r) => r.path === "/alert-rules" && r.query === "") ? true : undefined,
     );
     // Polls wait for the first load's answer: focus until one goes out.
-    const before = polls().length;
-    await waitFor("a poll on focus", async () => {
-      await dispatch("focus");
-      return polls().length > before ? true : undefined;
-    });
+    await focusUntilPolled("a poll on focus");
     assert.deepEqual(notifies(), []);
   });
 
   test("a rule the stand-in fires is notified once on the next focus, with its title and body", async () => {
     await fire(rules.AAPL!);
-    await dispatch("focus");
+    await focusUntilPolled("a poll after the firing");
     const [posted] = await waitFor("the notification", async () =>
       notifies().length > 0 ? notifies() : undefined,
     );
@@ -103,9 +111,7 @@ describe("alert notifications in the desktop window", () => {
     });
     // Another focus polls again, and the same firing is not notified twice.
     const recorded = recordedLines().length;
-    const before = polls().length;
-    await dispatch("focus");
-    await waitFor("another poll", async () => (polls().length > before ? true : undefined));
+    await focusUntilPolled("another poll");
     await new Promise((resolve) => setTimeout(resolve, 300));
     assert.equal(recordedLines().length, recorded);
     assert.equal(notifies().length, 1);
@@ -119,7 +125,7 @@ describe("alert notifications in the desktop window", () => {
     await new Promise((resolve) => setTimeout(resolve, 500));
     assert.equal(polls().length, blurredAt);
     assert.equal(notifies().length, 1);
-    await dispatch("focus");
+    await focusUntilPolled("a poll after the focus");
     await waitFor("the notification after focus", async () => (notifies().length === 2 ? true : undefined));
     assert.equal(notifies()[1]?.summary, "NVDA alert");
   });
