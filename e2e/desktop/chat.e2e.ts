@@ -18,6 +18,7 @@ describe("the chat rail in the desktop window", () => {
   let run: DesktopRun | undefined;
   let standin: Standin;
   let session: Session;
+  let releaseAnswer = () => {};
 
   const text = (css: string) =>
     session.execute<string>("const e = document.querySelector(arguments[0]); return e ? e.innerText : '';", [
@@ -25,14 +26,23 @@ describe("the chat rail in the desktop window", () => {
     ]);
 
   before(async () => {
-    // A slower answer, so a loaded machine's WebDriver polls still see it while it streams.
-    const routes = ROUTE_MODULES.map((m) => (m === chat ? chat.chatRoutes({ frameGapMs: 150 }) : m));
+    // The answer holds after its first words until the test has seen it mid-stream.
+    const holdAt = {
+      text: "Here is a quick read",
+      until: new Promise<void>((resolve) => {
+        releaseAnswer = resolve;
+      }),
+    };
+    const routes = ROUTE_MODULES.map((m) => (m === chat ? chat.chatRoutes({ holdAt }) : m));
     run = await startDesktopRun("chat", { account: { email: EMAIL, password: PASSWORD }, routes });
     ({ standin, session } = run);
     await signInThroughForm(session, EMAIL, PASSWORD);
   });
 
-  after(() => run?.stop());
+  after(() => {
+    releaseAnswer();
+    return run?.stop();
+  });
 
   test("a question streams its answer in, with its tool step and sources", async () => {
     await element(session, `${RAIL} [data-testid='chat-welcome']`);
@@ -50,6 +60,7 @@ describe("the chat rail in the desktop window", () => {
       return /Here is a quick read/.test(shown) ? shown : undefined;
     });
     await session.screenshot("chat-streaming");
+    releaseAnswer();
 
     const done = `${RAIL} [data-testid='answer'][data-streaming='false']`;
     await element(session, done);

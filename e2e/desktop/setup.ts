@@ -47,7 +47,7 @@ export async function startDesktopRun(name: string, options: DesktopRunOptions =
   };
   const dataDir = join(folder, "standin");
   try {
-    standin = await startStandin({ dataDir });
+    standin = await startStandin({ dataDir, ...(options.routes ? { routes: options.routes } : {}) });
     undo = await options.beforeProgram?.(standin);
     const { account } = options;
     if (account)

@@ -36,19 +36,27 @@ function lastUserText(body: unknown): string | null {
 export interface ChatRouteOptions {
   /** Pause between the frames of an unscripted answer. */
   frameGapMs?: number;
+  /**
+   * Holds every unscripted answer once its text so far contains `text`, until `until` settles: a
+   * test sees the answer mid-stream however slowly it polls.
+   */
+  holdAt?: { text: string; until: Promise<void> };
 }
 
 /** The chat routes with their own conversations; tests choose a shorter frame gap. */
 export function chatRoutes(options: ChatRouteOptions = {}): { register(router: Router): void } {
-  const gap = options.frameGapMs ?? FRAME_GAP_MS;
-  return { register: (router) => registerChat(router, gap) };
+  return {
+    register: (router) =>
+      registerChat(router, { ...options, frameGapMs: options.frameGapMs ?? FRAME_GAP_MS }),
+  };
 }
 
 export function register(router: Router): void {
-  registerChat(router, FRAME_GAP_MS);
+  registerChat(router, { frameGapMs: FRAME_GAP_MS });
 }
 
-function registerChat(router: Router, gap: number): void {
+function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: number }): void {
+  const gap = options.frameGapMs;
   const file = join(router.dataDir, CONVERSATIONS_DATA_FILE);
   const saved: Record<string, StoredConversation[]> = readUsersFile(file, "conversations");
   const stores = new Map<string, ConversationStore>();
@@ -86,9 +94,17 @@ function registerChat(router: Router, gap: number): void {
     const messageId = store.nextId("msg");
     const { frames, text } = answerFrames({ modelText, deep, messageId });
     const writer = context.sse();
+    let sent = "";
+    let held = false;
     for (const frame of frames) {
       if (writer.isClosed) return;
       await writer.write(wireFrame(frame));
+      const content = (frame.data as { content?: unknown }).content;
+      if (typeof content === "string") sent += content;
+      if (options.holdAt && !held && sent.includes(options.holdAt.text)) {
+        held = true;
+        await options.holdAt.until;
+      }
       if (gap > 0) await pause(gap);
     }
     if (writer.isClosed) return;
