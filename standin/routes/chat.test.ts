@@ -115,6 +115,71 @@ describe("chat stand-in", () => {
     expect(full.messages[1].id).toBe(JSON.parse(events.at(-2)!.data).messageId);
   });
 
+  it("an answer held at a phrase stops after the frame that completes it until released", async () => {
+    let release = () => {};
+    const until = new Promise<void>((resolve) => {
+      release = resolve;
+    });
+    const held = await startStandin({
+      port: 0,
+      caDir: join(dir, "ca"),
+      dataDir: join(dir, "held"),
+      routes: [auth, chatRoutes({ frameGapMs: 0, holdAt: { text: "Here is a quick read", until } })],
+    });
+    try {
+      const data = authServiceFor(held.router)!.data;
+      const bearer = data.issueSession(data.createUser("held@example.com", "long-password")).accessToken;
+      let received = "";
+      let ended = false;
+      let onChunk = () => {};
+      const finished = new Promise<void>((resolve, reject) => {
+        const req = httpsRequest(
+          `${held.url}/chat/stream`,
+          {
+            method: "POST",
+            ca,
+            headers: { authorization: `Bearer ${bearer}`, "content-type": "application/json" },
+          },
+          (res) => {
+            res.setEncoding("utf8");
+            res.on("data", (chunk: string) => {
+              received += chunk;
+              onChunk();
+            });
+            res.on("end", () => {
+              ended = true;
+              resolve();
+            });
+            res.on("error", reject);
+          },
+        );
+        req.on("error", reject);
+        req.end(JSON.stringify({ messages: [{ role: "user", content: "How is NVDA doing today?" }] }));
+      });
+      const shownText = () =>
+        eventsOf(received)
+          .filter((e) => e.type === "text")
+          .map((e) => e.data)
+          .join("");
+      await new Promise<void>((resolve) => {
+        onChunk = () => {
+          if (shownText().includes("Here is a quick read")) resolve();
+        };
+      });
+      // A whole other exchange later nothing more has come: the answer waits for its release.
+      const heldAt = received;
+      await call("/conversations", "GET");
+      expect(received).toBe(heldAt);
+      expect(ended).toBe(false);
+      release();
+      await finished;
+      expect(shownText()).toBe(answerText("How is NVDA doing today?", [], false));
+    } finally {
+      release();
+      await held.close();
+    }
+  });
+
   it("the same question gets the same answer", async () => {
     const ask = () =>
       call("/chat/stream", "POST", { messages: [{ role: "user", content: "Outlook for rates?" }] });
