@@ -135,6 +135,15 @@ describe("the workspace frame in the desktop window", () => {
   });
 
   test("the strip's workspace chip opens its menu and starts no window drag", async () => {
+    // Toasts stack over the strip's right end (this display has no keyring to keep the session).
+    await session.execute(
+      `for (const b of document.querySelectorAll("[data-toast-kind] button[aria-label='Dismiss']")) b.click();`,
+    );
+    await waitFor("the toasts to go", async () =>
+      (await session.execute<number>(`return document.querySelectorAll("[data-toast-kind]").length;`)) === 0
+        ? true
+        : undefined,
+    );
     const start = await geometry();
     const chip = await rectOf(session, "[data-testid='workspace-chip']");
     const [x, y] = [
