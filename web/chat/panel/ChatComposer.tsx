@@ -5,6 +5,7 @@ import { type KeyboardEvent, type Ref, useEffect, useLayoutEffect, useRef, useSt
 import { isDualScreen, isPhoneOverlay } from "../../foundation/device";
 import { useT } from "../../foundation/i18n";
 import { IS_WEB_BUILD } from "../../foundation/platform";
+import { ShortcutHint } from "../../workspace/shortcuts/ShortcutHint";
 import { useChatStore } from "../index";
 import { selectChatMode, selectUseSearch } from "../store";
 import type { ChatContextItem } from "../types";
@@ -214,10 +215,11 @@ export function ChatComposer(props: ChatComposerProps) {
   return (
     <div
       ref={box}
-      className={`flex flex-col gap-1.5 border-t border-stone-800 p-2 ${expanded ? "min-h-0 flex-1" : ""}`}
+      className={`relative flex flex-col gap-1.5 border-t border-stone-800 p-2 ${expanded ? "min-h-0 flex-1" : ""}`}
       aria-disabled={checking}
       data-testid="chat-composer"
     >
+      <ShortcutHint anchor="composer" />
       {/* The recent-documents control, document notices and chips join here with chat documents. */}
       {context.length > 0 ? (
         <ul className="flex flex-wrap gap-1" data-testid="composer-chips">

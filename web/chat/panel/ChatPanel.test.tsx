@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useShortcutHintStore } from "../../workspace/shortcuts/hintStore";
 import { ChatComposer, type ChatComposerProps, PLACEHOLDER_EXAMPLES } from "./ChatComposer";
 import { ChatPanel } from "./ChatPanel";
 import { MessageList, type MessageListProps } from "./MessageList";
@@ -30,6 +31,22 @@ function composer(props: Partial<ChatComposerProps> = {}) {
 }
 
 describe("ChatComposer", () => {
+  it("carries the shortcut hint on a dual screen only", () => {
+    useShortcutHintStore.setState({ sessions: null, dismissed: false });
+    const { view } = composer();
+    expect(screen.queryByTestId("shortcut-hint")).toBeNull();
+    view.unmount();
+    const duo = window as { __ZUVO_DUO?: unknown };
+    duo.__ZUVO_DUO = true;
+    try {
+      useShortcutHintStore.setState({ sessions: null, dismissed: false });
+      composer();
+      expect(within(screen.getByTestId("chat-composer")).getByTestId("shortcut-hint")).toBeTruthy();
+    } finally {
+      delete duo.__ZUVO_DUO;
+    }
+  });
+
   it.each([
     ["Enter with text", "How is NVDA?", { key: "Enter" }, {}, true],
     ["Enter with blanks only", "   ", { key: "Enter" }, {}, false],
