@@ -72,19 +72,24 @@ test("a first start lists the two seeded desks, none active; choosing one shows 
   // The crypto desk's first cells lead the grid.
   await page.locator('[data-widget-id="crypto-fear-greed"]').waitFor();
   // The top row holds the desk's first cells (the default arrangement starts with the macro cell).
-  const topRow = await page.locator("[data-widget-id]").evaluateAll((els) => {
-    const cells = els.map((el) => ({
-      id: el.getAttribute("data-widget-id") ?? "",
-      top: Math.round(el.getBoundingClientRect().top),
-    }));
-    const top = Math.min(...cells.map((cell) => cell.top));
-    return cells.filter((cell) => cell.top === top).map((cell) => cell.id);
-  });
-  assert.ok(topRow.includes("crypto"), topRow.join(","));
-  assert.ok(
-    topRow.every((id) => ["crypto", "crypto-fear-greed", "tv-widgets"].includes(id)),
-    topRow.join(","),
-  );
+  // The grid places the cells a frame or more after they mount, so wait for the arrangement.
+  const topRow = () =>
+    page.locator("[data-widget-id]").evaluateAll((els) => {
+      const cells = els.map((el) => ({
+        id: el.getAttribute("data-widget-id") ?? "",
+        top: Math.round(el.getBoundingClientRect().top),
+      }));
+      const top = Math.min(...cells.map((cell) => cell.top));
+      return cells.filter((cell) => cell.top === top).map((cell) => cell.id);
+    });
+  const deskRow = (row: string[]) =>
+    row.includes("crypto") && row.every((id) => ["crypto", "crypto-fear-greed", "tv-widgets"].includes(id));
+  let row = await topRow();
+  for (let tries = 0; !deskRow(row) && tries < 50; tries++) {
+    await page.waitForTimeout(200);
+    row = await topRow();
+  }
+  assert.ok(deskRow(row), `the top row is ${row.join(",")}`);
   await screenshot(page, "workspaces-crypto-desk");
   await chip(page).click();
   await menu(page).getByRole("menuitem", { name: "Detach (use legacy layout)" }).click();
