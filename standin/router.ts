@@ -148,7 +148,7 @@ export interface ControlReply {
   value?: unknown;
 }
 
-/** A control action of a route module; it receives the request body parsed as JSON (undefined when not JSON). */
+/** A control action of a route module; it receives the request body parsed as JSON (undefined when empty). */
 export type ControlAction = (body: unknown) => ControlReply | Promise<ControlReply>;
 
 export class Router {

@@ -50,6 +50,7 @@ const testRoutes = {
   register(router: Router) {
     router.get("/items/:id", (c) => c.sendJson(200, { id: c.params.id, q: c.query.get("q") }));
     router.post("/echo", (c) => c.sendJson(201, { got: c.json() }));
+    router.onControl("POST", "echo", (body) => ({ status: 200, value: { got: body ?? null } }));
     router.get("/stream", async (c) => {
       const sse = c.sse();
       await sse.write("data: héllo\n\n", { splitAt: [8, 9] });
@@ -223,6 +224,15 @@ describe("stand-in", () => {
     });
     expect(scripted.status).toBe(204);
     expect((await call("/__standin/script", { method: "POST", body: '{"path":"x"}' })).status).toBe(400);
+    // A route's control action gets the body read once, and a body that is not JSON is refused as such.
+    expect(await call("/__standin/echo", { method: "POST", body: '{"a":1}' })).toMatchObject({
+      status: 200,
+      body: '{"got":{"a":1}}',
+    });
+    expect(await call("/__standin/echo", { method: "POST", body: "{" })).toMatchObject({
+      status: 400,
+      body: '{"message":"body is not JSON"}',
+    });
     const refused = await call("/echo", { method: "POST", body: "{}" });
     expect(refused).toMatchObject({ status: 429, body: "slow down" });
     const log = JSON.parse((await call("/__standin/log")).body) as { requests: { path: string }[] };

@@ -171,6 +171,15 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
       res.end(value === undefined ? undefined : JSON.stringify(value));
     };
     const action = `${method} ${path.slice(CONTROL_PREFIX.length)}`;
+    // One reading of a control body for every action; an empty body is `undefined`, not an error.
+    const json = (): { value: unknown } | null => {
+      try {
+        return { value: body.length === 0 ? undefined : JSON.parse(body.toString("utf8")) };
+      } catch {
+        return null;
+      }
+    };
+    const notJson = () => reply(400, { message: "body is not JSON" });
     switch (action) {
       case "GET health":
         return reply(200, { ok: true });
@@ -183,12 +192,8 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
         reset();
         return reply(204);
       case "POST script": {
-        let parsed: unknown;
-        try {
-          parsed = JSON.parse(body.toString("utf8"));
-        } catch {
-          return reply(400, { message: "body is not JSON" });
-        }
+        const parsed = json()?.value;
+        if (parsed === undefined) return notJson();
         const answers = Array.isArray(parsed) ? parsed : [parsed];
         if (!answers.every(isScriptedAnswer)) return reply(400, { message: "not a scripted answer" });
         script(answers);
@@ -197,13 +202,9 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
       default: {
         const routeAction = router.controlAction(action);
         if (!routeAction) return reply(404, { message: "unknown control request" });
-        let parsed: unknown;
-        try {
-          parsed = body.length === 0 ? undefined : JSON.parse(body.toString("utf8"));
-        } catch {
-          parsed = undefined;
-        }
-        const answer = await routeAction(parsed);
+        const parsed = json();
+        if (!parsed) return notJson();
+        const answer = await routeAction(parsed.value);
         return reply(answer.status, answer.value);
       }
     }

@@ -7,6 +7,8 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { type Browser, type BrowserContext, chromium, type Page } from "playwright-core";
+import { AUTH_DATA_FILE } from "../../standin/routes/auth";
+import { demoPassword as standinDemoPassword } from "../../standin/routes/authData";
 import { DEFAULT_CA_DIR, type Standin, startStandin, WEB_ORIGIN } from "../../standin/server";
 import { type StaticServer, startStaticServer } from "./staticServer";
 
@@ -215,11 +217,9 @@ export async function startWebE2E(): Promise<WebE2E> {
   }
 }
 
-/** The demo account's password, as the stand-in wrote it into its data folder. */
+/** The demo account's password, as the stand-in of this data folder knows it. */
 export function demoPassword(dataDir: string): string {
-  const match = /password: (.+)/.exec(readFileSync(join(dataDir, "demo-account.txt"), "utf8"));
-  if (!match) throw new Error(`no demo password in ${dataDir}`);
-  return match[1]!.trim();
+  return standinDemoPassword(join(dataDir, AUTH_DATA_FILE));
 }
 
 /** Pauses the page's clock a moment ahead of its current time, asking again if that moment passed meanwhile. */

@@ -3,12 +3,10 @@
 // nested folder with real pointer moves, range selection with Ctrl+A and Delete, and a reload and a
 // stand-in restart that keep groups, folders and the pane height.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
-import { join } from "node:path";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
 import { type Standin, startStandin } from "../../standin/server";
-import { newPage, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
+import { demoPassword, newPage, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -43,19 +41,12 @@ after(async () => {
   await env?.close();
 });
 
-function demoPassword(): string {
-  const text = readFileSync(join(env.dataDir, "demo-account.txt"), "utf8");
-  const match = /password: (.+)/.exec(text);
-  assert.ok(match, "demo password file");
-  return match[1]!.trim();
-}
-
 async function signInAsDemo(page: Page): Promise<void> {
   await page.goto("/");
   await page.getByTestId("sign-in-screen").waitFor();
   await page.getByRole("button", { name: "Sign in with email" }).click();
   await page.getByLabel("Email").fill("demo@zuvo.local");
-  await page.getByLabel("Password", { exact: true }).fill(demoPassword());
+  await page.getByLabel("Password", { exact: true }).fill(demoPassword(env.dataDir));
   await page.getByRole("button", { name: "Sign In" }).click();
   await page.getByTestId("explorer").waitFor();
 }

@@ -4,7 +4,7 @@ import { useEffect, useId, useRef, useState } from "react";
 import { useLocaleStore, useT } from "../foundation/i18n";
 import { DEVICE_OS } from "../foundation/platform";
 import { Modal } from "../foundation/ui";
-import { describeAlertRule } from "./describe";
+import { describeAlertRule, errorText } from "./describe";
 import { useAlertRulesStore } from "./index";
 import { ALERT_OPERATORS, type AlertOperator, isLimitReached } from "./types";
 
@@ -39,8 +39,6 @@ const isOperator = (value: unknown): value is AlertOperator =>
   typeof value === "string" && (ALERT_OPERATORS as readonly string[]).includes(value);
 
 const isPercent = (operator: AlertOperator) => operator === "CHANGE_GT" || operator === "CHANGE_LT";
-
-const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 export function AlertComposer({
   open,

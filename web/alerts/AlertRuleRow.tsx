@@ -2,7 +2,7 @@
 // never acknowledge, and stay disabled while one of them runs.
 import { useState } from "react";
 import { useLocaleStore, useT } from "../foundation/i18n";
-import { alertLocaleTag, describeAlertRule } from "./describe";
+import { alertLocaleTag, describeAlertRule, errorText } from "./describe";
 import { useAlertRulesStore } from "./index";
 import type { AlertRule, AlertRuleStatus } from "./types";
 
@@ -19,15 +19,18 @@ export function AlertRuleRow({ rule, unread }: { rule: AlertRule; unread: boolea
   const t = useT();
   const locale = useLocaleStore((state) => state.locale);
   const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
 
   const run = (action: RowAction) => async (event: React.MouseEvent) => {
     event.stopPropagation();
     if (busy) return;
     setBusy(true);
+    setError(null);
     try {
       await useAlertRulesStore.getState()[action](rule.id);
-    } catch {
-      // The store has rolled back.
+    } catch (failure) {
+      // The store has rolled back; the row says why, so the snap back is not taken for a change.
+      setError(errorText(failure));
     } finally {
       setBusy(false);
     }
@@ -76,6 +79,11 @@ export function AlertRuleRow({ rule, unread }: { rule: AlertRule; unread: boolea
           {t("alerts.row.archive")}
         </button>
       </div>
+      {error ? (
+        <p role="alert" className="text-xs text-red-400">
+          {error}
+        </p>
+      ) : null}
     </div>
   );
 }

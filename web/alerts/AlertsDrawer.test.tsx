@@ -89,9 +89,21 @@ describe("AlertsDrawer", () => {
       expect(within(second!).getByRole("button", { name })).toBeDisabled();
     await act(async () => pause.reject(new Error("refused")));
     expect(within(second!).getByRole("button", { name: "Pause" })).toBeEnabled();
+    expect(within(second!).getByRole("alert")).toHaveTextContent("refused");
 
     await user.click(within(second!).getByText("Alert when AAPL > $100"));
     expect([...useAlertRulesStore.getState().unreadTriggeredIds]).toEqual(["t1"]);
+  });
+
+  it("an inbox that failed to load says so and loads again on retry", async () => {
+    useNotificationInboxStore.setState({ loaded: false, error: new Error("inbox down") });
+    const user = userEvent.setup();
+    render(<AlertsDrawer open onClose={() => {}} />);
+    await user.click(screen.getByRole("tab", { name: "Inbox" }));
+    const failed = screen.getByTestId("inbox-error");
+    const before = inboxLoad.mock.calls.length;
+    await user.click(within(failed).getByRole("button"));
+    expect(inboxLoad.mock.calls.length).toBe(before + 1);
   });
 
   it("the inbox tab lists the items, tints the unread and marks all read", async () => {

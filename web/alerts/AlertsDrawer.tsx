@@ -3,6 +3,7 @@
 import { Bell, FileText, RefreshCw, X } from "lucide-react";
 import { useEffect, useMemo, useState } from "react";
 import { useT } from "../foundation/i18n";
+import { ErrorRetry } from "../foundation/ui";
 import { AlertComposer } from "./AlertComposer";
 import { AlertRuleRow } from "./AlertRuleRow";
 import { sortRulesForDrawer } from "./drawerOrder";
@@ -160,6 +161,12 @@ function InboxTab() {
   const items = useNotificationInboxStore((state) => state.items);
   const unreadCount = useNotificationInboxStore((state) => state.unreadCount);
   const loaded = useNotificationInboxStore((state) => state.loaded);
+  const error = useNotificationInboxStore((state) => state.error);
+  const retry = () =>
+    useNotificationInboxStore
+      .getState()
+      .load()
+      .catch(() => {});
   return (
     <div>
       {unreadCount > 0 ? (
@@ -178,7 +185,9 @@ function InboxTab() {
           </button>
         </div>
       ) : null}
-      {!loaded ? (
+      {!loaded && error !== null ? (
+        <ErrorRetry error={error} onRetry={retry} testId="inbox-error" />
+      ) : !loaded ? (
         <div className="p-4 text-sm text-zinc-500">{t("alerts.drawer.loading")}</div>
       ) : items.length === 0 ? (
         <div className="p-6 text-center text-sm text-zinc-500">{t("alerts.drawer.inboxEmpty")}</div>

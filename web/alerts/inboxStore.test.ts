@@ -43,6 +43,15 @@ describe("useNotificationInboxStore", () => {
     expect(store.getState().items.map((i) => i.id)).toEqual(["a", "b"]);
   });
 
+  it("keeps a failed load's error, still raised, until a load succeeds", async () => {
+    const { http, store } = setup({ items: [], unreadCount: 0 });
+    http.get.mockRejectedValueOnce(new Error("down"));
+    await expect(store.getState().load()).rejects.toThrow("down");
+    expect(store.getState()).toMatchObject({ loaded: false, error: new Error("down") });
+    await store.getState().load();
+    expect(store.getState()).toMatchObject({ loaded: true, error: null });
+  });
+
   it("marks all read once, keeping the earlier read times", async () => {
     const { http, store } = setup({
       items: [item("a", null), item("b", "2026-02-01T00:00:00.000Z")],

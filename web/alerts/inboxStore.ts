@@ -13,7 +13,9 @@ export interface NotificationInboxState {
   items: readonly InboxNotification[];
   unreadCount: number;
   loaded: boolean;
-  /** Raises a failure to the caller. */
+  /** The last load's failure, until a load succeeds. */
+  error: unknown;
+  /** Raises a failure to the caller (and keeps it in `error`). */
   load(): Promise<void>;
   markAllRead(): Promise<void>;
   reset(): void;
@@ -27,7 +29,7 @@ export interface NotificationInboxDeps {
   now?: () => number;
 }
 
-const EMPTY = { items: [], unreadCount: 0, loaded: false };
+const EMPTY = { items: [], unreadCount: 0, loaded: false, error: null };
 
 const isRecord = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null && !Array.isArray(value);
@@ -47,9 +49,16 @@ export function createNotificationInboxStore(deps: NotificationInboxDeps): Notif
     ...EMPTY,
     load: async () => {
       const guard = deps.captureSessionGuard();
-      const answer = answerOf(await deps.http.get<unknown>("/notifications/inbox"));
+      let answer: InboxAnswer;
+      try {
+        answer = answerOf(await deps.http.get<unknown>("/notifications/inbox"));
+      } catch (error) {
+        guard();
+        set({ error });
+        throw error;
+      }
       guard();
-      set({ items: answer.items, unreadCount: answer.unreadCount, loaded: true });
+      set({ items: answer.items, unreadCount: answer.unreadCount, loaded: true, error: null });
     },
     markAllRead: async () => {
       const guard = deps.captureSessionGuard();

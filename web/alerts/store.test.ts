@@ -163,6 +163,21 @@ describe("reads", () => {
     expect(ids()).toEqual(["a"]);
     expect(store.getState().isLoaded).toBe(true);
   });
+
+  it("after a failed first load, takes the next poll's firings as known and announces only later ones", async () => {
+    const { service, store, log, ids } = setup({ isLoaded: false });
+    const refresh = store.getState().refresh();
+    service.next("list").fail(new Error("offline"));
+    await refresh;
+    const first = store.getState().pollOnce();
+    service.next("list").answer([fired("old", 2)]);
+    expect(await first).toEqual([]);
+    expect(ids()).toEqual(["old"]);
+    const second = store.getState().pollOnce();
+    service.next("list").answer([fired("old", 3)]);
+    expect((await second).map((r) => r.id)).toEqual(["old"]);
+    expect(log).toEqual(["event old", "notify old"]);
+  });
 });
 
 describe("writes", () => {

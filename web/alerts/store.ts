@@ -147,6 +147,9 @@ export function createAlertRulesStore(deps: AlertRulesStoreDeps): AlertRulesStor
   const { api, captureSessionGuard } = deps;
   const now = deps.now ?? Date.now;
   let lastTemporaryMs = 0;
+  // Set when the first load failed: the next poll's answer is then what the store knows, not news,
+  // or every rule still in its fired state would be announced again.
+  let noBaseline = false;
 
   const loop = createPollLoop({
     poll: () => useAlertRulesStore.getState().pollOnce(),
@@ -196,6 +199,7 @@ export function createAlertRulesStore(deps: AlertRulesStoreDeps): AlertRulesStor
         try {
           const rules = await api.list({});
           guard();
+          noBaseline = false;
           set({ rules: rules.filter((rule) => rule.status !== "ARCHIVED"), isLoaded: true });
         } catch {
           try {
@@ -203,6 +207,7 @@ export function createAlertRulesStore(deps: AlertRulesStoreDeps): AlertRulesStor
           } catch {
             return;
           }
+          if (!get().isLoaded) noBaseline = true;
           set({ isLoaded: true });
         }
       },
@@ -297,7 +302,8 @@ export function createAlertRulesStore(deps: AlertRulesStoreDeps): AlertRulesStor
           const answer = await api.list({ status: "TRIGGERED" });
           guard();
           const state = get();
-          fresh = newFirings(state.rules, answer);
+          fresh = noBaseline ? [] : newFirings(state.rules, answer);
+          noBaseline = false;
           const unread = new Set(state.unreadTriggeredIds);
           for (const rule of fresh) unread.add(rule.id);
           set({ rules: mergeRules(state.rules, answer), unreadTriggeredIds: unread });
@@ -316,6 +322,7 @@ export function createAlertRulesStore(deps: AlertRulesStoreDeps): AlertRulesStor
 
       reset: () => {
         loop.stop();
+        noBaseline = false;
         set({ ...INITIAL_ALERT_RULES_DATA, unreadTriggeredIds: new Set() });
       },
     };

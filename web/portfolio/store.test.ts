@@ -242,6 +242,17 @@ describe("refresh sequences", () => {
 });
 
 describe("view state", () => {
+  it("a quick timeframe switch ends on the newest timeframe's figures, whatever answers last", async () => {
+    const { store, fake } = seeded();
+    void store.getState().setTimeframe("1M");
+    void store.getState().setTimeframe("1Y");
+    await fake.answer("fetchPerformance", { points: [{ t: "1Y" }] }, 1);
+    await fake.answer("fetchPerformance", { points: [{ t: "1M" }] }, 0);
+    expect(store.getState().timeframe).toBe("1Y");
+    expect(store.getState().performance).toEqual({ points: [{ t: "1Y" }] });
+    expect(store.getState().performanceLoading).toBe(false);
+  });
+
   it("opening a holding loads its transactions once; closing keeps them", async () => {
     const { store, fake } = seeded();
     store.getState().toggleHoldingExpanded("a");

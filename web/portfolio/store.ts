@@ -115,6 +115,7 @@ export function createPortfolioStore(deps: PortfolioStoreDeps): PortfolioStoreHa
   const { api } = deps;
   const now = deps.now ?? Date.now;
   let generation = 0;
+  let performanceRequest = 0;
   // Advanced by `reset`: a first load still on its way then belongs to the previous account.
   let epoch = 0;
 
@@ -178,13 +179,16 @@ export function createPortfolioStore(deps: PortfolioStoreDeps): PortfolioStoreHa
         const id = get().portfolioId;
         if (!id) return;
         const tf = timeframe ?? get().timeframe;
+        // Only the newest request may answer: a quick 1M → 1Y switch must not end on 1M's figures.
+        const taken = ++performanceRequest;
+        const stale = () => taken !== performanceRequest || get().portfolioId !== id;
         set({ timeframe: tf, performanceLoading: true });
         try {
           const performance = await api.fetchPerformance(id, tf);
-          if (get().portfolioId !== id) return;
+          if (stale()) return;
           set({ performance, performanceLoading: false, performanceError: null });
         } catch (error) {
-          if (get().portfolioId !== id) return;
+          if (stale()) return;
           set({ performanceLoading: false, performanceError: failureMessage(error, "Failed to load") });
         }
       },

@@ -81,6 +81,7 @@ describe("deep links", () => {
   it.each([
     ["without user", authLink({ user: null }), true],
     ["while no sign-in is awaited", authLink(), false],
+    ["whose user is not a user record", authLink({ user: JSON.stringify({ name: "no id" }) }), true],
   ])("a sign-in link %s changes nothing", async (_what, link, pending) => {
     const { deps, links } = setup({ isSignInPending: () => pending });
     await links.handleUrls([link]);

@@ -2,7 +2,7 @@
 // broker's return. Each link of an event is handled to its end before the next; a link's text is
 // never logged (it can carry tokens): only its scheme and host.
 import type { BrokerConnectOutcome } from "../portfolio/brokerageCallback";
-import type { User } from "./types";
+import { isUser, type User } from "./types";
 
 export const DEEP_LINK_EVENT = "deep-link://new-url";
 export const AUTH_DEEPLINK_COMPLETE_EVENT = "zuvo:auth-deeplink-complete";
@@ -73,7 +73,9 @@ export function createDeepLinkHandler(deps: DeepLinkDeps) {
           });
           if (accessToken === null || refreshToken === null || user === null || !deps.isSignInPending())
             return;
-          await deps.setTokens(accessToken, refreshToken, JSON.parse(user) as User);
+          const signedIn: unknown = JSON.parse(user);
+          if (!isUser(signedIn)) throw new Error("the link's user is not a user record");
+          await deps.setTokens(accessToken, refreshToken, signedIn);
           deps.track("auth_succeeded", { method: "oauth_deeplink" });
           deps.dispatch(new Event(AUTH_DEEPLINK_COMPLETE_EVENT));
           return;

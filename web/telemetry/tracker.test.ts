@@ -205,6 +205,15 @@ describe("batching", () => {
     expect(net.sent).toHaveLength(1);
   });
 
+  it("flushSync sends every batch of a full buffer at once", async () => {
+    const { tracker, net } = setup();
+    current = tracker;
+    track(tracker, 120);
+    tracker.flushSync();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(net.batches().map((b) => b.length)).toEqual([50, 50, 20]);
+  });
+
   it("never sends a failed batch again", async () => {
     const { tracker, net } = setup();
     current = tracker;

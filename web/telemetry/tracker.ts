@@ -209,6 +209,15 @@ export function createAnalyticsTracker(deps: AnalyticsTrackerDeps): AnalyticsTra
     });
   }
 
+  /** Sends every batch now (the page is going away), not one batch and a timer for the rest. */
+  function flushSync(): void {
+    let before = Number.POSITIVE_INFINITY;
+    while (buffer.length > 0 && buffer.length < before) {
+      before = buffer.length;
+      flush();
+    }
+  }
+
   function makeRoom(): void {
     if (buffer.length < ANALYTICS_BUFFER_MAX) return;
     const summary = buffer.findIndex((e) => e.tier === "C");
@@ -283,7 +292,7 @@ export function createAnalyticsTracker(deps: AnalyticsTrackerDeps): AnalyticsTra
       if (!enabled && !disposed) quietly(() => sendOptOut(true));
     },
     flush,
-    flushSync: flush,
+    flushSync,
     scheduleFlush: () => quietly(scheduleFlush),
     // Through the tracker object, so that what a summary sends is seen where `emit` is observed.
     useSessionSummary: createSessionSummaryHook(

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
+#include <iostream>
 #include <map>
 #include <thread>
 #include <vector>
@@ -442,9 +443,14 @@ class GtkRuntime final : public app::Runtime {
     context_.reset(webkit_web_context_new());
     // Only what the program names (the local configuration's stand-in), each on its one host.
     for (const auto& allowed : options_.allowedCertificates) {
-      GObjectPtr<GTlsCertificate> certificate(g_tls_certificate_new_from_file(allowed.file.c_str(), nullptr));
+      glib::ErrorSlot error;
+      GObjectPtr<GTlsCertificate> certificate(g_tls_certificate_new_from_file(allowed.file.c_str(), error.out()));
       if (certificate)
         webkit_web_context_allow_tls_certificate_for_host(context_.get(), certificate.get(), allowed.host.c_str());
+      else
+        // Said here, or the host's TLS failure later in the page gives no clue why.
+        std::cerr << "[webview] the certificate " << allowed.file << " for " << allowed.host
+                  << " was not loaded: " << error.message("unreadable") << '\n';
     }
     if (options_.automation) {
       webkit_web_context_set_automation_allowed(context_.get(), TRUE);

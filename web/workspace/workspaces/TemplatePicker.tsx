@@ -44,8 +44,8 @@ function PickerBody({ onDone }: { onDone: () => void }) {
 
   const apply = (template: DeskTemplate, createWorkspace: boolean) => {
     const result = applyDashboardTemplate(template.id, { createWorkspace, seedWatchlistIfEmpty: true });
-    // A refused workspace (over the size cap) has shown its own error.
-    if (!result || (createWorkspace && result.workspaceId === null)) return;
+    // A refused workspace or layout (over the size cap) has shown its own error.
+    if (!result) return;
     analytics.track("template_applied", {
       templateId: template.id,
       createdWorkspace: createWorkspace,

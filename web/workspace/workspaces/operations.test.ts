@@ -115,6 +115,15 @@ describe("applyDashboardTemplate", () => {
     expect(env.templateEvents).toEqual([]);
   });
 
+  it("a layout the size cap refuses is not applied, not seeded and not reported", () => {
+    const env = setup([ws("a", "A", { watchlistSymbols: ["X".repeat(262_000)] })]);
+    env.store().switchTo("a");
+    expect(env.ops.applyDashboardTemplate("macro", { seedWatchlistIfEmpty: true })).toBeNull();
+    expect(env.storage.getItem(LAYOUT_STORAGE_KEY)).toBeNull();
+    expect(env.lists.groups.main).toEqual([]);
+    expect(env.store().getActive()?.snapshot.dashboardLayout).toBeUndefined();
+  });
+
   it.each([
     ["an empty active watchlist takes the seed", { main: [] }, "macro", true],
     ["not without the option", { main: [] }, "macro-no-option", false],

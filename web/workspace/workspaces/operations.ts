@@ -181,7 +181,9 @@ export function createWorkspaceOperations(deps: WorkspaceOperationDeps): Workspa
     if (options.createWorkspace) {
       const existing = store().workspaces.find((ws) => ws.snapshot.templateId === templateId);
       if (existing) {
-        if (store().updateSnapshot(existing.id, { dashboardLayout: layouts })) storeTemplateLayouts(layouts);
+        // Refused (over the size cap, its error shown): nothing applied, nothing switched.
+        if (!store().updateSnapshot(existing.id, { dashboardLayout: layouts })) return null;
+        storeTemplateLayouts(layouts);
         store().switchTo(existing.id);
         workspaceId = existing.id;
       } else {
@@ -190,15 +192,17 @@ export function createWorkspaceOperations(deps: WorkspaceOperationDeps): Workspa
           snapshot: { dashboardLayout: layouts, templateId },
           activate: true,
         });
-        workspaceId = created === "" ? null : created;
-        if (workspaceId !== null) storeTemplateLayouts(layouts);
+        if (created === "") return null;
+        workspaceId = created;
+        storeTemplateLayouts(layouts);
       }
     } else {
       const active = store().getActive();
       if (!active) {
         storeTemplateLayouts(layouts);
         deps.emitTemplateLayout(layouts);
-      } else if (store().updateSnapshot(active.id, { dashboardLayout: layouts })) {
+      } else {
+        if (!store().updateSnapshot(active.id, { dashboardLayout: layouts })) return null;
         storeTemplateLayouts(layouts);
         workspaceId = active.id;
       }

@@ -32,7 +32,6 @@ GObjectPtr<T> retain(T* object) {
 
 inline void freeMemory(gpointer memory) { g_free(memory); }
 using GCharPtr = Owned<char, freeMemory>;
-using GErrorPtr = Owned<GError, g_error_free>;
 using GUriPtr = Owned<GUri, g_uri_unref>;
 using GBytesPtr = Owned<GBytes, g_bytes_unref>;
 using GVariantPtr = Owned<GVariant, g_variant_unref>;
