@@ -3,7 +3,7 @@
 // survives a restart.
 import { join } from "node:path";
 import type { Router } from "../router";
-import { bearerAccount, readUsersFile, refuse, writeUsersFile } from "./userData";
+import { bearerAccount, isRecord, readUsersFile, refuse, writeUsersFile } from "./userData";
 
 export const ANALYTICS_DATA_FILE = "analytics.json";
 
@@ -30,9 +30,6 @@ export class AnalyticsData {
     this.users = next;
   }
 }
-
-const isRecord = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
 
 /** How many events a body carries: a batch {events}, or one event {event, metadata?}; null when neither. */
 export function eventCount(body: unknown): number | null {

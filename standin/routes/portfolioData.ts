@@ -3,7 +3,7 @@
 // from the catalogue and move a little with every read, so refreshes see changing prices.
 import { randomUUID } from "node:crypto";
 import { findAsset, priceChange } from "./assetCatalog";
-import { type Account, type Outcome, readUsersFile, writeUsersFile } from "./userData";
+import { type Account, fail, type Outcome, readUsersFile, writeUsersFile } from "./userData";
 
 export const PORTFOLIO_DATA_FILE = "portfolio.json";
 export const MAX_HOLDINGS = 500;
@@ -60,12 +60,6 @@ export interface ServerPortfolio {
   currency: string;
   holdings: ServerHolding[];
 }
-
-const fail = (status: number, message: string): { ok: false; status: number; message: string } => ({
-  ok: false,
-  status,
-  message,
-});
 
 const round = (value: number, digits = 4) => Number(value.toFixed(digits));
 const isNumber = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);

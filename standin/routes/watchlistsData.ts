@@ -3,7 +3,7 @@
 // spelling of forex pairs ("EURUSD=X"); prices come from the catalogue when the lists are read.
 import { randomUUID } from "node:crypto";
 import { findAsset } from "./assetCatalog";
-import { type Account, type Outcome, readUsersFile, writeUsersFile } from "./userData";
+import { type Account, fail, type Outcome, readUsersFile, writeUsersFile } from "./userData";
 
 export type { Account, Outcome };
 
@@ -51,12 +51,6 @@ export interface ServerWatchlist {
   name: string;
   items: ServerItem[];
 }
-
-const fail = (status: number, message: string): { ok: false; status: number; message: string } => ({
-  ok: false,
-  status,
-  message,
-});
 
 const ASSET_TYPES = ["STOCK", "CRYPTO", "FOREX", "COMMODITY"] as const;
 
