@@ -41,15 +41,21 @@ export function tickerRoot(symbol: string): string {
 
 const escapeRegExp = (s: string) => s.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 
+// A word here is whole in any script: no letter or digit, accented ones included, touches it.
+const WORD_START = "(?<![\\p{L}\\p{N}])";
+const WORD_END = "(?![\\p{L}\\p{N}])";
+const CAPITAL_WORD = new RegExp(`${WORD_START}([A-Z]{2,6})(?:[-=.][A-Z]{1,4})?${WORD_END}`, "gu");
+const LOWER_WORD = new RegExp(`${WORD_START}[a-z]{2,5}${WORD_END}`, "gu");
+
 const aliasPatterns = NAME_ALIASES.map(([name, symbol]) => {
   const body = escapeRegExp(name);
   const root = tickerRoot(symbol);
   if (!CASE_SENSITIVE_NAMES.has(name)) {
-    return { root, test: new RegExp(`(?<!\\p{L})${body}(?!\\p{L})`, "iu") };
+    return { root, test: new RegExp(`${WORD_START}${body}${WORD_END}`, "iu") };
   }
   // Names that are also ordinary words count only in capitals or with a capital first letter.
   const capitalised = escapeRegExp(name[0] + name.slice(1).toLowerCase());
-  return { root, test: new RegExp(`(?<!\\p{L})(?:${body}|${capitalised})(?!\\p{L})`, "u") };
+  return { root, test: new RegExp(`${WORD_START}(?:${body}|${capitalised})${WORD_END}`, "u") };
 });
 
 export function extractMentionedTickers(text: string): string[] {
@@ -57,12 +63,12 @@ export function extractMentionedTickers(text: string): string[] {
   const letterWords = text.match(/\p{L}+/gu) ?? [];
   const shouting = letterWords.length >= 4 && text === text.toUpperCase();
   if (!shouting) {
-    for (const m of text.matchAll(/\b([A-Z]{2,6})(?:[-=.][A-Z]{1,4})?\b/g)) {
+    for (const m of text.matchAll(CAPITAL_WORD)) {
       const root = m[1]!;
       if (!TICKER_STOP_WORDS.has(root)) found.add(root);
     }
   }
-  for (const m of text.matchAll(/\b[a-z]{2,5}\b/g)) {
+  for (const m of text.matchAll(LOWER_WORD)) {
     const upper = m[0].toUpperCase();
     if (WELL_KNOWN_TICKERS.has(upper) && !TICKER_STOP_WORDS.has(upper) && !CASE_SENSITIVE_NAMES.has(upper)) {
       found.add(upper);
