@@ -7,6 +7,7 @@ import * as assets from "./assets";
 import * as auth from "./auth";
 import * as chat from "./chat";
 import * as market from "./market";
+import * as notes from "./notes";
 import * as portfolio from "./portfolio";
 import * as quotes from "./quotes";
 import * as updater from "./updater";
@@ -24,6 +25,7 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   quotes,
   assets,
   watchlists,
+  notes,
   portfolio,
   analytics,
   alerts,

@@ -11,6 +11,7 @@ import { AssetChart } from "./chart/AssetChart";
 import * as fetchers from "./fetchers";
 import { AssetHeader } from "./header/AssetHeader";
 import { MarketStrip } from "./header/MarketStrip";
+import { AssetNotesSection } from "./notes/AssetNotesSection";
 import { createAssetRefresher } from "./refresher";
 import type { AssetRef } from "./types";
 import { type AssetViewHandle, createAssetViewStore } from "./viewStore";
@@ -199,6 +200,9 @@ function AssetView({
         <div className="flex flex-col gap-3 p-3">
           <div style={{ height: box.height, minHeight: box.minHeight }}>
             <AssetChart symbol={symbol} type={asset.type} exchange={exchange} bars={bars} />
+          </div>
+          <div id={`zuvo-section-${symbol.toUpperCase()}-notes`} data-section="notes" tabIndex={-1}>
+            <AssetNotesSection symbol={symbol} compact />
           </div>
         </div>
       </div>

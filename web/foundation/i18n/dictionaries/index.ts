@@ -1,6 +1,7 @@
 import type { DictionaryTree, LeafKeys, UiLocale } from "../types";
 import { alerts } from "./alerts";
 import { asset } from "./asset";
+import { assetNotes } from "./assetNotes";
 import { chat } from "./chat";
 import { chatPanel } from "./chatPanel";
 import { command } from "./command";
@@ -33,6 +34,7 @@ const AREAS = [
   watchlists,
   portfolio,
   asset,
+  assetNotes,
   settings,
   updater,
 ] as const;

@@ -1,0 +1,63 @@
+// A note as Markdown (GitHub-flavoured). Notes are plain user text: raw HTML is dropped, images show
+// as their alt text (a remote image would tell its host who reads the note), and only http and
+// https links survive, opened outside the page through the opener.
+import { memo } from "react";
+import Markdown, { type Components } from "react-markdown";
+import remarkGfm from "remark-gfm";
+import { openUrl } from "../../shell/opener";
+
+/** The link target when it is an absolute http(s) URL, else null. */
+export function noteLinkTarget(url: string): string | null {
+  try {
+    const parsed = new URL(url.trim());
+    return parsed.protocol === "https:" || parsed.protocol === "http:" ? parsed.href : null;
+  } catch {
+    return null;
+  }
+}
+
+const COMPONENTS: Components = {
+  a: ({ href, children }) => {
+    const target = href ? noteLinkTarget(href) : null;
+    if (!target) return <span>{children}</span>;
+    return (
+      <a
+        href={target}
+        target="_blank"
+        rel="noopener noreferrer"
+        className="text-sky-400 underline"
+        onClick={(event) => {
+          event.preventDefault();
+          openUrl(target).catch(() => {
+            // Only http(s) reaches here; a refusal of the opener leaves the page as it is.
+          });
+        }}
+      >
+        {children}
+      </a>
+    );
+  },
+  img: ({ alt }) => (alt ? <span>{alt}</span> : null),
+  table: ({ children }) => (
+    <div className="overflow-x-auto">
+      <table className="border-collapse text-xs [&_td]:border [&_td]:border-stone-700 [&_td]:px-2 [&_th]:border [&_th]:border-stone-700 [&_th]:px-2">
+        {children}
+      </table>
+    </div>
+  ),
+};
+
+export const NoteMarkdown = memo(function NoteMarkdown({ content }: { content: string }) {
+  return (
+    <div className="zuvo-note-md break-words text-sm text-stone-200 [&_ol]:list-decimal [&_ol]:pl-5 [&_p]:my-1 [&_ul]:list-disc [&_ul]:pl-5">
+      <Markdown
+        remarkPlugins={[remarkGfm]}
+        skipHtml
+        urlTransform={(url) => noteLinkTarget(url) ?? ""}
+        components={COMPONENTS}
+      >
+        {content}
+      </Markdown>
+    </div>
+  );
+});

@@ -1,0 +1,28 @@
+export const en = {
+  asset: {
+    notes: {
+      heading: "Notes",
+      placeholder: "Drop your trade rationale, DD, or open questions… (Markdown supported)",
+      pin: "Pin",
+      pinned: "Pinned",
+      unpin: "Unpin",
+      togglePin: "Toggle pin",
+      charsLeft: "{n} characters left",
+      save: "Save note",
+      saving: "Saving…",
+      help: "Markdown supported. Pinned notes stay at the top.",
+      loading: "Loading notes…",
+      loadError: "Could not load notes.",
+      retry: "Retry",
+      empty: "No notes yet for this symbol.",
+      emptyHint: "Capture trade rationale, levels to watch, or earnings notes.",
+      edit: "Edit",
+      delete: "Delete",
+      cancel: "Cancel",
+      confirmDelete: "Delete this note?",
+      saveFailed: "The note was not saved: {message}",
+      updateFailed: "The note was not changed: {message}",
+      deleteFailed: "The note was not deleted: {message}",
+    },
+  },
+};
