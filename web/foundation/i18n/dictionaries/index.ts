@@ -2,6 +2,8 @@ import type { DictionaryTree, LeafKeys, UiLocale } from "../types";
 import { alerts } from "./alerts";
 import { asset } from "./asset";
 import { assetNotes } from "./assetNotes";
+import { assetAi } from "./assetAi";
+import { assetFacts } from "./assetFacts";
 import { chat } from "./chat";
 import { chatPanel } from "./chatPanel";
 import { command } from "./command";
@@ -35,6 +37,8 @@ const AREAS = [
   portfolio,
   asset,
   assetNotes,
+  assetAi,
+  assetFacts,
   settings,
   updater,
 ] as const;
