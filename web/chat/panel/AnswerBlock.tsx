@@ -5,6 +5,7 @@ import { memo, useEffect, useRef, useState } from "react";
 import { formatDateTimeFull, formatTimeOfDay, formatTimeWithZone } from "../../foundation/format";
 import { useLocaleStore, useT } from "../../foundation/i18n";
 import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
+import { ChartBlock } from "../charts";
 import { DISCLAIMER_TEXTS, type UiLanguage } from "../protocol";
 import type { ChatCta, ChatMessage } from "../types";
 import { copyText } from "./clipboard";
@@ -244,7 +245,7 @@ function AnswerBlockView({
       {top}
       {body}
       {brokenNote}
-      {/* The inline chart of the answer's chart data joins here with the chart block. */}
+      {message.chartData ? <ChartBlock chartData={message.chartData} messageId={message.id} /> : null}
       {finished && message.metadata ? <Metadata metadata={message.metadata} onSend={onSend} /> : null}
       {cta ? (
         <button

@@ -5,6 +5,7 @@ import { assetNotes } from "./assetNotes";
 import { assetAi } from "./assetAi";
 import { assetFacts } from "./assetFacts";
 import { chat } from "./chat";
+import { chatAnswers } from "./chatAnswers";
 import { chatPanel } from "./chatPanel";
 import { command } from "./command";
 import { dashboard } from "./dashboard";
@@ -28,6 +29,7 @@ const AREAS = [
   foundation,
   chat,
   chatPanel,
+  chatAnswers,
   workspace,
   command,
   workspaces,

@@ -1,0 +1,64 @@
+// A chart body that is drawn only near the visible part of its scrolling list, within the page's
+// budget of drawn charts. Out of view, or dropped for a newer one, it is a placeholder of the
+// chart's height, so the list does not jump.
+import { type ReactNode, useContext, useEffect, useId, useRef, useState } from "react";
+import { ChartBudgetContext } from "./budget";
+import { CHART_PLACEHOLDER_PX } from "./transforms";
+
+/** Charts start drawing this far before they scroll into view, and stop this far after. */
+export const CHART_VIEW_MARGIN_PX = 400;
+
+type HostState = "waiting" | "drawn" | "dropped";
+
+function scrollingAncestor(el: HTMLElement): HTMLElement | null {
+  for (let node = el.parentElement; node; node = node.parentElement) {
+    const { overflowY } = getComputedStyle(node);
+    if (overflowY === "auto" || overflowY === "scroll" || overflowY === "overlay") return node;
+  }
+  return null;
+}
+
+export function LazyChartHost({ children }: { children: () => ReactNode }) {
+  const box = useRef<HTMLDivElement>(null);
+  const id = useId();
+  const budget = useContext(ChartBudgetContext);
+  const [state, setState] = useState<HostState>("waiting");
+
+  useEffect(() => {
+    const el = box.current;
+    if (!el || typeof IntersectionObserver === "undefined") return;
+    const observer = new IntersectionObserver(
+      (entries) => {
+        const entry = entries[entries.length - 1];
+        if (!entry) return;
+        if (entry.isIntersecting) {
+          budget.acquire(id, () => setState("dropped"));
+          setState("drawn");
+        } else {
+          budget.release(id);
+          setState("waiting");
+        }
+      },
+      { root: scrollingAncestor(el), rootMargin: `${CHART_VIEW_MARGIN_PX}px 0px` },
+    );
+    observer.observe(el);
+    return () => {
+      observer.disconnect();
+      budget.release(id);
+    };
+  }, [budget, id]);
+
+  return (
+    <div ref={box} data-testid="chart-host" data-drawn={state === "drawn" ? "true" : "false"}>
+      {state === "drawn" ? (
+        children()
+      ) : (
+        <div
+          aria-hidden="true"
+          className={`rounded bg-stone-900/60 ${state === "dropped" ? "animate-pulse" : ""}`}
+          style={{ height: CHART_PLACEHOLDER_PX }}
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,70 @@
+// Test doubles for the inline charts: a chart factory that records what it draws, and an
+// IntersectionObserver the test moves hosts in and out of view with.
+import type { ChartFactory, PercentDrawing, PriceDrawing } from "./surface";
+
+export interface RecordedSurface {
+  container: HTMLElement;
+  drawings: (PriceDrawing | PercentDrawing)[];
+  removed: boolean;
+}
+
+export function recordingChartFactory(): {
+  factory: ChartFactory;
+  surfaces: RecordedSurface[];
+  alive(): number;
+} {
+  const surfaces: RecordedSurface[] = [];
+  const factory: ChartFactory = (container) => {
+    const surface: RecordedSurface = { container, drawings: [], removed: false };
+    surfaces.push(surface);
+    return {
+      drawPrice: (d) => surface.drawings.push(d),
+      drawPercent: (d) => surface.drawings.push(d),
+      remove: () => {
+        surface.removed = true;
+      },
+    };
+  };
+  return { factory, surfaces, alive: () => surfaces.filter((s) => !s.removed).length };
+}
+
+type Callback = (entries: Pick<IntersectionObserverEntry, "isIntersecting" | "target">[]) => void;
+
+/** Installs a driven IntersectionObserver on the global object; `restore` puts the old one back. */
+export function drivenIntersections() {
+  const watched = new Map<Element, Callback>();
+  const options: IntersectionObserverInit[] = [];
+  class Driven {
+    constructor(
+      private readonly callback: Callback,
+      init: IntersectionObserverInit = {},
+    ) {
+      options.push(init);
+    }
+    observe(el: Element) {
+      watched.set(el, this.callback);
+    }
+    unobserve(el: Element) {
+      watched.delete(el);
+    }
+    disconnect() {
+      for (const [el, cb] of watched) if (cb === this.callback) watched.delete(el);
+    }
+    takeRecords() {
+      return [];
+    }
+  }
+  const previous = globalThis.IntersectionObserver;
+  globalThis.IntersectionObserver = Driven as unknown as typeof IntersectionObserver;
+  return {
+    options,
+    /** Moves one observed element in or out of view. */
+    set(el: Element, visible: boolean) {
+      watched.get(el)?.([{ isIntersecting: visible, target: el }]);
+    },
+    watched: () => [...watched.keys()],
+    restore() {
+      globalThis.IntersectionObserver = previous;
+    },
+  };
+}

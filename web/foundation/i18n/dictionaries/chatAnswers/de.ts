@@ -1,0 +1,78 @@
+import type { DictionaryShape } from "../../types";
+import type { en } from "./en";
+
+export const de: DictionaryShape<typeof en> = {
+  chatCharts: {
+    failed: "Dieses Diagramm konnte nicht gezeichnet werden.",
+    price: {
+      title: "{symbol}-Diagramm",
+      untitled: "Diagramm",
+      collapse: "Diagramm einklappen",
+      expand: "Diagramm ausklappen",
+      openDetails: "Details zu {symbol} öffnen",
+    },
+    indicators: {
+      button: "Indikatoren: {value}",
+      all: "Alle",
+      none: "Keine",
+    },
+    matrix: {
+      title: "Korrelationsmatrix",
+      lookback: "{days} T Rückblick",
+      cellTitle: "{a} vs. {b}: {value}",
+      cellTitleDays: "{a} vs. {b}: {value} ({days} T)",
+      mostPositive: "Am positivsten",
+      mostNegative: "Am negativsten",
+      footer: "N = {count} • Pearson-Korrelation • Diagonale = 1.00",
+    },
+    table: {
+      title: "Vergleich der Werte",
+      counts: "{assets} Werte · {metrics} Kennzahlen",
+      symbol: "Symbol",
+      hint: "Zum Sortieren auf eine Spaltenüberschrift klicken. ▲ bester · ▼ schlechtester Wert je Spalte.",
+    },
+    comparison: {
+      hide: "{symbol} ausblenden",
+      show: "{symbol} einblenden",
+      hint: "% Änderung seit Zeitraumbeginn · Symbol anklicken zum Ein- und Ausblenden",
+    },
+    pin: {
+      pin: "Anheften",
+      unpin: "Lösen",
+      pinTitle: "An das Dashboard anheften",
+      unpinTitle: "Vom Dashboard lösen",
+      pinned: "An das Dashboard angeheftet: {title}",
+      unpinned: "Vom Dashboard gelöst: {title}",
+    },
+  },
+  chatFeedback: {
+    good: "Gute Antwort",
+    bad: "Schlechte Antwort",
+    liked: "Gefällt dir",
+    disliked: "Gefällt dir nicht",
+    title: "Weiteres Feedback geben",
+    promptPositive: "Was war an dieser Antwort gut?",
+    promptNegative: "Was ist schiefgelaufen?",
+    issue: "Problem",
+    issuePlaceholder: "Problem auswählen…",
+    commentPositive: "Was hat dir gefallen? (optional)",
+    commentNegative: "Erzähl uns mehr (optional)",
+    left: "Noch {n} Zeichen",
+    submit: "Senden",
+    submitting: "Wird gesendet…",
+    cancel: "Abbrechen",
+    error: "Feedback konnte nicht gesendet werden. Bitte erneut versuchen.",
+    category: {
+      factual_error: "Sachlicher Fehler",
+      outdated_data: "Veraltete Daten",
+      incomplete: "Unvollständige Antwort",
+      did_not_follow: "Anweisungen nicht befolgt",
+      wrong_symbol: "Falsches Symbol oder falscher Markt",
+      missing_tools: "Daten oder Werkzeuge fehlten",
+      memory_not_applied: "Mein Gedächtnis nicht genutzt",
+      ui_bug: "Fehler in der Oberfläche oder Darstellung",
+      report_content: "Unangemessener Inhalt",
+      other: "Sonstiges",
+    },
+  },
+};

@@ -1,0 +1,78 @@
+import type { DictionaryShape } from "../../types";
+import type { en } from "./en";
+
+export const es: DictionaryShape<typeof en> = {
+  chatCharts: {
+    failed: "No se pudo dibujar este gráfico.",
+    price: {
+      title: "Gráfico de {symbol}",
+      untitled: "Gráfico",
+      collapse: "Contraer gráfico",
+      expand: "Expandir gráfico",
+      openDetails: "Abrir detalles de {symbol}",
+    },
+    indicators: {
+      button: "Indicadores: {value}",
+      all: "Todos",
+      none: "Ninguno",
+    },
+    matrix: {
+      title: "Matriz de correlación",
+      lookback: "últimos {days} d",
+      cellTitle: "{a} vs {b}: {value}",
+      cellTitleDays: "{a} vs {b}: {value} ({days} d)",
+      mostPositive: "Más positivas",
+      mostNegative: "Más negativas",
+      footer: "N = {count} • correlación de Pearson • diagonal = 1.00",
+    },
+    table: {
+      title: "Comparación de activos",
+      counts: "{assets} activos · {metrics} métricas",
+      symbol: "Símbolo",
+      hint: "Haz clic en la cabecera de una columna para ordenar. ▲ mejor · ▼ peor por columna.",
+    },
+    comparison: {
+      hide: "Ocultar {symbol}",
+      show: "Mostrar {symbol}",
+      hint: "% de cambio desde el inicio · haz clic en un símbolo para mostrarlo u ocultarlo",
+    },
+    pin: {
+      pin: "Fijar",
+      unpin: "Quitar",
+      pinTitle: "Fijar en el panel",
+      unpinTitle: "Quitar del panel",
+      pinned: "Fijado en el panel: {title}",
+      unpinned: "Quitado del panel: {title}",
+    },
+  },
+  chatFeedback: {
+    good: "Buena respuesta",
+    bad: "Mala respuesta",
+    liked: "Te gustó",
+    disliked: "No te gustó",
+    title: "Danos más detalles",
+    promptPositive: "¿Qué te gustó de esta respuesta?",
+    promptNegative: "¿Qué salió mal?",
+    issue: "Problema",
+    issuePlaceholder: "Elige un problema…",
+    commentPositive: "¿Qué te gustó? (opcional)",
+    commentNegative: "Cuéntanos más (opcional)",
+    left: "Quedan {n} caracteres",
+    submit: "Enviar",
+    submitting: "Enviando…",
+    cancel: "Cancelar",
+    error: "No se pudo enviar la valoración. Inténtalo de nuevo.",
+    category: {
+      factual_error: "Error factual",
+      outdated_data: "Datos desactualizados",
+      incomplete: "Respuesta incompleta",
+      did_not_follow: "No siguió las instrucciones",
+      wrong_symbol: "Símbolo o mercado equivocado",
+      missing_tools: "Faltaron datos o herramientas",
+      memory_not_applied: "No usó mi memoria",
+      ui_bug: "Fallo de interfaz o de visualización",
+      report_content: "Contenido inapropiado",
+      other: "Otro",
+    },
+  },
+};

@@ -1,0 +1,78 @@
+import type { DictionaryShape } from "../../types";
+import type { en } from "./en";
+
+export const fr: DictionaryShape<typeof en> = {
+  chatCharts: {
+    failed: "Ce graphique n'a pas pu être dessiné.",
+    price: {
+      title: "Graphique {symbol}",
+      untitled: "Graphique",
+      collapse: "Réduire le graphique",
+      expand: "Développer le graphique",
+      openDetails: "Ouvrir les détails de {symbol}",
+    },
+    indicators: {
+      button: "Indicateurs : {value}",
+      all: "Tous",
+      none: "Aucun",
+    },
+    matrix: {
+      title: "Matrice de corrélation",
+      lookback: "{days} j d'historique",
+      cellTitle: "{a} vs {b} : {value}",
+      cellTitleDays: "{a} vs {b} : {value} ({days} j)",
+      mostPositive: "Les plus positives",
+      mostNegative: "Les plus négatives",
+      footer: "N = {count} • corrélation de Pearson • diagonale = 1.00",
+    },
+    table: {
+      title: "Comparaison d'actifs",
+      counts: "{assets} actifs · {metrics} indicateurs",
+      symbol: "Symbole",
+      hint: "Cliquez sur un en-tête de colonne pour trier. ▲ meilleur · ▼ pire par colonne.",
+    },
+    comparison: {
+      hide: "Masquer {symbol}",
+      show: "Afficher {symbol}",
+      hint: "% de variation depuis le début · cliquez sur un symbole pour l'afficher ou le masquer",
+    },
+    pin: {
+      pin: "Épingler",
+      unpin: "Détacher",
+      pinTitle: "Épingler au tableau de bord",
+      unpinTitle: "Détacher du tableau de bord",
+      pinned: "Épinglé au tableau de bord : {title}",
+      unpinned: "Détaché du tableau de bord : {title}",
+    },
+  },
+  chatFeedback: {
+    good: "Bonne réponse",
+    bad: "Mauvaise réponse",
+    liked: "Vous avez aimé",
+    disliked: "Vous n'avez pas aimé",
+    title: "Donner plus de détails",
+    promptPositive: "Qu'est-ce qui vous a plu dans cette réponse ?",
+    promptNegative: "Qu'est-ce qui n'allait pas ?",
+    issue: "Problème",
+    issuePlaceholder: "Choisir un problème…",
+    commentPositive: "Qu'avez-vous aimé ? (facultatif)",
+    commentNegative: "Dites-nous-en plus (facultatif)",
+    left: "{n} caractères restants",
+    submit: "Envoyer",
+    submitting: "Envoi…",
+    cancel: "Annuler",
+    error: "Impossible d'envoyer l'avis. Réessayez.",
+    category: {
+      factual_error: "Erreur factuelle",
+      outdated_data: "Données obsolètes",
+      incomplete: "Réponse incomplète",
+      did_not_follow: "Instructions non suivies",
+      wrong_symbol: "Mauvais symbole ou marché",
+      missing_tools: "Données ou outils manquants",
+      memory_not_applied: "Ma mémoire n'a pas été utilisée",
+      ui_bug: "Bogue d'interface ou d'affichage",
+      report_content: "Contenu inapproprié",
+      other: "Autre",
+    },
+  },
+};
