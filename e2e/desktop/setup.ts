@@ -3,6 +3,7 @@
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { setAppConfigBase } from "../../standin/routes/appConfig";
 import { authServiceFor } from "../../standin/routes/auth";
 import type { RouteModule } from "../../standin/routes/index";
 import { type Standin, startStandin } from "../../standin/server";
@@ -48,6 +49,7 @@ export async function startDesktopRun(name: string, options: DesktopRunOptions =
   const dataDir = join(folder, "standin");
   try {
     standin = await startStandin({ dataDir, ...(options.routes ? { routes: options.routes } : {}) });
+    setAppConfigBase(standin.router, "quiet");
     undo = await options.beforeProgram?.(standin);
     const { account } = options;
     if (account)

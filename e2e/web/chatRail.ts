@@ -5,6 +5,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { build } from "vite";
+import { setAppConfigBase } from "../../standin/routes/appConfig";
 import { type Standin, startStandin } from "../../standin/server";
 import { acquirePortLock, launchBrowser, newPage, REPO_ROOT, type TrackedPage, WEB_PORT } from "./harness";
 import { startStaticServer } from "./staticServer";
@@ -31,6 +32,7 @@ export async function startChatRailE2E(tag: string): Promise<ChatRailE2E> {
     });
     stops.push(await acquirePortLock());
     const standin = await startStandin({ dataDir: join(workDir, "data") });
+    setAppConfigBase(standin.router, "quiet");
     stops.push(() => standin.close());
     const web = await startStaticServer({ root: site, port: WEB_PORT });
     stops.push(() => web.close());

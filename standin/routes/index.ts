@@ -3,6 +3,7 @@ import type { Router } from "../router";
 import * as alerts from "./alerts";
 import * as analytics from "./analytics";
 import * as apiProbe from "./api-probe";
+import * as appConfig from "./appConfig";
 import * as assets from "./assets";
 import * as auth from "./auth";
 import * as chat from "./chat";
@@ -30,4 +31,5 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   analytics,
   alerts,
   updater,
+  appConfig,
 ];

@@ -9,6 +9,7 @@ import { ChatPanel } from "../chat/panel";
 import { useConnectivityListener } from "../foundation/connectivity";
 import { isCompactWeb, isDualScreen, isPhoneOverlay } from "../foundation/device";
 import {
+  DEVICE_OS,
   IS_APP_STORE_BUILD,
   IS_MOBILE,
   IS_MS_STORE_BUILD,
@@ -25,9 +26,10 @@ import { SessionKeepingNotices } from "../session/SessionKeepingNotices";
 import { UpdateBanner, useUpdaterStore } from "../settings/updater";
 import { appVersion } from "../shell/app";
 import { listen } from "../shell/invoke";
-import { analytics } from "../telemetry";
+import { analytics, getOrCreateDeviceId } from "../telemetry";
 import { ExplorerRail } from "../watchlists/ExplorerRail";
 import { WatchlistQuickAdd } from "../watchlists/QuickAdd";
+import { AppConfigNoticeHost, useAppConfigStore } from "./appConfig";
 import { CommandPalette } from "./command/CommandPalette";
 import { clearAssetDragState } from "./layout/assetDrag";
 import { LayoutSaveNotices } from "./layout/LayoutSaveNotices";
@@ -74,6 +76,13 @@ export async function fetchAppVersion(): Promise<string> {
   } catch {
     return UNKNOWN_APP_VERSION;
   }
+}
+
+/** The locale the service's notices are asked in: "es" for a Spanish browser, else "en". */
+export function configLocale(
+  language: string = typeof navigator === "undefined" ? "" : navigator.language,
+): string {
+  return language.toLowerCase().startsWith("es") ? "es" : "en";
 }
 
 function debugEnabled(): boolean {
@@ -272,13 +281,19 @@ export function AppShell() {
       mounted.current = false;
     };
   }, []);
+  const configAsked = useRef(false);
   useEffect(() => {
-    if (!isInitialized) return;
+    if (!isInitialized || configAsked.current) return;
+    configAsked.current = true;
     fetchAppVersion().then((version) => {
       if (!mounted.current) return;
-      // fetchConfig of the remote app configuration store receives {app: "zuvo_terminal", platform,
-      // version, locale, deviceId: getOrCreateDeviceId()} here once that store exists.
-      void version;
+      void useAppConfigStore.getState().fetchConfig({
+        app: "zuvo_terminal",
+        platform: DEVICE_OS,
+        version,
+        locale: configLocale(),
+        deviceId: getOrCreateDeviceId(),
+      });
     });
   }, [isInitialized]);
 
@@ -353,6 +368,7 @@ function WorkspaceFrame({ alerts }: { alerts: AlertOverlayState }) {
       <AlertOverlays state={alerts} />
       <WatchlistQuickAdd />
       {IS_WEB_BUILD ? null : <UpdateBanner />}
+      <AppConfigNoticeHost />
     </div>
   );
 }

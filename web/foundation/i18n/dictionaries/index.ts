@@ -1,5 +1,6 @@
 import type { DictionaryTree, LeafKeys, UiLocale } from "../types";
 import { alerts } from "./alerts";
+import { appConfig } from "./appConfig";
 import { asset } from "./asset";
 import { assetNotes } from "./assetNotes";
 import { assetAi } from "./assetAi";
@@ -11,6 +12,7 @@ import { command } from "./command";
 import { dashboard } from "./dashboard";
 import { foundation } from "./foundation";
 import { portfolio } from "./portfolio";
+import { rails } from "./rails";
 import { session } from "./session";
 import { settings } from "./settings";
 import { updater } from "./updater";
@@ -43,6 +45,8 @@ const AREAS = [
   assetFacts,
   settings,
   updater,
+  appConfig,
+  rails,
 ] as const;
 
 type Area = (typeof AREAS)[number];

@@ -1,0 +1,16 @@
+// Texts of the frame around the dock: the rails' buttons, drawers and the list of hidden tabs.
+export const en = {
+  shell: {
+    showExplorer: "Show Explorer",
+    showChat: "Show Chat",
+    showActivity: "Show AI Activity",
+    closePanel: "Close panel",
+    openTabs: "Open tabs",
+  },
+  g8: {
+    moreTabs: "More tabs",
+  },
+  browser: {
+    loading: "Loading explorer…",
+  },
+};
