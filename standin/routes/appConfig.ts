@@ -52,7 +52,7 @@ function answerFor(script: AppConfigScript): Record<string, unknown> {
       type: "announcement",
       mode: "once_forever",
       title: "Welcome to the December release",
-      icon: "🎉",
+      icon: "★",
       bodyMarkdown: WELCOME_BODY,
       ctaLabel: "Got it",
       dismissible: true,
