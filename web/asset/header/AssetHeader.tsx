@@ -13,6 +13,8 @@ import {
   pricePrecision,
 } from "../../foundation/format";
 import { useT } from "../../foundation/i18n";
+import { analysisLauncher } from "../ai";
+import { AiChip } from "../ai/AiChip";
 import type { AssetRef, AssetType, QuoteSnapshot } from "../types";
 import { priceCurrency, sessionChip, showsChange, weekRangePosition } from "./headerRules";
 import { QuoteProvenance } from "./QuoteProvenance";
@@ -106,6 +108,7 @@ export function AssetHeader({ asset, quote, loading, stockMarketStatus }: AssetH
       <div className="flex items-center justify-between gap-3">
         <Identity asset={asset} quote={quote} />
         <div className="flex items-center gap-1">
+          <AiChip asset={asset} launcher={analysisLauncher} />
           <WatchlistStar asset={asset} />
         </div>
       </div>
