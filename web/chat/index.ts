@@ -3,6 +3,7 @@ import { onAppEvent } from "../foundation/events";
 import { getLocale, lookupTranslation, TRANSLATIONS } from "../foundation/i18n";
 import { pendingSaves } from "../foundation/lifecycle";
 import { IS_WEB_BUILD } from "../foundation/platform";
+import { addSignOutReset } from "../session/authStore";
 import { analytics } from "../telemetry";
 import {
   createConversation,
@@ -10,6 +11,8 @@ import {
   getConversation,
   listConversations,
 } from "./conversationsApi";
+import { chatFeedbackApi } from "./feedback/api";
+import { createChatFeedbackStore } from "./feedback/store";
 import { safeStorage } from "./persistence";
 import { type ChatTextLookup, deepResearchErrorText as deepResearchText, type UiLanguage } from "./protocol";
 import { createChatStore } from "./store";
@@ -17,6 +20,10 @@ import { openChatStream } from "./stream";
 
 const chatText: ChatTextLookup = (locale, key, params) =>
   lookupTranslation(TRANSLATIONS, locale, key, params);
+
+/** The answer ratings of the page; emptied at every sign-out. */
+export const useChatFeedbackStore = createChatFeedbackStore(chatFeedbackApi);
+addSignOutReset(() => useChatFeedbackStore.getState().reset());
 
 const chat = createChatStore({
   openChatStream,
@@ -37,6 +44,9 @@ const chat = createChatStore({
   scheduleFold: (fold) => {
     setTimeout(fold, 0);
   },
+  loadRatings: (conversationId) => {
+    void useChatFeedbackStore.getState().hydrateFromConversation(conversationId);
+  },
 });
 
 pendingSaves.register(chat.flush);
@@ -55,6 +65,13 @@ export {
   getConversation,
   listConversations,
 } from "./conversationsApi";
+export {
+  FEEDBACK_CATEGORIES,
+  FEEDBACK_COMMENT_MAX_CHARS,
+  type FeedbackCategory,
+  type FeedbackEntry,
+  type FeedbackRating,
+} from "./feedback/store";
 export { buildLlmContent, MAX_CHAT_MESSAGE_CHARS, PERSONA_TAGS, stripOnScreenState } from "./llmContent";
 export { CHAT_STORAGE_KEYS } from "./persistence";
 export {

@@ -558,6 +558,17 @@ describe("conversations", () => {
     expect(state().tabs).toHaveLength(2);
   });
 
+  it("loads the ratings of a conversation opened or activated from the history, not of a missing one", async () => {
+    const rated: string[] = [];
+    const { state, conversations } = setup({ loadRatings: (id) => rated.push(id) });
+    conversations.conversations = [{ id: "c9", title: "t", messages: [] }];
+    await state().loadConversation("c9");
+    state().switchTab(state().tabs[0]!.id);
+    await state().loadConversation("c9");
+    await state().loadConversation("gone");
+    expect(rated).toEqual(["c9", "c9"]);
+  });
+
   it("removeConversation deletes it and closes its tab; failures change nothing", async () => {
     const { state, conversations } = setup();
     conversations.conversations = [{ id: "c1", title: "One", messages: [] }];

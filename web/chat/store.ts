@@ -73,6 +73,8 @@ export interface ChatStoreDeps {
   scheduleFold?: (fold: () => void) => void;
   /** Where the chat's usage events go (the page's usage tracker). */
   usage: ChatUsage;
+  /** Loads the answer ratings of a conversation opened or activated from the history. */
+  loadRatings?: (conversationId: string) => void;
 }
 
 export interface ChatUsage {
@@ -628,8 +630,8 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
       loadConversation: async (id) => {
         const open = get().tabs.find((t) => t.conversationId === id);
         if (open) {
-          // The message ratings of the conversation are loaded here once chat feedback exists.
           set({ activeTabId: open.id, historyOpen: false });
+          deps.loadRatings?.(id);
           return;
         }
         const generation = ownerGeneration;
@@ -661,6 +663,7 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
           (messages[0] ? messages[0].content.slice(0, 40) : "") ||
           "Conversation";
         appendTab({ ...freshTab(), conversationId: id, title, messages }, false);
+        deps.loadRatings?.(id);
       },
 
       removeConversation: async (id) => {

@@ -6,6 +6,7 @@ import { formatDateTimeFull, formatTimeOfDay, formatTimeWithZone } from "../../f
 import { useLocaleStore, useT } from "../../foundation/i18n";
 import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
 import { ChartBlock } from "../charts";
+import { RatingButtons } from "../feedback/RatingButtons";
 import { DISCLAIMER_TEXTS, type UiLanguage } from "../protocol";
 import type { ChatCta, ChatMessage } from "../types";
 import { copyText } from "./clipboard";
@@ -93,12 +94,17 @@ const Footer = memo(function Footer({
   timestamp,
   deep,
   copyable,
+  ratable,
+  conversationId,
 }: {
   messageId: string;
   timestamp: number;
   deep: boolean;
   /** The text the copy button copies; null when the answer gets no actions. */
   copyable: string | null;
+  /** Finished answers that are not an error text can be rated, once the tab has a conversation. */
+  ratable: boolean;
+  conversationId: string | null;
 }) {
   const t = useT();
   const [copied, markCopied] = useFlag(COPIED_MS);
@@ -109,6 +115,11 @@ const Footer = memo(function Footer({
   return (
     <div className="flex items-center gap-2 text-[10.5px] text-stone-500">
       <time title={formatDateTimeFull(timestamp)}>{time}</time>
+      {ratable && copyable === null ? (
+        <span className="ml-auto flex items-center gap-1">
+          <RatingButtons messageId={messageId} conversationId={conversationId} />
+        </span>
+      ) : null}
       {copyable !== null ? (
         <>
           <button
@@ -122,7 +133,7 @@ const Footer = memo(function Footer({
             {copied ? <Check size={11} aria-hidden="true" /> : <Copy size={11} aria-hidden="true" />}
             {copied ? t("chat.answer.copied") : t("chat.answer.copy")}
           </button>
-          {/* The rating buttons join here with chat feedback. */}
+          {ratable ? <RatingButtons messageId={messageId} conversationId={conversationId} /> : null}
           <button
             type="button"
             className="flex items-center gap-1 hover:text-stone-200"
@@ -144,6 +155,8 @@ const Footer = memo(function Footer({
 
 export interface AnswerBlockProps {
   message: ChatMessage;
+  /** The tab's conversation on the service; null until it has one, which disables rating. */
+  conversationId?: string | null;
   /** The last message while its tab streams: it gets the live progress line. */
   live: boolean;
   streamStartedAt: number;
@@ -157,6 +170,7 @@ export interface AnswerBlockProps {
 
 function AnswerBlockView({
   message,
+  conversationId = null,
   live,
   streamStartedAt,
   lastEventAt,
@@ -266,6 +280,8 @@ function AnswerBlockView({
         timestamp={message.timestamp}
         deep={message.metadata?.mode === "deep_research"}
         copyable={finishedWithText ? message.content : null}
+        ratable={finished && !error}
+        conversationId={conversationId}
       />
     </article>
   );

@@ -198,6 +198,7 @@ function Conversation({ tab }: { tab: ChatTab }) {
       ) : null}
       <MessageList
         messages={tab.messages}
+        conversationId={tab.conversationId}
         isStreaming={tab.isStreaming}
         streamStartedAt={tab.streamStartedAt}
         lastEventAt={tab.lastEventAt}

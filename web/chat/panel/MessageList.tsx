@@ -19,6 +19,8 @@ export const STARTERS = ["livePrice", "analyze", "compare", "news", "filings", "
 
 export interface MessageListProps {
   messages: readonly ChatMessage[];
+  /** The tab's conversation on the service; answers can be rated once it exists. */
+  conversationId?: string | null;
   isStreaming: boolean;
   streamStartedAt: number;
   lastEventAt: number;
@@ -227,6 +229,7 @@ export function MessageList(props: MessageListProps) {
             <AnswerBlock
               key={key}
               message={message}
+              conversationId={props.conversationId ?? null}
               live={live}
               streamStartedAt={live ? streamStartedAt : 0}
               lastEventAt={live ? lastEventAt : 0}

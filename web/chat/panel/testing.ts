@@ -1,5 +1,6 @@
 // The chat store for the panel's component tests: the real store over recording test doubles.
 // Test files replace the page's store with it: vi.mock("../index", () => import("./testing")).
+import { createChatFeedbackStore, type FeedbackRecord } from "../feedback/store";
 import { createChatStore } from "../store";
 import { testDeps } from "../testing";
 import type { ChatMessage, ChatTab } from "../types";
@@ -29,3 +30,18 @@ export function message(patch: Partial<ChatMessage> & Pick<ChatMessage, "role">)
   counter += 1;
   return { id: `m-${counter}`, content: "", timestamp: Date.UTC(2026, 0, 5, 14, 30), ...patch };
 }
+
+/** The answer ratings for the panel's tests, over a service the test answers by hand. */
+export const feedbackTest = {
+  sent: [] as FeedbackRecord[],
+  /** The pending answer of each send, settled by the test. */
+  pending: [] as { resolve: () => void; reject: (error: unknown) => void }[],
+};
+export const useChatFeedbackStore = createChatFeedbackStore({
+  send: (record) =>
+    new Promise<void>((resolve, reject) => {
+      feedbackTest.sent.push(record);
+      feedbackTest.pending.push({ resolve, reject });
+    }),
+  fetch: async () => ({ feedback: [] }),
+});
