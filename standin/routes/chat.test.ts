@@ -187,6 +187,30 @@ describe("chat stand-in", () => {
     expect(strip((await ask()).body)).toBe(strip((await ask()).body));
   });
 
+  it("answers a widget prompt in its six sections and names the forced agent in the done frame", async () => {
+    const reply = await call("/chat/stream", "POST", {
+      messages: [
+        { role: "user", content: "[Widget Context: Dark-Pool Prints | dark-pool-prints]\nAnalyze." },
+      ],
+      forceAgent: "market_overview",
+      mode: "fast",
+    });
+    const events = eventsOf(reply.body);
+    const text = events
+      .filter((e) => e.type === "text")
+      .map((e) => e.data)
+      .join("");
+    const headings = text.split("\n").filter((line) => line.startsWith("## "));
+    expect(headings.map((line) => line.slice(3, 5))).toEqual(["1)", "2)", "3)", "4)", "5)", "6)"]);
+    expect(text).toContain("Dark-Pool Prints");
+    expect(JSON.parse(events.at(-2)!.data)).toMatchObject({ agentUsed: "market_overview" });
+
+    const plain = eventsOf(
+      (await call("/chat/stream", "POST", { messages: [{ role: "user", content: "Hi" }] })).body,
+    );
+    expect(JSON.parse(plain.at(-2)!.data).agentUsed).toBeUndefined();
+  });
+
   it("deep research answers a query and refuses one that is too long or too short", async () => {
     const ok = await call("/chat/deep-research", "POST", {
       query: "Latest on chip export rules",

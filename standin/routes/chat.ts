@@ -90,9 +90,15 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
     modelText: string,
     deep: boolean,
     conversationId?: string,
+    forceAgent?: string,
   ) {
     const messageId = store.nextId("msg");
-    const { frames, text } = answerFrames({ modelText, deep, messageId });
+    const { frames, text } = answerFrames({
+      modelText,
+      deep,
+      messageId,
+      ...(forceAgent ? { forceAgent } : {}),
+    });
     const writer = context.sse();
     let sent = "";
     let held = false;
@@ -124,7 +130,9 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
     if (conversationId !== undefined && !store.get(conversationId)) {
       return refuse(context, 404, "Conversation not found");
     }
-    await streamAnswer(context, store, question, false, conversationId);
+    const forced = (body as { forceAgent?: unknown }).forceAgent;
+    const forceAgent = typeof forced === "string" && forced !== "" ? forced : undefined;
+    await streamAnswer(context, store, question, false, conversationId, forceAgent);
   });
 
   router.post("/chat/deep-research", async (context) => {

@@ -83,14 +83,51 @@ export function answerText(question: string, symbols: string[], deep: boolean): 
   ].join("\n");
 }
 
+const WIDGET_CONTEXT = /^\[Widget Context: (.*) \| ([^\]|]*)\]/;
+
+/** The answer to a widget's ready analysis: the six sections its prompt asks for, on that widget. */
+export function widgetAnswerText(question: string): string | null {
+  const context = WIDGET_CONTEXT.exec(question);
+  if (!context) return null;
+  const title = context[1]!.trim();
+  const noRows = question.includes("No rows are currently loaded in this widget.");
+  return [
+    "## 1) What changed now",
+    noRows
+      ? `No rows are loaded in the ${title} widget, so there is nothing new to read.`
+      : `The ${title} widget shows a shift in the last session, led by a few names.`,
+    "",
+    "## 2) Why it matters",
+    "The move sets the tone for positioning into the next session.",
+    "",
+    "## 3) Primary risk",
+    "A reversal in rates or a headline shock would undo the read.",
+    "",
+    "## 4) Confidence (HIGH/MODERATE/LOW)",
+    noRows ? "LOW" : "MODERATE",
+    "",
+    "## 5) Next 24h watchpoints",
+    "- The open's first 30 minutes",
+    "- The next macro release",
+    "",
+    "## 6) Bloomberg QA verdict (PASS/WARN) with one-line rationale",
+    noRows ? "WARN — no data was loaded." : "PASS — the read stays on the widget's data.",
+  ].join("\n");
+}
+
 /** The frames of the default answer, in the order the service sends them. */
-export function answerFrames(options: { modelText: string; deep: boolean; messageId: string }): {
+export function answerFrames(options: {
+  modelText: string;
+  deep: boolean;
+  messageId: string;
+  forceAgent?: string;
+}): {
   frames: ChatFrame[];
   text: string;
 } {
   const { question, symbols } = plainQuestion(options.modelText);
   const subject = subjectOf(question, symbols);
-  const text = answerText(question, symbols, options.deep);
+  const text = widgetAnswerText(question) ?? answerText(question, symbols, options.deep);
   const tool = options.deep ? "web_search" : "get_realtime_quote";
   const displayName = options.deep ? "Searching the web" : `Live quote ${subject}`;
   const args = options.deep ? { query: question.slice(0, 80) } : { symbol: subject };
@@ -129,7 +166,13 @@ export function answerFrames(options: { modelText: string; deep: boolean; messag
         items: [`What are the risks for ${subject}?`, `Compare ${subject} with its peers`],
       },
     },
-    { data: { done: true, messageId: options.messageId } },
+    {
+      data: {
+        done: true,
+        messageId: options.messageId,
+        ...(options.forceAgent ? { agentUsed: options.forceAgent } : {}),
+      },
+    },
     { data: "[DONE]" },
   ];
   return { frames, text };

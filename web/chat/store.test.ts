@@ -211,6 +211,22 @@ describe("sending", () => {
     ).toEqual(["Q", ""]);
     expect(streams).toHaveLength(2);
   });
+
+  it("retry of a question sent under a label shows the label and sends the full prompt again", async () => {
+    const { state, streams } = setup();
+    state().sendMessage("Short label", "Short label", "[Widget Context: W | w]\nThe long prompt");
+    await settle();
+    streams[0]!.end();
+    state().retryMessage("Short label");
+    await settle();
+    const [asked] = state().activeTab().messages;
+    expect([asked!.content, asked!.displayLabel, asked!.llmContent]).toEqual([
+      "Short label",
+      "Short label",
+      "[Widget Context: W | w]\nThe long prompt",
+    ]);
+    expect(streams[1]!.request.messages.at(-1)!.content).toBe("[Widget Context: W | w]\nThe long prompt");
+  });
 });
 
 describe("streams address their own tab", () => {

@@ -569,6 +569,9 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
       retryMessage: (text) => {
         const tab = get().activeTab();
         if (tab.isStreaming || tab.checkingDocuments) return;
+        // A question sent under a short label goes again as it went: the label shown, the full prompt sent.
+        const asked = tab.messages.findLast((m) => m.role === "user");
+        const same = asked !== undefined && asked.content === text.trim();
         if (tab.pendingAttachments.length === 0) {
           const messages = tab.messages.slice();
           if (messages[messages.length - 1]?.role === "assistant") {
@@ -577,7 +580,8 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
           }
           updateTab(tab.id, (t) => ({ ...t, messages }));
         }
-        get().sendMessage(text);
+        if (same) get().sendMessage(text, asked.displayLabel, asked.llmContent);
+        else get().sendMessage(text);
       },
 
       addSuggestion: (text) => get().sendMessage(text),

@@ -1,7 +1,8 @@
 // The frame of one widget on the grid: a title bar that is the drag handle, the "NEW" badge, the
-// remove button with its confirmation, and the body inside its crash box.
+// AI menu, the remove button with its confirmation, and the body inside its crash box.
 import { GripVertical, X } from "lucide-react";
 import { memo, type PointerEvent, useState } from "react";
+import { WidgetAiMenu } from "../../chat/widgetAi";
 import { useLocalized, useT } from "../../foundation/i18n";
 import { ConfirmDialog } from "../../foundation/ui";
 import type { WidgetDefinition } from "./types";
@@ -83,7 +84,9 @@ function WidgetFrameView({ widget, removable, dragEnabled, isNew, onSeen, onRemo
           </button>
         )}
         <span className="flex-1" />
-        {/* The widget's AI menu takes its place here once the AI chat offers it. */}
+        <span className={NO_DRAG_CLASS}>
+          <WidgetAiMenu widgetId={widget.id} widgetTitle={widget.title} />
+        </span>
         {removable && (
           <button
             type="button"

@@ -17,6 +17,7 @@ import { session } from "./session";
 import { settings } from "./settings";
 import { updater } from "./updater";
 import { watchlists } from "./watchlists";
+import { widgetAi } from "./widgetAi";
 import { workspace } from "./workspace";
 import { workspaces } from "./workspaces";
 
@@ -47,6 +48,7 @@ const AREAS = [
   updater,
   appConfig,
   rails,
+  widgetAi,
 ] as const;
 
 type Area = (typeof AREAS)[number];
