@@ -11,6 +11,7 @@ import * as market from "./market";
 import * as notes from "./notes";
 import * as portfolio from "./portfolio";
 import * as quotes from "./quotes";
+import * as reports from "./reports";
 import * as updater from "./updater";
 import * as watchlists from "./watchlists";
 
@@ -24,6 +25,7 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   chat,
   market,
   quotes,
+  reports,
   assets,
   watchlists,
   notes,

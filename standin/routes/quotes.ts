@@ -1,6 +1,6 @@
 // The asset view's market routes on the stand-in: quotes of the catalogue's assets in the four
 // shapes of the service, moving one seeded step per request of a symbol; the market and forex
-// status, the regions' session windows, a stock's company record and the crypto sentiment.
+// status, the regions' session windows and the crypto sentiment.
 // Every price-context kind appears across the catalogue, as does one stale quote and quotes
 // without a context. Dataset paths not served here answer 404 like any unknown path.
 import type { RequestContext, Router } from "../router";
@@ -22,6 +22,10 @@ const US_EXTENDED = { openUtcMinutes: 480, closeUtcMinutes: 1_440 };
 
 /** The company exchange of the catalogue's US stocks (market identifier codes). */
 const US_EXCHANGE_MIC: Readonly<Record<string, string>> = { JPM: "XNYS" };
+
+/** The exchange a stock's company record names. */
+export const companyExchange = (asset: CatalogAsset) =>
+  asset.exchange === "US" ? (US_EXCHANGE_MIC[asset.symbol] ?? "XNAS") : asset.exchange;
 
 type Context = {
   priceKind: string;
@@ -208,17 +212,6 @@ export function register(router: Router): void {
   mapRoute("/crypto/prices", "symbols", (s) => ofKind("crypto", s, s.replace("/", "-")), cryptoQuote);
   mapRoute("/forex/quotes", "pairs", (s) => ofKind("forex", s, `${s.replace(/[/:_-]/g, "")}=X`), forexQuote);
   mapRoute("/commodities/quotes", "symbols", (s) => ofKind("commodity", s), commodityQuote);
-
-  router.get("/stocks/fundamentals/:symbol", (context) => {
-    const asset = findAsset(context.params.symbol ?? "");
-    if (!asset || asset.kind !== "stock") return notFound(context);
-    const exchange = asset.exchange === "US" ? (US_EXCHANGE_MIC[asset.symbol] ?? "XNAS") : asset.exchange;
-    context.sendJson(200, {
-      symbol: asset.symbol,
-      currency: asset.currency,
-      company: { name: asset.name, exchange, currency: asset.currency },
-    });
-  });
 
   router.get("/stocks/market-status", (context) => {
     const now = Date.now();
