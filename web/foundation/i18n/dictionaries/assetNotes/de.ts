@@ -27,5 +27,12 @@ export const de: DictionaryShape<typeof en> = {
       updateFailed: "Die Notiz wurde nicht geändert: {message}",
       deleteFailed: "Die Notiz wurde nicht gelöscht: {message}",
     },
+    research: {
+      selection: {
+        question: "Meine gespeicherte Frage",
+        thesis: "Meine gespeicherte These v{n} (gespeichert am {date})",
+        invalidation: "Invalidierungsbedingung",
+      },
+    },
   },
 };

@@ -24,5 +24,12 @@ export const en = {
       updateFailed: "The note was not changed: {message}",
       deleteFailed: "The note was not deleted: {message}",
     },
+    research: {
+      selection: {
+        question: "My saved question",
+        thesis: "My saved thesis v{n} (saved {date})",
+        invalidation: "Invalidation condition",
+      },
+    },
   },
 };

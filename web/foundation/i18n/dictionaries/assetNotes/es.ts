@@ -27,5 +27,12 @@ export const es: DictionaryShape<typeof en> = {
       updateFailed: "La nota no se cambió: {message}",
       deleteFailed: "La nota no se eliminó: {message}",
     },
+    research: {
+      selection: {
+        question: "Mi pregunta guardada",
+        thesis: "Mi tesis guardada v{n} (guardada el {date})",
+        invalidation: "Condición de invalidación",
+      },
+    },
   },
 };

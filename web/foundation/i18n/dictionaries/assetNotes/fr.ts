@@ -27,5 +27,12 @@ export const fr: DictionaryShape<typeof en> = {
       updateFailed: "La note n’a pas été modifiée : {message}",
       deleteFailed: "La note n’a pas été supprimée : {message}",
     },
+    research: {
+      selection: {
+        question: "Ma question enregistrée",
+        thesis: "Ma thèse enregistrée v{n} (enregistrée le {date})",
+        invalidation: "Condition d’invalidation",
+      },
+    },
   },
 };
