@@ -9,6 +9,7 @@ import { payloadEvents, SSEReader, type StreamEvent } from "../../web/session/ap
 import { type Standin, startStandin } from "../server";
 import * as auth from "./auth";
 import { authServiceFor } from "./auth";
+import { DEMO_EMAIL } from "./authData";
 import { chatRoutes } from "./chat";
 import { answerFrames, answerText, ConversationStore, plainQuestion } from "./chatData";
 
@@ -304,6 +305,98 @@ describe("chat data", () => {
     expect(store.list(1, 30).conversations.map((c) => (c as { id: string }).id)).toEqual([a.id, b.id]);
     expect(store.list(2, 1).conversations).toHaveLength(1);
     expect(store.get(a.id)!.title).toBe("first question");
+  });
+});
+
+describe("chart answers and ratings", () => {
+  async function askIn(id: string, content: string) {
+    const reply = await call("/chat/stream", "POST", {
+      messages: [{ role: "user", content }],
+      conversationId: id,
+    });
+    const events = eventsOf(reply.body);
+    const chart = events.find((e) => e.type === "chart_data");
+    const done = JSON.parse(events.at(-2)!.data) as { messageId: string };
+    return { chartData: chart ? JSON.parse(chart.data) : undefined, messageId: done.messageId };
+  }
+  const newConversation = async () =>
+    JSON.parse((await call("/conversations", "POST", {})).body).id as string;
+
+  it("draws by keyword and keeps the chart data with the conversation", async () => {
+    const id = await newConversation();
+    const price = await askIn(id, "NVDA chart please");
+    expect(price.chartData.symbol).toBe("NVDA");
+    expect(price.chartData.bars).toHaveLength(250);
+    expect(price.chartData.bars.every((b: { volume?: number }) => typeof b.volume === "number")).toBe(true);
+    const times = price.chartData.bars.map((b: { time: number }) => b.time);
+    expect(times[1] - times[0]).toBe(86_400);
+    expect(price.chartData.indicators.map((i: { type: string }) => i.type)).toEqual(["sma", "bbands"]);
+    const matrix = await askIn(id, "Correlation of NVDA, AMD and TSLA?");
+    expect(matrix.chartData).toMatchObject({ type: "correlation_matrix", symbols: ["NVDA", "AMD", "TSLA"] });
+    expect(matrix.chartData.matrix.map((r: number[]) => r.length)).toEqual([3, 3, 3]);
+    const compared = await askIn(id, "compare AAPL and MSFT");
+    expect(compared.chartData.charts.map((c: { type: string }) => c.type)).toEqual([
+      "asset_comparison",
+      "comparison",
+    ]);
+    expect((await askIn(id, "How is NVDA doing?")).chartData).toBeUndefined();
+    const full = JSON.parse((await call(`/conversations/${id}`)).body);
+    const stored = full.messages
+      .filter((m: { role: string }) => m.role === "ASSISTANT")
+      .map((m: { chartData: unknown }) => m.chartData);
+    expect(stored).toEqual([price.chartData, matrix.chartData, compared.chartData, null]);
+  });
+
+  it("takes a rating of an answer, refuses bad ones, and lists them", async () => {
+    const id = await newConversation();
+    const { messageId } = await askIn(id, "NVDA chart");
+    const rate = (body: Record<string, unknown>) =>
+      call("/chat/feedback", "POST", { conversationId: id, messageId, ...body });
+    expect((await rate({ rating: "negative", category: "ui_bug", comment: "axis" })).status).toBe(201);
+    expect((await rate({ rating: "great" })).status).toBe(400);
+    expect((await rate({ rating: "negative", category: "typo" })).status).toBe(400);
+    expect((await rate({ rating: "positive", comment: "x".repeat(1001) })).status).toBe(400);
+    expect((await rate({ rating: "positive", messageId: "msg-stopped" })).status).toBe(404);
+    expect((await rate({ rating: "positive", conversationId: "conv-none" })).status).toBe(404);
+    expect(
+      (await call("/chat/feedback", "POST", { conversationId: id, messageId, rating: "positive" }, null))
+        .status,
+    ).toBe(401);
+    expect(JSON.parse((await call(`/chat/conversations/${id}/feedback`)).body)).toEqual({
+      feedback: [{ messageId, rating: "negative", category: "ui_bug", comment: "axis" }],
+    });
+    await rate({ rating: "positive" });
+    expect(JSON.parse((await call(`/chat/conversations/${id}/feedback`)).body).feedback).toEqual([
+      { messageId, rating: "positive", category: null, comment: null },
+    ]);
+    expect((await call("/chat/conversations/conv-none/feedback")).status).toBe(404);
+  });
+
+  it("seeds a long conversation of chart answers, and the demo one rated earlier", async () => {
+    const seeded = await call("/__standin/chat/seed-chart-conversation", "POST", {
+      email: "chat-one@example.com",
+    });
+    expect(seeded.status).toBe(200);
+    const { id } = JSON.parse(seeded.body);
+    const full = JSON.parse((await call(`/conversations/${id}`)).body);
+    const answers = full.messages.filter((m: { role: string }) => m.role === "ASSISTANT");
+    expect(answers).toHaveLength(40);
+    expect(answers.every((m: { chartData: { bars?: unknown[] } }) => m.chartData.bars?.length === 250)).toBe(
+      true,
+    );
+
+    const data = authServiceFor(standin.router)!.data;
+    const demo = data.issueSession(data.findByEmail(DEMO_EMAIL)!).accessToken;
+    const list = JSON.parse((await call("/conversations", "GET", undefined, demo)).body);
+    expect(list.conversations).toHaveLength(1);
+    const demoId = list.conversations[0].id;
+    const conversation = JSON.parse((await call(`/conversations/${demoId}`, "GET", undefined, demo)).body);
+    const rated = JSON.parse(
+      (await call(`/chat/conversations/${demoId}/feedback`, "GET", undefined, demo)).body,
+    );
+    expect(rated.feedback).toEqual([
+      { messageId: conversation.messages[1].id, rating: "positive", category: null, comment: "Clear chart." },
+    ]);
   });
 });
 

@@ -4,6 +4,8 @@
 // Conversations belong to the signed-in caller and are kept per user in <dataDir>/conversations.json.
 import { join } from "node:path";
 import type { RequestContext, Router } from "../router";
+import { authServiceFor } from "./auth";
+import { DEMO_EMAIL } from "./authData";
 import {
   answerFrames,
   ConversationStore,
@@ -11,7 +13,7 @@ import {
   type StoredConversation,
   wireFrame,
 } from "./chatData";
-import { bearerAccount, readUsersFile, refuse, writeUsersFile } from "./userData";
+import { type Account, bearerAccount, readUsersFile, refuse, writeUsersFile } from "./userData";
 
 export const CONVERSATIONS_DATA_FILE = "conversations.json";
 
@@ -51,6 +53,48 @@ export function chatRoutes(options: ChatRouteOptions = {}): { register(router: R
   };
 }
 
+/** How many chart answers the seeded long conversation holds unless told. */
+export const SEEDED_CHART_ANSWERS = 40;
+const SEED_TICKERS = ["NVDA", "AAPL", "MSFT", "AMZN", "TSLA", "META", "AMD", "GOOGL"];
+
+/** A conversation of these questions with their unscripted answers, made in one go. */
+function answeredConversation(
+  store: ConversationStore,
+  title: string,
+  questions: string[],
+  at: string,
+): StoredConversation {
+  const messages = questions.flatMap((question) => {
+    const messageId = store.nextId("msg");
+    const answer = answerFrames({ modelText: question, deep: false, messageId });
+    return [
+      { id: store.nextId("msg"), role: "USER" as const, content: question, createdAt: at, chartData: null },
+      {
+        id: messageId,
+        role: "ASSISTANT" as const,
+        content: answer.text,
+        createdAt: at,
+        chartData: answer.chartData,
+      },
+    ];
+  });
+  return { id: store.nextId("conv"), title, createdAt: at, updatedAt: at, messages };
+}
+
+/** The demo's conversation: one chart answer, rated good with a comment. */
+function demoConversation(store: ConversationStore, now: number): StoredConversation {
+  const conversation = answeredConversation(
+    store,
+    "NVDA chart",
+    ["NVDA chart"],
+    new Date(now - 86_400_000).toISOString(),
+  );
+  conversation.feedback = [
+    { messageId: conversation.messages[1]!.id, rating: "positive", category: null, comment: "Clear chart." },
+  ];
+  return conversation;
+}
+
 export function register(router: Router): void {
   registerChat(router, { frameGapMs: FRAME_GAP_MS });
 }
@@ -69,7 +113,10 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
   /** The caller's conversations; without a signed-in caller the request is answered 401. */
   function conversationsOf(context: RequestContext): ConversationStore | undefined {
     const who = bearerAccount(router, context);
-    if (!who) return undefined;
+    return who ? storeOf(who) : undefined;
+  }
+
+  function storeOf(who: Account): ConversationStore {
     let store = stores.get(who.id);
     if (!store) {
       store = new ConversationStore(Date.now, {
@@ -80,6 +127,8 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
         },
       });
       stores.set(who.id, store);
+      // The demo account starts with one conversation, its answer rated on an earlier visit.
+      if (who.demo && saved[who.id] === undefined) store.adopt(demoConversation(store, Date.now()));
     }
     return store;
   }
@@ -93,7 +142,7 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
     forceAgent?: string,
   ) {
     const messageId = store.nextId("msg");
-    const { frames, text } = answerFrames({
+    const { frames, text, chartData } = answerFrames({
       modelText,
       deep,
       messageId,
@@ -116,7 +165,11 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
     if (writer.isClosed) return;
     writer.end();
     if (conversationId)
-      store.addExchange(conversationId, plainQuestion(modelText).question, { id: messageId, content: text });
+      store.addExchange(conversationId, plainQuestion(modelText).question, {
+        id: messageId,
+        content: text,
+        chartData,
+      });
   }
 
   router.post("/chat/stream", async (context) => {
@@ -172,6 +225,44 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
     const conversation = store.get(context.params.id!);
     if (!conversation) return refuse(context, 404, "Conversation not found");
     context.sendJson(200, conversation);
+  });
+
+  router.post("/chat/feedback", (context) => {
+    const store = conversationsOf(context);
+    if (!store) return;
+    const outcome = store.rate(context.json());
+    if (outcome.status !== 201) return refuse(context, outcome.status, outcome.message ?? "");
+    context.sendJson(201, { ok: true });
+  });
+
+  router.get("/chat/conversations/:id/feedback", (context) => {
+    const store = conversationsOf(context);
+    if (!store) return;
+    const feedback = store.feedbackOf(context.params.id!);
+    if (!feedback) return refuse(context, 404, "Conversation not found");
+    context.sendJson(200, { feedback });
+  });
+
+  // A conversation of many chart answers for the user with this e-mail, for long-scroll tests.
+  router.onControl("POST", "chat/seed-chart-conversation", (body) => {
+    const { email, count } = (body ?? {}) as { email?: unknown; count?: unknown };
+    const user = typeof email === "string" ? authServiceFor(router)?.data.findByEmail(email) : undefined;
+    if (!user) return { status: 404, value: { message: "no user with that email" } };
+    const answers =
+      typeof count === "number" && count >= 1 && count <= 200 ? Math.floor(count) : SEEDED_CHART_ANSWERS;
+    const store = storeOf({ id: user.id, demo: user.email.toLowerCase() === DEMO_EMAIL });
+    const questions = Array.from(
+      { length: answers },
+      (_, i) => `${SEED_TICKERS[i % SEED_TICKERS.length]} chart`,
+    );
+    const conversation = answeredConversation(
+      store,
+      `Charts of ${answers} tickers`,
+      questions,
+      new Date().toISOString(),
+    );
+    store.adopt(conversation);
+    return { status: 200, value: { id: conversation.id } };
   });
 
   router.delete("/conversations/:id", (context) => {

@@ -1,5 +1,13 @@
 // The stand-in's AI chat as plain functions: a deterministic answer for any question, as the frames
-// of an event stream, and the conversations the chat store lists, opens, creates and deletes.
+// of an event stream, and the conversations the chat store lists, opens, creates and deletes, with
+// the ratings given to their answers.
+import {
+  FEEDBACK_CATEGORIES,
+  FEEDBACK_COMMENT_MAX_CHARS,
+  FEEDBACK_RATINGS,
+  type FeedbackRating,
+} from "../../web/chat/feedback/categories";
+import { chartDataFor } from "./chatCharts";
 
 export interface ChatFrame {
   /** The JSON object of one data line, or the text "[DONE]". */
@@ -14,12 +22,20 @@ export interface StoredMessage {
   chartData: object | null;
 }
 
+export interface StoredFeedback {
+  messageId: string;
+  rating: FeedbackRating;
+  category: string | null;
+  comment: string | null;
+}
+
 export interface StoredConversation {
   id: string;
   title: string;
   createdAt: string;
   updatedAt: string;
   messages: StoredMessage[];
+  feedback?: StoredFeedback[];
 }
 
 /** Small stable hash of a text, so every question gets its own but repeatable numbers. */
@@ -124,6 +140,7 @@ export function answerFrames(options: {
 }): {
   frames: ChatFrame[];
   text: string;
+  chartData: object | null;
 } {
   const { question, symbols } = plainQuestion(options.modelText);
   const subject = subjectOf(question, symbols);
@@ -132,6 +149,7 @@ export function answerFrames(options: {
   const displayName = options.deep ? "Searching the web" : `Live quote ${subject}`;
   const args = options.deep ? { query: question.slice(0, 80) } : { symbol: subject };
   const slug = encodeURIComponent(subject.toLowerCase().replace(/\s+/g, "-"));
+  const chartData = options.deep ? null : chartDataFor(question, subject);
   const frames: ChatFrame[] = [
     { data: { type: "processing" } },
     {
@@ -151,6 +169,7 @@ export function answerFrames(options: {
       },
     },
     ...deltas(text).map((content) => ({ data: { content } })),
+    ...(chartData ? [{ data: { chartData } }] : []),
     {
       data: {
         type: "sources",
@@ -175,7 +194,7 @@ export function answerFrames(options: {
     },
     { data: "[DONE]" },
   ];
-  return { frames, text };
+  return { frames, text, chartData };
 }
 
 /** A frame as it goes on the wire. */
@@ -263,16 +282,87 @@ export class ConversationStore {
   }
 
   /** Records one exchange; a conversation without a title takes the question's first words. */
-  addExchange(id: string, question: string, answer: { id: string; content: string }): void {
+  addExchange(
+    id: string,
+    question: string,
+    answer: { id: string; content: string; chartData?: object | null },
+  ): void {
     const conversation = this.conversations.get(id);
     if (!conversation) return;
     const at = new Date(this.now()).toISOString();
     if (conversation.title === "") conversation.title = question.slice(0, 60);
     conversation.messages.push(
       { id: this.nextId("msg"), role: "USER", content: question, createdAt: at, chartData: null },
-      { id: answer.id, role: "ASSISTANT", content: answer.content, createdAt: at, chartData: null },
+      {
+        id: answer.id,
+        role: "ASSISTANT",
+        content: answer.content,
+        createdAt: at,
+        chartData: answer.chartData ?? null,
+      },
     );
     conversation.updatedAt = at;
+    this.save();
+  }
+
+  /**
+   * Rates an answer of a conversation (a later rating replaces an earlier one). Refused with 400
+   * for a bad rating, category or comment and 404 for an unknown conversation or answer.
+   */
+  rate(body: unknown): { status: 201 | 400 | 404; message?: string } {
+    if (typeof body !== "object" || body === null) return { status: 400, message: "body must be an object" };
+    const { conversationId, messageId, rating, category, comment } = body as Record<string, unknown>;
+    if (typeof conversationId !== "string" || typeof messageId !== "string") {
+      return { status: 400, message: "conversationId and messageId must be strings" };
+    }
+    if (!(FEEDBACK_RATINGS as readonly unknown[]).includes(rating)) {
+      return { status: 400, message: "rating must be one of positive, negative" };
+    }
+    if (
+      category !== undefined &&
+      category !== null &&
+      !(FEEDBACK_CATEGORIES as readonly unknown[]).includes(category)
+    ) {
+      return { status: 400, message: `category must be one of ${FEEDBACK_CATEGORIES.join(", ")}` };
+    }
+    if (
+      comment !== undefined &&
+      comment !== null &&
+      (typeof comment !== "string" || comment.length > FEEDBACK_COMMENT_MAX_CHARS)
+    ) {
+      return {
+        status: 400,
+        message: `comment must be a string of at most ${FEEDBACK_COMMENT_MAX_CHARS} characters`,
+      };
+    }
+    const conversation = this.conversations.get(conversationId);
+    if (!conversation) return { status: 404, message: "Conversation not found" };
+    if (!conversation.messages.some((m) => m.id === messageId && m.role === "ASSISTANT")) {
+      return { status: 404, message: "Message not found" };
+    }
+    const entry: StoredFeedback = {
+      messageId,
+      rating: rating as StoredFeedback["rating"],
+      category: typeof category === "string" ? category : null,
+      comment: typeof comment === "string" ? comment : null,
+    };
+    conversation.feedback = [
+      ...(conversation.feedback ?? []).filter((f) => f.messageId !== messageId),
+      entry,
+    ];
+    this.save();
+    return { status: 201 };
+  }
+
+  /** The ratings of a conversation, or undefined when there is no such conversation. */
+  feedbackOf(id: string): StoredFeedback[] | undefined {
+    const conversation = this.conversations.get(id);
+    return conversation ? (conversation.feedback ?? []) : undefined;
+  }
+
+  /** Adds a whole conversation, made elsewhere (the demo's, or one a test seeds). */
+  adopt(conversation: StoredConversation): void {
+    this.conversations.set(conversation.id, conversation);
     this.save();
   }
 

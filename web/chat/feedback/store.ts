@@ -2,22 +2,21 @@
 // reopened conversation loaded from the service.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 
-export const FEEDBACK_CATEGORIES = [
-  "factual_error",
-  "outdated_data",
-  "incomplete",
-  "did_not_follow",
-  "wrong_symbol",
-  "missing_tools",
-  "memory_not_applied",
-  "ui_bug",
-  "report_content",
-  "other",
-] as const;
-export type FeedbackCategory = (typeof FEEDBACK_CATEGORIES)[number];
-export type FeedbackRating = "positive" | "negative";
+import {
+  FEEDBACK_CATEGORIES,
+  FEEDBACK_COMMENT_MAX_CHARS,
+  FEEDBACK_RATINGS,
+  type FeedbackCategory,
+  type FeedbackRating,
+} from "./categories";
 
-export const FEEDBACK_COMMENT_MAX_CHARS = 1000;
+export {
+  FEEDBACK_CATEGORIES,
+  FEEDBACK_COMMENT_MAX_CHARS,
+  FEEDBACK_RATINGS,
+  type FeedbackCategory,
+  type FeedbackRating,
+};
 
 export interface FeedbackEntry {
   rating: FeedbackRating;
@@ -57,8 +56,8 @@ export function feedbackEntries(answer: unknown): Record<string, FeedbackEntry> 
     if (typeof item !== "object" || item === null) continue;
     const { messageId, rating, category, comment } = item as Record<string, unknown>;
     if (typeof messageId !== "string" || messageId === "") continue;
-    if (rating !== "positive" && rating !== "negative") continue;
-    const entry: FeedbackEntry = { rating };
+    if (!(FEEDBACK_RATINGS as readonly unknown[]).includes(rating)) continue;
+    const entry: FeedbackEntry = { rating: rating as FeedbackRating };
     if (isCategory(category)) entry.category = category;
     if (typeof comment === "string" && comment !== "") entry.comment = comment;
     out[messageId] = entry;
