@@ -6,6 +6,7 @@ import * as apiProbe from "./api-probe";
 import * as appConfig from "./appConfig";
 import * as assets from "./assets";
 import * as auth from "./auth";
+import * as briefing from "./briefing";
 import * as chat from "./chat";
 import * as market from "./market";
 import * as notes from "./notes";
@@ -34,4 +35,5 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   alerts,
   updater,
   appConfig,
+  briefing,
 ];

@@ -138,6 +138,13 @@ export function parseFolders(body: unknown): ServerFolder[] | null {
   return out;
 }
 
+/** The symbols on a user's watchlists as the file holds them now; the demo account's seed before its first visit. */
+export function watchlistSymbols(file: string, who: Account): string[] {
+  const lists = readUsersFile<UserLists>(file, "watchlists")[who.id] ?? (who.demo ? demoLists() : null);
+  const symbols = (lists?.watchlists ?? []).flatMap((list) => list.items.map((item) => item.symbol));
+  return [...new Set(symbols)];
+}
+
 export class WatchlistsData {
   private readonly users: Record<string, UserLists>;
 

@@ -59,6 +59,10 @@ interface RegistryEntry {
   Body?: ComponentType;
 }
 
+const MorningBriefCard = lazy(async () => ({
+  default: (await import("../chat/morningBrief/MorningBriefCard")).MorningBriefCard,
+}));
+
 const TriggeredAlertsToday = lazy(async () => ({
   default: (await import("../alerts/TriggeredAlertsToday")).TriggeredAlertsToday,
 }));
@@ -100,7 +104,12 @@ export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
     innerBoundary: "Triggered Alerts Today",
     Body: TriggeredAlertsToday,
   },
-  { id: "morning-brief-inline", cell: [6, 92, 6, 7, 4, 6], innerBoundary: "Morning Brief" },
+  {
+    id: "morning-brief-inline",
+    cell: [6, 92, 6, 7, 4, 6],
+    innerBoundary: "Morning Brief",
+    Body: MorningBriefCard,
+  },
   { id: "unusual-options", cell: [0, 99, 6, 7, 3, 6], shippedIn: "2026-05-21" },
   { id: "market-tide", cell: [6, 99, 6, 7, 3, 6], shippedIn: "2026-05-21" },
   { id: "dark-pool-prints", cell: [0, 106, 6, 7, 3, 6], shippedIn: "2026-05-21" },
