@@ -8,6 +8,7 @@ import { translate, useT } from "../foundation/i18n";
 import { useAssetDataCache } from ".";
 import { marketRegionOf, pollIntervalMs } from "./cadence";
 import { AssetChart } from "./chart/AssetChart";
+import { StockFacts } from "./facts/StockFacts";
 import * as fetchers from "./fetchers";
 import { AssetHeader } from "./header/AssetHeader";
 import { MarketStrip } from "./header/MarketStrip";
@@ -201,6 +202,7 @@ function AssetView({
           <div style={{ height: box.height, minHeight: box.minHeight }}>
             <AssetChart symbol={symbol} type={asset.type} exchange={exchange} bars={bars} />
           </div>
+          {asset.type === "STOCK" && <StockFacts asset={asset} store={store} />}
           <div id={`zuvo-section-${symbol.toUpperCase()}-notes`} data-section="notes" tabIndex={-1}>
             <AssetNotesSection symbol={symbol} compact />
           </div>
