@@ -152,7 +152,13 @@ export function InlineChart({ bars, indicatorSeries, headerSlot }: InlineChartPr
         </div>
         {names.length > 0 ? <IndicatorFilter names={names} chosen={chosen} onChange={setChosen} /> : null}
       </div>
-      <div ref={box} className="relative w-full" style={{ height: CHART_HEIGHT_PX }} />
+      <div
+        ref={box}
+        className="relative w-full"
+        style={{ height: CHART_HEIGHT_PX }}
+        data-testid="inline-chart-canvas"
+        data-candles={drawing.candles.length}
+      />
     </div>
   );
 }

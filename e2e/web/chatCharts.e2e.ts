@@ -1,0 +1,185 @@
+// Chart answers and ratings in Chromium against the stand-in: a price chart drawn under its answer
+// with ranges that change it, a long conversation of charts that never has more than six drawn
+// while it scrolls, and ratings that reach the service, are taken back when refused and come back
+// with the conversation after a reload.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import type { Locator, Page } from "playwright-core";
+import type { Standin } from "../../standin/server";
+import { type ChatRailE2E, startChatRailE2E } from "./chatRail";
+import { screenshot, type TrackedPage } from "./harness";
+
+let env: ChatRailE2E;
+let standin: Standin;
+let tracked: TrackedPage;
+const EMAIL = `charts-${Date.now()}@example.com`;
+const MOST_DRAWN = 6;
+
+before(async () => {
+  env = await startChatRailE2E("chat-charts");
+  ({ standin, tracked } = env);
+  const { page } = tracked;
+  await page.goto("/");
+  await page.getByTestId("sign-in-screen").waitFor();
+  await page.getByTestId("login-to-register").click();
+  await page.getByTestId("register-email-option").click();
+  const form = page.getByTestId("register-form");
+  await form.getByLabel("Email").fill(EMAIL);
+  await form.getByLabel("Password", { exact: true }).fill("correct horse battery");
+  await form.getByLabel("Confirm password").fill("correct horse battery");
+  await page.getByTestId("register-submit").click();
+  await page.getByTestId("workspace-frame").waitFor();
+});
+
+after(async () => {
+  await env?.close();
+});
+
+const rail = (page: Page) => page.getByTestId("chat-panel");
+
+async function ask(page: Page, question: string): Promise<Locator> {
+  await rail(page).getByRole("button", { name: "New chat" }).first().click();
+  const input = rail(page).getByTestId("chat-input");
+  await input.fill(question);
+  await input.press("Enter");
+  const answer = rail(page).locator('[data-testid="answer"][data-streaming="false"]').last();
+  await answer.waitFor({ timeout: 20_000 });
+  return answer;
+}
+
+const candles = (answer: Locator) =>
+  answer.getByTestId("inline-chart-canvas").evaluate((el) => Number((el as HTMLElement).dataset.candles));
+
+/** Waits for two frames, so that visibility changes of the last scroll have been delivered. */
+const settle = (page: Page) =>
+  page.evaluate(
+    () => new Promise<void>((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve()))),
+  );
+
+test('"NVDA chart" draws candles under the answer, and the ranges change them', async () => {
+  const { page } = tracked;
+  const answer = await ask(page, "NVDA chart");
+  const card = answer.getByTestId("price-chart-card");
+  await card.getByTestId("inline-chart").waitFor();
+  await card.locator("canvas").first().waitFor();
+  assert.equal(await candles(answer), 31);
+  await card.getByRole("button", { name: "1W", exact: true }).click();
+  assert.equal(await candles(answer), 8);
+  await card.getByRole("button", { name: "ALL", exact: true }).click();
+  assert.equal(await candles(answer), 250);
+  await card.getByRole("button", { name: "Indicators: All" }).waitFor();
+  await screenshot(page, "chat-chart-answer");
+});
+
+test("a bad rating reaches the service; a refused one leaves no mark and says so", async () => {
+  const { page } = tracked;
+  const answer = rail(page).locator('[data-testid="answer"]').last();
+  await answer.getByRole("button", { name: "Bad response" }).click();
+  const dialog = page.getByTestId("feedback-dialog");
+  await dialog.getByRole("combobox").selectOption("wrong_symbol");
+  await dialog.getByRole("textbox").fill("  Drew the wrong ticker  ");
+  await dialog.getByRole("button", { name: "Submit" }).click();
+  await dialog.waitFor({ state: "detached" });
+  const sent = standin.log().filter((r) => r.method === "POST" && r.path === "/chat/feedback");
+  assert.equal(sent.length, 1);
+  const body = JSON.parse(sent[0]!.body) as Record<string, unknown>;
+  assert.deepEqual(
+    { rating: body.rating, category: body.category, comment: body.comment },
+    { rating: "negative", category: "wrong_symbol", comment: "Drew the wrong ticker" },
+  );
+  assert.equal(
+    await answer.getByRole("button", { name: "Bad response" }).getAttribute("title"),
+    "You disliked this",
+  );
+
+  standin.script({
+    method: "POST",
+    path: "/chat/feedback",
+    status: 500,
+    times: 1,
+    body: { message: "down" },
+  });
+  await answer.getByRole("button", { name: "Good response" }).click();
+  await dialog.getByRole("button", { name: "Submit" }).click();
+  await dialog.getByRole("alert").getByText("Couldn't send feedback. Try again.").waitFor();
+  await screenshot(page, "chat-feedback-refused");
+  await dialog.getByRole("button", { name: "Cancel" }).click();
+  await dialog.waitFor({ state: "detached" });
+  assert.equal(
+    await answer.getByRole("button", { name: "Good response" }).getAttribute("aria-pressed"),
+    "false",
+  );
+  assert.equal(
+    await answer.getByRole("button", { name: "Bad response" }).getAttribute("aria-pressed"),
+    "true",
+  );
+});
+
+test("after a reload, the conversation from the history shows the earlier rating", async () => {
+  const { page } = tracked;
+  await page.reload();
+  await page.getByTestId("workspace-frame").waitFor();
+  // Another tab is in front, so that choosing the conversation activates its tab.
+  await rail(page).getByRole("button", { name: "New chat" }).first().click();
+  await rail(page).getByRole("button", { name: "Conversation history" }).click();
+  const history = rail(page).getByTestId("chat-history");
+  await history
+    .getByRole("button", { name: /NVDA chart/ })
+    .first()
+    .click();
+  await history.waitFor({ state: "detached" });
+  const bad = rail(page)
+    .locator('[data-testid="answer"]')
+    .last()
+    .getByRole("button", { name: "Bad response" });
+  await page.waitForFunction(
+    () =>
+      [...document.querySelectorAll('[data-testid="answer"] button[aria-label="Bad response"]')].some(
+        (b) => b.getAttribute("aria-pressed") === "true",
+      ),
+    undefined,
+    { timeout: 10_000 },
+  );
+  assert.equal(await bad.getAttribute("aria-pressed"), "true");
+  assert.ok(
+    standin.log().some((r) => r.method === "GET" && /^\/chat\/conversations\/[^/]+\/feedback$/.test(r.path)),
+  );
+});
+
+test("scrolling a conversation of forty charts never has more than six drawn", async () => {
+  const { page } = tracked;
+  const seed = standin.router.controlAction("POST chat/seed-chart-conversation");
+  assert.ok(seed);
+  const seeded = await seed({ email: EMAIL });
+  assert.equal(seeded.status, 200);
+  await rail(page).getByRole("button", { name: "Conversation history" }).click();
+  const history = rail(page).getByTestId("chat-history");
+  await history.getByRole("button", { name: /Charts of 40 tickers/ }).click();
+  await history.waitFor({ state: "detached" });
+  const list = rail(page).getByTestId("message-list");
+  await page.waitForFunction(() => document.querySelectorAll('[data-testid="chart-host"]').length >= 40);
+
+  const drawnNow = () => page.locator('[data-testid="chart-host"][data-drawn="true"]').count();
+  let most = 0;
+  let everDrawn = 0;
+  const height = await list.evaluate((el) => el.scrollHeight);
+  for (let top = 0; top <= height; top += 300) {
+    await list.evaluate((el, y) => {
+      el.scrollTop = y;
+    }, top);
+    await settle(page);
+    const drawn = await drawnNow();
+    most = Math.max(most, drawn);
+    everDrawn += drawn > 0 ? 1 : 0;
+  }
+  // A jump back to the top draws there again, within the same budget.
+  await list.evaluate((el) => {
+    el.scrollTop = 0;
+  });
+  await settle(page);
+  await page.locator('[data-testid="chart-host"][data-drawn="true"]').first().waitFor();
+  await screenshot(page, "chat-charts-long-conversation");
+  assert.ok(everDrawn > 0, "charts were drawn while scrolling");
+  assert.ok(most <= MOST_DRAWN, `at most ${MOST_DRAWN} drawn, saw ${most}`);
+  assert.ok(most >= 2, `the visible charts were drawn, saw ${most}`);
+});
