@@ -36,7 +36,7 @@ export interface FeedSituation {
   onScreen: ReadonlySet<ObservedDataset>;
 }
 
-const sameScope = (a: ResearchScope, b: ResearchScope) =>
+export const sameScope = (a: ResearchScope, b: ResearchScope) =>
   a.userId === b.userId &&
   a.workspaceId === b.workspaceId &&
   a.assetType === b.assetType &&
