@@ -15,7 +15,8 @@ DEBIAN_PACKAGES := \
   libgtest-dev libgmock-dev libbenchmark-dev \
   chromium minisign desktop-file-utils openssl gnome-keyring libsecret-tools fonts-dejavu-core libnss3-tools openbox xdotool
 
-.PHONY: deps deps-debian deps-npm build web native native-san ca test lint unit native-test fuzz e2e e2e-web e2e-desktop run bench clean \
+.PHONY: deps deps-debian deps-npm build web native native-e2e native-san ca test lint unit native-test fuzz e2e e2e-web \
+  e2e-desktop e2e-tiers run-e2e-web run-e2e-desktop run bench clean \
   install-desktop-entry uninstall-desktop-entry
 
 deps: deps-debian deps-npm
@@ -56,9 +57,19 @@ $(WEB_STAMP): node_modules/.package-lock.json $(WEB_SOURCES) $(WEB_CONFIG_FILE)
 	npx vite build --mode web --logLevel warn
 	@touch $@
 
+CONFIGURE_RELEASE := cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUVO_CONFIG=$(CONFIG) >/dev/null
+
 native: web ca
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUVO_CONFIG=$(CONFIG) >/dev/null
+	$(CONFIGURE_RELEASE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# What the desktop e2e runs of the release build: the program (with its test update key), the
+# desktop-entry tool and the fake notification server. The native tests and benchmarks are built
+# and run in the sanitizer build, so `make test` does not compile them a second time here.
+E2E_NATIVE_TARGETS := zuvo-terminal zuvo-desktop-entry zuvo_fake_notification_server
+native-e2e: web ca
+	$(CONFIGURE_RELEASE)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(E2E_NATIVE_TARGETS)
 
 native-san: web ca
 	cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON -DZUVO_CONFIG=$(CONFIG) >/dev/null
@@ -72,7 +83,7 @@ lint: deps-npm
 unit: deps-npm
 	npx vitest run
 
-native-test: native native-san
+native-test: native-san
 	cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 120
 
 # A short libFuzzer run of the URL-pattern matcher (clang 16: clang 14 cannot compile libstdc++'s <expected>).
@@ -80,15 +91,31 @@ fuzz: deps-debian
 	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
 	cmake --build build-fuzz --target fuzz-url-pattern-run
 
-e2e-web: build
-	node --import tsx e2e/web/run.ts
+# The web e2e needs the web build and the stand-in's CA only. Each e2e tier runs in a network
+# namespace of its own where one can be made (e2e/isolated.sh), so both can run at once.
+e2e-web: deps web ca
+	$(MAKE) --no-print-directory run-e2e-web
 
-e2e-desktop: build
-	node --import tsx e2e/desktop/run.ts
+e2e-desktop: deps native-e2e
+	$(MAKE) --no-print-directory run-e2e-desktop
 
 e2e: e2e-web e2e-desktop
 
-test: deps build lint unit native-test fuzz e2e
+# Both e2e tiers once their builds are there: side by side where there are cores enough for two
+# browsers (each tier's output printed whole as it ends), one after the other on fewer, where two
+# browsers at once would slow each other past their tests' waits.
+E2E_JOBS ?= $(shell [ "$$(nproc)" -ge 4 ] && echo 2 || echo 1)
+e2e-tiers: deps web ca native-e2e
+	$(MAKE) --no-print-directory -j $(E2E_JOBS) --output-sync=target run-e2e-web run-e2e-desktop
+
+# The runs alone, without their builds.
+run-e2e-web:
+	bash e2e/isolated.sh node --import tsx e2e/web/run.ts
+
+run-e2e-desktop:
+	bash e2e/isolated.sh node --import tsx e2e/desktop/run.ts
+
+test: deps lint unit native-test fuzz e2e-tiers
 
 run: deps build
 	node --import tsx tools/run.ts

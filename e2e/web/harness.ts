@@ -2,7 +2,15 @@
 // web build on its fixed origin and the stand-in started in this process. Chromium trusts exactly
 // the stand-in's test CA: it is the only entry of a fresh NSS database in a throw-away HOME.
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  readlinkSync,
+  rmSync,
+  writeFileSync,
+} from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -121,7 +129,16 @@ export function isLocalRequest(url: string, standinUrl: string): boolean {
   );
 }
 
-const PORT_LOCK = join(tmpdir(), "zuvo-e2e-web-ports.lock");
+/** The network namespace this process runs in: runs in different ones do not share ports. */
+function networkNamespace(): string {
+  try {
+    return /\[(\d+)\]/.exec(readlinkSync("/proc/self/ns/net"))?.[1] ?? "host";
+  } catch {
+    return "host";
+  }
+}
+
+const PORT_LOCK = join(tmpdir(), `zuvo-e2e-web-ports-${networkNamespace()}.lock`);
 const PORT_LOCK_WAIT_MS = 15 * 60_000;
 
 function lockHolderAlive(): boolean {
@@ -137,8 +154,9 @@ function lockHolderAlive(): boolean {
 }
 
 /**
- * The web origin and the stand-in's port are fixed (the build points at them), so environments on
- * this machine take turns: a lock folder holding the owner's pid, taken over when its owner is gone.
+ * The web origin and the stand-in's port are fixed (the build points at them), so environments in
+ * one network namespace take turns: a lock folder holding the owner's pid, taken over when its
+ * owner is gone.
  */
 export async function acquirePortLock(): Promise<() => void> {
   const started = Date.now();
