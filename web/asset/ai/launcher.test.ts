@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { analysisPrompt } from "./analyses";
+import { relatesToContext } from "../../chat/tickers";
+import { lookupTranslation, TRANSLATIONS, UI_LOCALES } from "../../foundation/i18n";
+import { ANALYSIS_SECTIONS, analysisPrompt } from "./analyses";
 import { createAnalysisLauncher } from "./launcher";
 
 function fakeDeps(collapsed: boolean) {
@@ -36,5 +38,19 @@ describe("the analysis launcher", () => {
       'context {"symbol":"MSFT","type":"STOCK","name":"MSFT"}',
       "send Analyze MSFT FY2024 | [BLOCK MSFT STOCK]\n\nprompt",
     ]);
+  });
+});
+
+describe("the titles the launcher sends", () => {
+  // The chat keeps the on-screen block only when the visible text names no other ticker.
+  it.each(UI_LOCALES)("in %s name no other ticker than the asset", (locale) => {
+    const text = (key: string, params?: Record<string, string>) =>
+      lookupTranslation(TRANSLATIONS, locale, key, params);
+    const titles = [
+      ...ANALYSIS_SECTIONS.map((section) => `${text(`asset.ai.option.${section}.label`)} - AAPL`),
+      `${text("asset.evidence.analyze")} AAPL Q3 2025`,
+      text("asset.earnings.askTitle", { eps: "1.5", date: "2025-06-30" }),
+    ];
+    for (const title of titles) expect(relatesToContext(title, ["AAPL"]), title).toBe(true);
   });
 });

@@ -116,7 +116,7 @@ export const de: DictionaryShape<typeof en> = {
       basisUnknown: "Basis nicht angegeben",
       unscaled: "Werte wie vom Anbieter berichtet, unskaliert.",
       chips: "EPS · KI fragen",
-      askTitle: "KI zum berichteten EPS {eps} für {date} fragen",
+      askTitle: "Frage an Zuvo AI: berichtetes EPS {eps} für {date}",
       noRows:
         "Keine Ergebniszeilen geliefert. Die Abdeckung ist unbekannt; das heißt nicht, dass das Unternehmen keine Ergebnisse hat.",
       sec: {
