@@ -7,7 +7,7 @@ import { AlertsBell } from "../alerts/AlertsBell";
 import { useChatStore } from "../chat";
 import { ChatPanel } from "../chat/panel";
 import { useConnectivityListener } from "../foundation/connectivity";
-import { isCompactWeb, isDualScreen, isPhoneOverlay } from "../foundation/device";
+import { isDualScreen } from "../foundation/device";
 import {
   DEVICE_OS,
   IS_APP_STORE_BUILD,
@@ -36,6 +36,8 @@ import { LayoutSaveNotices } from "./layout/LayoutSaveNotices";
 import { useLayoutStore } from "./layout/useLayoutStore";
 import { WorkspaceDock } from "./layout/WorkspaceDock";
 import { useNoteHandoff } from "./noteHandoff";
+import { RailsFrame, TabOverflowMenu, usePostureRules, useRailPosture } from "./rails";
+import { CompactToolbar } from "./rails/CompactToolbar";
 import { ShortcutCheatSheet } from "./shortcuts/ShortcutCheatSheet";
 import { ShortcutHint } from "./shortcuts/ShortcutHint";
 import { useGlobalShortcuts } from "./shortcuts/useGlobalShortcuts";
@@ -124,7 +126,8 @@ export function AppShell() {
     return () => window.removeEventListener("resize", onResize);
   }, []);
 
-  // Posture rules of the rails, column repainting and the frame watchdog join here with the rails.
+  // The rails' posture rules and column repainting live with the frame (WorkspaceFrame); the frame
+  // watchdog joins here once it exists.
 
   // Boot-stage log.
   const apiOrigin = API_BASE_URL;
@@ -314,52 +317,42 @@ export function AppShell() {
   return <WorkspaceFrame alerts={alertOverlays} />;
 }
 
-function ChatColumn() {
-  const collapsed = useLayoutStore((state) => state.chatCollapsed);
-  const width = useLayoutStore((state) => state.chatWidth);
-  if (collapsed) return null;
-  return (
-    <aside data-testid="chat-rail" className="min-h-0 shrink-0 border-l border-stone-800" style={{ width }}>
-      <ChatPanel />
-    </aside>
-  );
-}
-
 function WorkspaceFrame({ alerts }: { alerts: AlertOverlayState }) {
+  const posture = useRailPosture();
+  usePostureRules(posture);
   // In the web build the same strip is the top strip that holds the workspace switcher; there it
-  // drags nothing (it only does so inside the native shell).
-  const showTitleStrip = !IS_MOBILE;
-  const safeAreaSpacer = IS_MOBILE && !isPhoneOverlay();
+  // drags nothing (it only does so inside the native shell). The compact web layout has its toolbar.
+  const showTitleStrip = !IS_MOBILE && !posture.compactWeb;
+  const safeAreaSpacer = IS_MOBILE && !posture.phoneOverlay;
   return (
     <div data-testid="workspace-frame" className="flex h-dvh w-full flex-col bg-[#09090b] text-stone-100">
       <AddEmailBanner />
       {showTitleStrip ? (
         <TitleStrip>{IS_WEB_BUILD ? <AlertsBell onOpen={alerts.openDrawer} /> : null}</TitleStrip>
       ) : null}
-      {/* The touch chrome carries the alerts bell and, where no title strip holds it, the workspace
-          switcher; its other controls join them with the side rails. */}
-      {IS_MOBILE || isDualScreen() ? (
-        <div className="flex h-7 shrink-0 items-center justify-end px-2">
-          <AlertsBell onOpen={alerts.openDrawer} />
-          {showTitleStrip ? null : <WorkspaceSwitcher />}
-        </div>
-      ) : null}
+      {posture.compactWeb ? <CompactToolbar alertsBell={<AlertsBell onOpen={alerts.openDrawer} />} /> : null}
       {safeAreaSpacer ? <div aria-hidden="true" style={{ height: "env(safe-area-inset-top)" }} /> : null}
-      <div className="flex min-h-0 flex-1">
-        <ExplorerRail />
-        {/* The explorer's resize handle mounts here with the side rails. */}
-        <div className="relative min-w-0 flex-1" data-testid="workspace-dock">
-          <WorkspaceDock />
-        </div>
-        {/* The chat column's resize handle and the AI-activity rail mount here with them. */}
-        <ChatColumn />
-      </div>
+      <RailsFrame
+        posture={posture}
+        explorer={<ExplorerRail />}
+        chat={<ChatPanel />}
+        // The AI-activity feed takes this slot once it exists.
+        activity={null}
+        dock={<WorkspaceDock />}
+        touchEnd={
+          <>
+            <AlertsBell onOpen={alerts.openDrawer} />
+            {IS_MOBILE ? <WorkspaceSwitcher /> : null}
+          </>
+        }
+      />
       {/* Overlays, in stacking order: the command palette; the tour runner comes next once it exists. */}
       <CommandPalette />
       <TemplatePicker />
       <ShortcutCheatSheet />
-      {IS_WEB_BUILD && isCompactWeb() ? null : <ShortcutHint anchor="viewport" />}
-      {/* The tab overflow menu and the web install prompt join here once they exist. */}
+      {posture.compactWeb ? null : <ShortcutHint anchor="viewport" />}
+      <TabOverflowMenu />
+      {/* The web install prompt joins here once it exists. */}
       <ToastHost />
       <LayoutSaveNotices />
       <SessionKeepingNotices />

@@ -3,6 +3,7 @@ import type { en } from "./en";
 
 export const de: DictionaryShape<typeof en> = {
   shell: {
+    chat: "Chat",
     showExplorer: "Explorer anzeigen",
     showChat: "Chat anzeigen",
     showActivity: "KI-Aktivität anzeigen",

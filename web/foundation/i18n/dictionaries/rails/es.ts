@@ -3,6 +3,7 @@ import type { en } from "./en";
 
 export const es: DictionaryShape<typeof en> = {
   shell: {
+    chat: "Chat",
     showExplorer: "Mostrar explorador",
     showChat: "Mostrar chat",
     showActivity: "Mostrar actividad de IA",

@@ -3,6 +3,7 @@ import type { en } from "./en";
 
 export const fr: DictionaryShape<typeof en> = {
   shell: {
+    chat: "Chat",
     showExplorer: "Afficher l’explorateur",
     showChat: "Afficher le chat",
     showActivity: "Afficher l’activité IA",
