@@ -101,6 +101,10 @@ test("AAPL's Zuvo AI chip runs the technical analysis with the on-screen block b
 
 test("a reported-facts card sends its question behind the block", async () => {
   const { page } = tracked;
+  await aapl(page).getByTestId("reported-period-facts").scrollIntoViewIfNeeded();
+  await screenshot(page, "asset-reported-periods");
+  await aapl(page).getByTestId("earnings-section").scrollIntoViewIfNeeded();
+  await screenshot(page, "asset-earnings");
   const card = aapl(page).getByTestId("period-fact-card").last();
   const period = ((await card.locator("div").first().textContent()) ?? "").trim();
   await card.click();
