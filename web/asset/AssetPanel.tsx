@@ -14,6 +14,7 @@ import { AssetHeader } from "./header/AssetHeader";
 import { MarketStrip } from "./header/MarketStrip";
 import { AssetNotesSection } from "./notes/AssetNotesSection";
 import { createAssetRefresher } from "./refresher";
+import { createAssetObservationFeed } from "./research/pageFeed";
 import type { AssetRef } from "./types";
 import { type AssetViewHandle, createAssetViewStore } from "./viewStore";
 
@@ -229,8 +230,10 @@ export default function AssetPanel(props: IDockviewPanelProps<AssetTabParams>) {
   // A new symbol or type is a new view; other changes of the tab's record do not reload.
   // biome-ignore lint/correctness/useExhaustiveDependencies: the asset record is read with its symbol and type.
   useEffect(() => {
+    const observed = type === "STOCK" ? createAssetObservationFeed(asset) : null;
     const view = createAssetViewStore({
       asset,
+      observations: observed?.feed,
       fetchers,
       cache: useAssetDataCache,
       text: (key, params) => translate(key, params),
@@ -266,6 +269,7 @@ export default function AssetPanel(props: IDockviewPanelProps<AssetTabParams>) {
     return () => {
       refresher.dispose();
       view.dispose();
+      observed?.dispose();
     };
   }, [symbol, type, api]);
 

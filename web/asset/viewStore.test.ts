@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { deferred } from "../test/deferred";
 import { createAssetDataCache } from "./cache";
 import { normalizeQuote } from "./normalize";
+import { createObservationFeed } from "./research/feedStore";
 import type { PriceBar } from "./types";
 import { type AssetViewFetchers, createAssetViewStore } from "./viewStore";
 
@@ -180,5 +181,64 @@ describe("asset view loads", () => {
     await v.state().load();
     await vi.advanceTimersByTimeAsync(0);
     expect(v.state().datasets.commodity).toEqual({ loading: false, error: true });
+  });
+});
+
+describe("observed reads of a stock", () => {
+  const FILINGS = [{ accessionNo: "0000320193-26-000001" }];
+
+  function observedView(filings: Promise<unknown[]>) {
+    const now = { workspaceId: "w1" as string | null, mounted: true };
+    const feed = createObservationFeed({
+      currentScope: () => ({
+        userId: "u1",
+        workspaceId: now.workspaceId,
+        assetType: "STOCK",
+        symbol: "AAPL",
+      }),
+      captureSession: () => () => true,
+      mounted: () => now.mounted,
+    });
+    const f = fakeFetchers({ fetchFilings: vi.fn(() => filings) });
+    const handle = createAssetViewStore({
+      asset: { symbol: "AAPL", name: "Apple", type: "STOCK" },
+      fetchers: f,
+      cache: cache(),
+      text: (key) => key,
+      warn: vi.fn(),
+      now: () => 1_000_000,
+      observations: feed,
+    });
+    return { feed, f, handle, now };
+  }
+
+  it("hands the filings read its scope check and keeps the answer as a sample", async () => {
+    const answer = deferred<unknown[]>();
+    const { feed, f, handle } = observedView(answer.promise);
+    void handle.useAssetView.getState().load();
+    await vi.advanceTimersByTimeAsync(350);
+    const token = vi.mocked(f.fetchFilings).mock.calls[0]?.[2];
+    expect(token?.assertScope).toBeTypeOf("function");
+    answer.resolve(FILINGS);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(handle.useAssetView.getState().filings).toBe(FILINGS);
+    expect(feed.pending().map((s) => s.keys)).toEqual([["sec:0000320193-26-000001"]]);
+    handle.dispose();
+    expect(feed.pending()).toEqual([]);
+  });
+
+  it("a workspace switched during the read shows the answer but keeps no sample, and aborts its checks", async () => {
+    const answer = deferred<unknown[]>();
+    const { feed, f, handle, now } = observedView(answer.promise);
+    void handle.useAssetView.getState().load();
+    await vi.advanceTimersByTimeAsync(350);
+    now.workspaceId = "w2";
+    expect(() => vi.mocked(f.fetchFilings).mock.calls[0]?.[2]?.assertScope()).toThrow(
+      "Asset panel scope changed",
+    );
+    answer.resolve(FILINGS);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(handle.useAssetView.getState().filings).toBe(FILINGS);
+    expect(feed.pending()).toEqual([]);
   });
 });

@@ -6,6 +6,7 @@ import type { CryptoSentiment } from "../dashboard/helpers";
 import { normalizeSymbol } from "../workspace";
 import { type AssetDataCache, type AssetDataCacheEntry, assetCacheKey, emptyCacheEntry } from "./cache";
 import { normalizeQuote, quoteFromBars } from "./normalize";
+import type { ObservationFeed } from "./research/feedStore";
 import type { AssetRef, AssetType, BarRange, CachedAssetFields, PriceBar, QuoteSnapshot } from "./types";
 
 export const DATASET_KEYS = [
@@ -63,9 +64,9 @@ export interface AssetViewFetchers {
   fetchQuote(symbol: string, type: AssetType): Promise<QuoteSnapshot>;
   fetchBars(symbol: string, type: AssetType, range: BarRange): Promise<PriceBar[]>;
   fetchFundamentals(symbol: string): Promise<unknown>;
-  fetchEarnings(symbol: string): Promise<unknown>;
+  fetchEarnings(symbol: string, token?: ObservedRead): Promise<unknown>;
   fetchRatings(symbol: string): Promise<unknown>;
-  fetchFilings(symbol: string, limit?: number): Promise<unknown[]>;
+  fetchFilings(symbol: string, limit?: number, token?: ObservedRead): Promise<unknown[]>;
   fetchPoliticianTrades(symbol: string, limit?: number): Promise<unknown[]>;
   fetchStockMarketStatus(): Promise<unknown>;
   fetchForexQuote(symbol: string): Promise<unknown>;
@@ -82,6 +83,11 @@ export interface AssetViewFetchers {
   fetchAssetNews(symbol: string, limit?: number): Promise<unknown[]>;
 }
 
+/** The scope check of an observed read: throws once the read's research scope is no longer current. */
+export interface ObservedRead {
+  assertScope(): void;
+}
+
 export interface AssetViewDeps {
   /** The tab's asset; a `price` above 0 on it is shown until the first answer. */
   asset: AssetRef & { price?: unknown };
@@ -93,6 +99,8 @@ export interface AssetViewDeps {
     params?: { symbol: string },
   ): string;
   warn(message: string, cause: unknown): void;
+  /** The research observation samples of a stock's filings and earnings reads. */
+  observations?: ObservationFeed;
   now?: () => number;
   setTimeout?: (callback: () => void, ms: number) => unknown;
   clearTimeout?: (handle: unknown) => void;
@@ -211,15 +219,18 @@ export function createAssetViewStore(deps: AssetViewDeps): AssetViewHandle {
       apply: (value: T) => Partial<AssetViewData>,
       silent: boolean,
       cacheField?: keyof AssetDataCacheEntry,
+      observed?: { settled(value: T): void; failed(): void },
     ): Promise<void> {
       if (key && !silent) setDataset(key, { loading: true, error: false });
       try {
         const value = await read();
         if (disposed) return;
         set(apply(value));
+        observed?.settled(value);
         if (key) setDataset(key, { loading: false, error: false });
         if (cacheField) cache.getState().mergeToCache(cacheKey, { [cacheField]: value });
       } catch {
+        if (!disposed) observed?.failed();
         if (disposed || !key) return;
         const before = get().datasets[key];
         setDataset(key, silent ? { loading: false, error: before.error } : { loading: false, error: true });
@@ -233,6 +244,20 @@ export function createAssetViewStore(deps: AssetViewDeps): AssetViewHandle {
         apply: (value: T) => Partial<AssetViewData>,
         cacheField?: keyof AssetDataCacheEntry,
       ) => void loadDataset(key, read, apply, quiet, cacheField);
+      // A filings or earnings read whose answer may become an observation sample.
+      const observed = <T>(
+        key: "filings" | "earnings",
+        read: (...token: [ObservedRead?]) => Promise<T>,
+        apply: (value: T) => Partial<AssetViewData>,
+      ) => {
+        const feed = deps.observations;
+        if (!feed) return dataset(key, () => read(), apply, key);
+        const token = feed.begin(key);
+        void loadDataset(key, () => read({ assertScope: feed.scopeCheck(token) }), apply, quiet, key, {
+          settled: (value) => feed.settle(key, token, value),
+          failed: () => feed.fail(key, token),
+        });
+      };
       // A read whose failure shows as empty in a load that is not silent, and keeps what is shown otherwise.
       const emptyOnFailure = <T>(
         read: () => Promise<T>,
@@ -252,11 +277,10 @@ export function createAssetViewStore(deps: AssetViewDeps): AssetViewHandle {
             "fundamentals",
           );
           delay(STOCK_SECONDARY_DELAY_MS, () => {
-            dataset(
+            observed(
               "earnings",
-              () => f.fetchEarnings(symbol),
+              (...token) => f.fetchEarnings(symbol, ...token),
               (v) => ({ earnings: v }),
-              "earnings",
             );
             dataset(
               "ratings",
@@ -264,11 +288,10 @@ export function createAssetViewStore(deps: AssetViewDeps): AssetViewHandle {
               (v) => ({ ratings: v }),
               "ratings",
             );
-            dataset(
+            observed(
               "filings",
-              () => f.fetchFilings(symbol, 20),
+              (...token) => f.fetchFilings(symbol, 20, ...token),
               (v) => ({ filings: v }),
-              "filings",
             );
             dataset(
               "politician",
@@ -366,6 +389,7 @@ export function createAssetViewStore(deps: AssetViewDeps): AssetViewHandle {
         const cached = cache.getState().getCache(cacheKey);
         if (cached && (cached.quote !== null || cached.bars.length > 0)) {
           set({ ...nonEmptyFields(cached), loading: false, error: null });
+          deps.observations?.dropAll();
           fromCache = true;
         }
       }
@@ -432,6 +456,7 @@ export function createAssetViewStore(deps: AssetViewDeps): AssetViewHandle {
     useAssetView,
     dispose() {
       disposed = true;
+      deps.observations?.newGeneration();
       for (const handle of timers) cancel(handle);
       timers.clear();
     },
