@@ -89,6 +89,8 @@ export default defineConfig(({ mode }) => {
     test: {
       root: here,
       include: ["web/**/*.test.{ts,tsx}", "standin/**/*.test.ts"],
+      // A page for every file unless its first line asks for node (`// @vitest-environment node`):
+      // a file that tests no page saves the page's set-up, the costliest part of a short file.
       environment: "jsdom",
       globals: true,
       setupFiles: [resolve(here, "web/test/setup.ts")],

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { existsSync, readFileSync } from "node:fs";
 import { request } from "node:https";
 import { resolve } from "node:path";

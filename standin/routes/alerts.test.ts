@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The stand-in's alert-rule routes over TLS: per-user rules that survive a restart, the limit, the
 // demo rules on their seeded price path, and the control action that fires a rule now.
 import { mkdtempSync, rmSync } from "node:fs";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The stand-in's analytics routes over TLS: batches and single reports are accepted, malformed
 // bodies refused, and each user's opt-out is kept across a restart.
 import { join } from "node:path";

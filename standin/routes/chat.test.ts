@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The chat routes of the stand-in, served over TLS, read with the page's own event-stream framing.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The market routes: a seeded walk that moves one step per prices request and repeats from a reset,
 // the snapshots of the international lists, and the overview sections the widgets read.
 import { describe, expect, it } from "vitest";

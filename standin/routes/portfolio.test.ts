@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The stand-in's portfolio routes over TLS: per-user portfolios that survive a restart, moving
 // prices, transactions that move quantity and average cost, and scripted refusals.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The stand-in's price alerts and notification inbox over TLS: the four every user starts with,
 // the triggered-unread read, single and bulk cancels, the inbox's read mark, the price path's
 // firings, and the seed of rules fired at chosen times.

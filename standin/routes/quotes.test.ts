@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The asset view's stand-in routes: quotes keyed as asked and moving per request, every
 // price-context kind across the catalogue, and the session phases on fixed UTC times.
 import { describe, expect, it } from "vitest";

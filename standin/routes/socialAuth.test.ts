@@ -1,3 +1,4 @@
+// @vitest-environment node
 // Google and Apple sign-in on the stand-in: the poll answers 204 until the consent page completed
 // the session of its state, then the tokens once; a failed consent answers 400 with its error.
 import { readFileSync } from "node:fs";

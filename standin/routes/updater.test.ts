@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The update feed over TLS: 204 without an offer; an offer's entry and its package, signed by the
 // tool with the given key, with or without Content-Length, and altered after signing when asked.
 import { execFileSync } from "node:child_process";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The stand-in's watchlist, search and movers routes over TLS: per-user lists that survive a restart.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";

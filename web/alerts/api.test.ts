@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it, vi } from "vitest";
 import { type AlertRulesHttp, createAlertRulesApi, MalformedAlertAnswerError } from "./api";
 import { rule } from "./testing";

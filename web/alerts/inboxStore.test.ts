@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it, vi } from "vitest";
 import { SESSION_CHANGED_ERROR } from "../session/api";
 import { deferred } from "../test/deferred";

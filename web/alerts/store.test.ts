@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The alert-rules store against a fake service that answers when the test says: which firings a
 // poll reports, how answers merge, and what a failed or outlived write leaves behind.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";

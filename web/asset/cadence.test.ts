@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { FAST_MS, marketRegionOf, pollIntervalMs, SLOW_MS, UNKNOWN_MS } from "./cadence";
 import type { AssetType } from "./types";

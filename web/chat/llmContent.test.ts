@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { buildLlmContent, MAX_CHAT_MESSAGE_CHARS, PERSONA_TAGS, stripOnScreenState } from "./llmContent";
 import type { ChatContextItem } from "./types";

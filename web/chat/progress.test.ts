@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { PROGRESS_STALL_MS, PROGRESS_STUCK_MS, streamStall } from "./progress";
 import { createChatStore } from "./store";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The dashboard's service calls on a fake client: query strings, the exchange mapping, the prices
 // single flight, and the shapes the answers are mapped from.
 import { describe, expect, it, vi } from "vitest";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The movers cache over time: fresh from memory or storage, stale only in place of a failure, and a
 // broken storage that never breaks it.
 import { describe, expect, it, vi } from "vitest";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The outlook stream over a body cut into chunks anywhere, even inside a character: frames arrive
 // whole, only a block's last data line counts, "[DONE]" is skipped, and an abort calls nothing.
 import { describe, expect, it, vi } from "vitest";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The dashboard store on a fake service: the full load's guard and failure, the prices merge and
 // its silence on failure, and the international snapshots per region.
 import { afterEach, describe, expect, it, vi } from "vitest";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The portfolio's pure figures on plain records.
 import { describe, expect, it } from "vitest";
 import {

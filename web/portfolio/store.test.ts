@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The portfolio store: refresh sequences against a fake service whose answers the test releases,
 // and the service calls through the real API client behind msw.
 import { HttpResponse, http } from "msw";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { computePlatformFlags, type PlatformProbe } from "../foundation/platform";
 import { IPAD, IPHONE, LINUX_WEBKIT, MAC_SAFARI, testProbe, WIN_EDGE } from "../foundation/platformTesting";

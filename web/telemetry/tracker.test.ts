@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FetchFn } from "../session/api";
 import { ANALYTICS_OPT_OUT_KEY } from "./constants";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { deleteFolder, displayOrder, folderEntryCount, moveFolder } from "./folders";
 import type { WatchlistFolder } from "./types";

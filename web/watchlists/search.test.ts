@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it, vi } from "vitest";
 import { CACHED_FETCH_REUSE_MS, createCachedFetcher } from "./cachedFetcher";
 import { createMarketReaders } from "./search";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { AnswerBlocks, MAX_BLOCK_CHARS, splitAnswer, TABLE_PIECE_ROWS } from "./blocks";
 

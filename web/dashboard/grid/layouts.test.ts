@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The arrangement functions on small tables: breakpoints, the defaults per breakpoint, merging,
 // the collision rule, the phone column and which reported changes are saved.
 import { describe, expect, it } from "vitest";

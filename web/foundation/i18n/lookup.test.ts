@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { DICTIONARY_AREAS, TRANSLATIONS, type TranslationKey } from "./dictionaries";
 import { lookupTranslation } from "./lookup";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { configureApiAuth } from "./authHooks";
 import { isPathBlocked, recordAuthStrike } from "./breaker";

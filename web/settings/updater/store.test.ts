@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it, vi } from "vitest";
 import type { DownloadEvent, UpdateHandle } from "../../shell/updater";
 import { isUpdaterNetworkError } from "./networkError";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { Active, ClientRect, DroppableContainer } from "@dnd-kit/core";
 import { describe, expect, it } from "vitest";
 import { ROOT_DROP_ID, smallestUnderPointer } from "./WatchlistPane";

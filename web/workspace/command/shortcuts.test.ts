@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { handleShortcut, type KeyPress, type ShortcutHost } from "./shortcuts";
 
 interface State {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { inferAssetType, normalizeSymbol } from "./symbols";
 
 describe("normalizeSymbol", () => {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { assetFromParams, isOpenTabRecord, panelDescriptor, parseOpenTabs } from "./panelIds";
 
 describe("panelDescriptor", () => {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { saveArrangement } from "../../dashboard/grid/arrangement";
 import type { DashboardLayouts } from "../../dashboard/grid/layouts";

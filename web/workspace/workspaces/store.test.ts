@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { ACTIVE_WORKSPACE_KEY, SNAPSHOT_LIMIT_BYTES, snapshotBytes, WORKSPACES_KEY } from "./store";
 import { testWorkspaceStore } from "./testing";
