@@ -303,6 +303,13 @@ describe("research store", () => {
       expect(storage.length).toBe(3);
     });
 
+    it("an edit through the head that cannot be read back is unconfirmed", async () => {
+      const { storage, locks } = await adopted();
+      storage.spoil = (key, value) => (key === HEAD ? value.replace('"version":1', '"version":2') : value);
+      const headId = "11111111-1111-4111-8111-111111111111";
+      expect(await edit(storage, thesis("lost", headId), locks)).toEqual({ ok: false, error: "unconfirmed" });
+    });
+
     it("a record key edited by hand after adoption reads as legacy-drift", async () => {
       const { storage } = await adopted();
       storage.setItem(
