@@ -136,6 +136,7 @@ bench: deps build
 	$(BUILD_DIR)/shell/plugins/http/zuvo-http-bench
 	npx vitest bench --run --dir bench
 	node --import tsx bench/chatRender.ts
+	node --import tsx bench/chatCharts.ts
 	node --import tsx bench/desktop/run.ts
 	@echo; echo "== benchmark measures (ours vs baseline, same run) =="; cat $(ZUVO_BENCH_REPORT)
 

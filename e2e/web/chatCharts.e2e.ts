@@ -6,29 +6,19 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Locator, Page } from "playwright-core";
 import type { Standin } from "../../standin/server";
-import { type ChatRailE2E, startChatRailE2E } from "./chatRail";
+import { type ChatRailE2E, signUp, startChatRailE2E } from "./chatRail";
 import { screenshot, type TrackedPage } from "./harness";
 
 let env: ChatRailE2E;
 let standin: Standin;
 let tracked: TrackedPage;
-const EMAIL = `charts-${Date.now()}@example.com`;
+let email = "";
 const MOST_DRAWN = 6;
 
 before(async () => {
   env = await startChatRailE2E("chat-charts");
   ({ standin, tracked } = env);
-  const { page } = tracked;
-  await page.goto("/");
-  await page.getByTestId("sign-in-screen").waitFor();
-  await page.getByTestId("login-to-register").click();
-  await page.getByTestId("register-email-option").click();
-  const form = page.getByTestId("register-form");
-  await form.getByLabel("Email").fill(EMAIL);
-  await form.getByLabel("Password", { exact: true }).fill("correct horse battery");
-  await form.getByLabel("Confirm password").fill("correct horse battery");
-  await page.getByTestId("register-submit").click();
-  await page.getByTestId("workspace-frame").waitFor();
+  email = await signUp(tracked.page, "charts");
 });
 
 after(async () => {
@@ -150,7 +140,7 @@ test("scrolling a conversation of forty charts never has more than six drawn", a
   const { page } = tracked;
   const seed = standin.router.controlAction("POST chat/seed-chart-conversation");
   assert.ok(seed);
-  const seeded = await seed({ email: EMAIL });
+  const seeded = await seed({ email });
   assert.equal(seeded.status, 200);
   await rail(page).getByRole("button", { name: "Conversation history" }).click();
   const history = rail(page).getByTestId("chat-history");

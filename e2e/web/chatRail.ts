@@ -47,16 +47,18 @@ export async function startChatRailE2E(tag: string): Promise<ChatRailE2E> {
   }
 }
 
-/** Registers a new user with email and password and waits for the workspace. */
-export async function signUp(page: Page, prefix: string): Promise<void> {
+/** Registers a new user with email and password, waits for the workspace; the user's e-mail. */
+export async function signUp(page: Page, prefix: string): Promise<string> {
   await page.goto("/");
   await page.getByTestId("sign-in-screen").waitFor();
   await page.getByTestId("login-to-register").click();
   await page.getByTestId("register-email-option").click();
   const form = page.getByTestId("register-form");
-  await form.getByLabel("Email").fill(`${prefix}-${Date.now()}@example.com`);
+  const email = `${prefix}-${Date.now()}@example.com`;
+  await form.getByLabel("Email").fill(email);
   await form.getByLabel("Password", { exact: true }).fill("correct horse battery");
   await form.getByLabel("Confirm password").fill("correct horse battery");
   await page.getByTestId("register-submit").click();
   await page.getByTestId("workspace-frame").waitFor();
+  return email;
 }

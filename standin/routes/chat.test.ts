@@ -385,6 +385,13 @@ describe("chart answers and ratings", () => {
     expect(answers.every((m: { chartData: { bars?: unknown[] } }) => m.chartData.bars?.length === 250)).toBe(
       true,
     );
+    const plain = await call("/__standin/chat/seed-chart-conversation", "POST", {
+      email: "chat-one@example.com",
+      count: 3,
+      plain: true,
+    });
+    const plainFull = JSON.parse((await call(`/conversations/${JSON.parse(plain.body).id}`)).body);
+    expect(plainFull.messages.map((m: { chartData: unknown }) => m.chartData)).toEqual(Array(6).fill(null));
 
     const data = authServiceFor(standin.router)!.data;
     const demo = data.issueSession(data.findByEmail(DEMO_EMAIL)!).accessToken;

@@ -243,9 +243,10 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
     context.sendJson(200, { feedback });
   });
 
-  // A conversation of many chart answers for the user with this e-mail, for long-scroll tests.
+  // A conversation of many chart answers for the user with this e-mail, for long-scroll tests; with
+  // `plain`, the same answers without their charts, as the baseline of the scrolling benchmark.
   router.onControl("POST", "chat/seed-chart-conversation", (body) => {
-    const { email, count } = (body ?? {}) as { email?: unknown; count?: unknown };
+    const { email, count, plain } = (body ?? {}) as { email?: unknown; count?: unknown; plain?: unknown };
     const user = typeof email === "string" ? authServiceFor(router)?.data.findByEmail(email) : undefined;
     if (!user) return { status: 404, value: { message: "no user with that email" } };
     const answers =
@@ -253,11 +254,11 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
     const store = storeOf({ id: user.id, demo: user.email.toLowerCase() === DEMO_EMAIL });
     const questions = Array.from(
       { length: answers },
-      (_, i) => `${SEED_TICKERS[i % SEED_TICKERS.length]} chart`,
+      (_, i) => `${SEED_TICKERS[i % SEED_TICKERS.length]} ${plain === true ? "outlook" : "chart"}`,
     );
     const conversation = answeredConversation(
       store,
-      `Charts of ${answers} tickers`,
+      plain === true ? `Outlooks of ${answers} tickers` : `Charts of ${answers} tickers`,
       questions,
       new Date().toISOString(),
     );
