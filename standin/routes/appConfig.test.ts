@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The start-up configuration: the usual answer, the scripted ones, and dismissals.
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { startTestStandin, type TestStandin } from "../testing";

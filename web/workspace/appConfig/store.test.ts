@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it, vi } from "vitest";
 import { deferred } from "../../test/deferred";
 import { type ConfigFetch, createAppConfigStore, DISMISSED_ANNOUNCEMENTS_KEY } from "./store";
