@@ -105,11 +105,17 @@ export class Session {
     return this.call<T>("POST", "/execute/sync", { script, args });
   }
 
-  /** Calls a native command through the page's internals object: { ok } or { error }. */
-  invoke(cmd: string, args: Record<string, unknown> = {}): Promise<{ ok?: unknown; error?: unknown }> {
+  /** Calls a native command through the page's internals object: { ok } or { error, category }. */
+  invoke(
+    cmd: string,
+    args: Record<string, unknown> = {},
+  ): Promise<{ ok?: unknown; error?: string; category?: string }> {
     return this.executeAsync(
       `const [cmd, args, done] = arguments;
-       window.__ZUVO_INTERNALS__.invoke(cmd, args).then((ok) => done({ ok }), (error) => done({ error }));`,
+       window.__ZUVO_INTERNALS__.invoke(cmd, args).then(
+         (ok) => done({ ok }),
+         (error) => done({ error: String(error), category: error.category }),
+       );`,
       [cmd, args],
     );
   }

@@ -118,7 +118,10 @@ describe("the native plugins", () => {
       const answer = await session.invoke("plugin:http|fetch", {
         clientConfig: { method: "GET", url, headers: [], data: null },
       });
-      assert.equal(answer.error, `url not allowed on the configured scope: ${url}`);
+      assert.deepEqual(answer, {
+        error: `url not allowed on the configured scope: ${url}`,
+        category: "denied",
+      });
     }
   });
 
@@ -168,7 +171,7 @@ describe("the native plugins", () => {
   test("the opener refuses a URL outside its scope", async () => {
     const session = first.session as Session;
     const answer = await session.invoke("plugin:opener|open_url", { url: "file:///etc/passwd" });
-    assert.equal(answer.error, "Not allowed to open url file:///etc/passwd");
+    assert.deepEqual(answer, { error: "Not allowed to open url file:///etc/passwd", category: "denied" });
   });
 
   test("a stored value is read back after a restart; the token is never in the file in the clear", async () => {

@@ -103,6 +103,7 @@ describe("the desktop window", () => {
   test("refuses plugin:process|exit with the permission text", async () => {
     assert.deepEqual(await session.invoke("plugin:process|exit", { code: 3 }), {
       error: "Command plugin:process|exit not allowed by ACL",
+      category: "denied",
     });
     assert.deepEqual(await session.invoke("plugin:app|version"), { ok: "1.1.23" }, "the program still runs");
   });
@@ -111,6 +112,7 @@ describe("the desktop window", () => {
     // The tray keys are granted, yet no tray plugin is registered.
     assert.deepEqual(await session.invoke("plugin:tray|get_by_id", { id: "main" }), {
       error: "Command plugin:tray|get_by_id not found",
+      category: "notFound",
     });
   });
 
@@ -160,13 +162,14 @@ describe("the desktop window", () => {
   });
 
   test("a call nested 100,000 levels deep is refused at once", async () => {
-    const answer = await session.executeAsync<{ error?: unknown }>(
+    const answer = await session.executeAsync<{ error?: string; category?: string }>(
       `const done = arguments[0];
        let deep = [];
        for (let i = 0; i < 100000; i++) deep = [deep];
-       window.__ZUVO_INTERNALS__.invoke("plugin:app|version", { deep }).then(() => done({}), (error) => done({ error }));`,
+       window.__ZUVO_INTERNALS__.invoke("plugin:app|version", { deep }).then(() => done({}), (error) => done({ error: String(error), category: error.category }));`,
     );
-    assert.match(String(answer.error), /^invalid invoke (arguments|message): /);
+    assert.match(answer.error ?? "", /^invalid invoke (arguments|message): /);
+    assert.equal(answer.category, "invalidInput");
   });
 
   test("the view loads only the application's pages: outward links go to the opener", async () => {

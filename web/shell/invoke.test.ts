@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { invoke, isNativeShell, listen, NOT_IN_SHELL_MESSAGE } from "./invoke";
-import { createFakeShell as fakeShell, removeFakeShell } from "./testing";
+import { invoke, isNativeShell, listen, NOT_IN_SHELL_MESSAGE, ShellError } from "./invoke";
+import { createFakeShell as fakeShell, removeFakeShell, shellFailure } from "./testing";
 
 afterEach(removeFakeShell);
 
@@ -18,15 +18,35 @@ describe("invoke", () => {
     await expect(invoke("plugin:app|version")).rejects.toThrow(NOT_IN_SHELL_MESSAGE);
   });
 
-  it("passes the command and its arguments through and the native error text back", async () => {
-    const { shell } = fakeShell(async (cmd) => {
-      if (cmd === "plugin:app|version") return "1.1.23";
-      throw "command plugin:x|y not allowed";
-    });
+  it("passes the command and its arguments through and the result back", async () => {
+    const { shell } = fakeShell(async () => "1.1.23");
     window.__ZUVO_IPC__ = shell;
     expect(await invoke<string>("plugin:app|version", { a: 1 })).toBe("1.1.23");
     expect(shell.invoke).toHaveBeenCalledWith("plugin:app|version", { a: 1 });
-    await expect(invoke("plugin:x|y")).rejects.toBe("command plugin:x|y not allowed");
+  });
+
+  it.each([
+    ["a category it knows", shellFailure("denied", "Command plugin:x|y not allowed by ACL"), "denied"],
+    [
+      "a category it does not know",
+      { category: "later", message: "Command plugin:x|y not allowed by ACL" },
+      "internal",
+    ],
+  ])("turns a native failure with %s into a ShellError with its text", async (_label, failure, category) => {
+    window.__ZUVO_INTERNALS__ = fakeShell(async () => {
+      throw failure;
+    }).shell;
+    const error = await invoke("plugin:x|y").catch((reason: unknown) => reason);
+    expect(error).toBeInstanceOf(ShellError);
+    expect(error).toMatchObject({ category, message: "Command plugin:x|y not allowed by ACL" });
+  });
+
+  it("leaves a rejection that is not a native failure as it is", async () => {
+    const thrown = new TypeError("boom");
+    window.__ZUVO_INTERNALS__ = fakeShell(async () => {
+      throw thrown;
+    }).shell;
+    await expect(invoke("plugin:x|y")).rejects.toBe(thrown);
   });
 });
 
@@ -53,10 +73,10 @@ describe("listen", () => {
 
   it("forgets the callback when the shell refuses the listener", async () => {
     const { shell, callbacks } = fakeShell(async () => {
-      throw "refused";
+      throw shellFailure("denied", "refused");
     });
     window.__ZUVO_INTERNALS__ = shell;
-    await expect(listen("x", () => {})).rejects.toBe("refused");
+    await expect(listen("x", () => {})).rejects.toMatchObject({ category: "denied", message: "refused" });
     expect(callbacks.size).toBe(0);
   });
 });

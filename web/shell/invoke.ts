@@ -3,7 +3,7 @@
 
 /** What the shell injects under `window.__ZUVO_INTERNALS__` (and the alias `__ZUVO_IPC__`). */
 export interface ZuvoInternals {
-  /** Settles with the command's JSON result, or rejects with its error text. */
+  /** Settles with the command's JSON result, or rejects with its `ShellFailure`. */
   invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
   readonly invokeKey: string;
   /** Registers a page callback for the shell to call; returns its id. */
@@ -25,6 +25,42 @@ declare global {
 
 export const NOT_IN_SHELL_MESSAGE = "Not running inside the native shell";
 
+const CATEGORIES = ["denied", "notFound", "invalidInput", "unavailable", "cancelled", "internal"] as const;
+
+/** Why a native command failed, for the page to branch on. */
+export type ShellErrorCategory = (typeof CATEGORIES)[number];
+
+/** What the injected object rejects with. */
+export interface ShellFailure {
+  readonly category: string;
+  readonly message: string;
+}
+
+/** A native command's failure: its category and the text the shell gave. */
+export class ShellError extends Error {
+  override readonly name = "ShellError";
+
+  constructor(
+    readonly category: ShellErrorCategory,
+    message: string,
+  ) {
+    super(message);
+  }
+}
+
+function isShellFailure(reason: unknown): reason is ShellFailure {
+  if (typeof reason !== "object" || reason === null) return false;
+  const { category, message } = reason as Record<string, unknown>;
+  return typeof category === "string" && typeof message === "string";
+}
+
+/** The page's error for what the injected object rejected with; any other reason is left as it is. */
+export function shellErrorOf(reason: unknown): unknown {
+  if (!isShellFailure(reason)) return reason;
+  const category = CATEGORIES.find((known) => known === reason.category) ?? "internal";
+  return new ShellError(category, reason.message);
+}
+
 function internals(): ZuvoInternals | undefined {
   if (typeof window === "undefined") return undefined;
   return window.__ZUVO_INTERNALS__ ?? window.__ZUVO_IPC__;
@@ -37,16 +73,18 @@ export function isNativeShell(): boolean {
 }
 
 /**
- * Calls a native command ("plugin:<name>|<command>"). Rejects with the command's error value as
- * the shell gives it (a plain text), or with an Error outside the shell.
+ * Calls a native command ("plugin:<name>|<command>"). Rejects with a `ShellError` (its category
+ * and the shell's text as the message), or with an Error outside the shell.
  */
 export function invoke<T>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
   const target = internals();
   if (!target) return Promise.reject(new Error(NOT_IN_SHELL_MESSAGE));
   try {
-    return target.invoke(cmd, args) as Promise<T>;
+    return (target.invoke(cmd, args) as Promise<T>).catch((reason: unknown) => {
+      throw shellErrorOf(reason);
+    });
   } catch (error) {
-    return Promise.reject(error);
+    return Promise.reject(shellErrorOf(error));
   }
 }
 

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { openableUrl, openUrl, UnopenableUrlError } from "./opener";
-import { fakeShell, removeFakeShell } from "./testing";
+import { fakeShell, removeFakeShell, shellFailure } from "./testing";
 
 afterEach(() => {
   removeFakeShell();
@@ -42,7 +42,7 @@ describe("openUrl", () => {
   it("falls back to a new window when the shell refuses", async () => {
     const open = vi.spyOn(window, "open").mockReturnValue(null);
     fakeShell(async () => {
-      throw "Not allowed to open url https://example.test/page";
+      throw shellFailure("denied", "Not allowed to open url https://example.test/page");
     });
     await openUrl("https://example.test/page");
     expect(open).toHaveBeenCalledWith("https://example.test/page", "_blank", "noopener,noreferrer");

@@ -1,7 +1,7 @@
 // Test double of the object the shell injects: every call is recorded and answered by `answer`
-// (a thrown text is the native error), and page callbacks can be run as the shell would.
+// (a thrown `shellFailure` is the native error), and page callbacks can be run as the shell would.
 import { vi } from "vitest";
-import type { ZuvoInternals } from "./invoke";
+import type { ShellErrorCategory, ShellFailure, ZuvoInternals } from "./invoke";
 
 export interface ShellCall {
   cmd: string;
@@ -14,6 +14,11 @@ export interface FakeShell {
   shell: ZuvoInternals;
   calls: ShellCall[];
   callbacks: Map<number, (payload: unknown) => void>;
+}
+
+/** What the injected object rejects with when a command fails. */
+export function shellFailure(category: ShellErrorCategory, message: string): ShellFailure {
+  return { category, message };
 }
 
 /** A fake shell, not installed under any global name. */

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { installFakeShell, removeFakeShell } from "./testing";
+import { installFakeShell, removeFakeShell, shellFailure } from "./testing";
 import { checkUpdate, type DownloadEvent, downloadAndInstallUpdate } from "./updater";
 
 afterEach(() => removeFakeShell());
@@ -33,9 +33,12 @@ describe("downloadAndInstallUpdate", () => {
 
   it("closes the channel when the command fails too", async () => {
     const fake = installFakeShell(() => {
-      throw "the signature does not match";
+      throw shellFailure("invalidInput", "the signature does not match");
     });
-    await expect(downloadAndInstallUpdate(9, () => undefined)).rejects.toBe("the signature does not match");
+    await expect(downloadAndInstallUpdate(9, () => undefined)).rejects.toMatchObject({
+      category: "invalidInput",
+      message: "the signature does not match",
+    });
     expect(fake.callbacks.size).toBe(0);
   });
 });

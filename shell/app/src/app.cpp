@@ -177,7 +177,7 @@ Status App::start() {
       Json message{{"cmd", "plugin:opener|open_url"}, {"key", key}, {"args", {{"url", url}}}};
       bridgePtr->handle(IpcCall{label, label, std::string(kAppOrigin) + "/", std::move(message)},
                         [url](bridge::CommandResult result) {
-                          if (!result) std::cerr << "[navigation] not opened: " << url << ": " << result.error() << '\n';
+                          if (!result) std::cerr << "[navigation] not opened: " << url << ": " << result.error().message << '\n';
                         });
     };
     std::weak_ptr<WindowRegistry> windows = services.windows().weak_from_this();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "zuvo/bridge/error.hpp"
+
 namespace zuvo::app {
 
 std::uint64_t ResourceTable::addErased(std::shared_ptr<void> resource, std::type_index type) {
@@ -19,7 +21,7 @@ std::shared_ptr<void> ResourceTable::getErased(std::uint64_t rid, std::type_inde
 
 Status ResourceTable::close(std::uint64_t rid) {
   std::lock_guard lock(mutex_);
-  if (resources_.erase(rid) == 0) return std::unexpected("resource id " + std::to_string(rid) + " is invalid");
+  if (resources_.erase(rid) == 0) return std::unexpected(bridge::invalidResource(rid).message);
   return {};
 }
 

@@ -9,7 +9,9 @@
 namespace zuvo::app {
 namespace {
 
+using bridge::CommandError;
 using testing::FakeRuntime;
+using enum bridge::ErrorCategory;
 
 struct RecordingPlugin final : Plugin {
   std::string id;
@@ -152,10 +154,11 @@ TEST_F(AppFixture, TheBridgeAnswersCoreAndPluginCommandsAndRefusesTheRest) {
   ASSERT_TRUE(version && version->has_value());
   EXPECT_EQ(std::get<Json>(**version), "1.1.23");
   EXPECT_EQ(std::get<Json>(**invoke("plugin:app|identifier")), "com.zuvo.terminal");
-  EXPECT_EQ(invoke("plugin:process|ping")->error(), "Command plugin:process|ping not allowed by ACL");
-  EXPECT_EQ(invoke("plugin:process|exit")->error(), "Command plugin:process|exit not allowed by ACL");
-  EXPECT_EQ(invoke("plugin:store|load")->error(), "Command plugin:store|load not found");
-  EXPECT_EQ(invoke("plugin:app|version", Json::object(), "forged")->error(), "Invalid invoke key");
+  EXPECT_EQ(invoke("plugin:process|ping")->error(), (CommandError{denied, "Command plugin:process|ping not allowed by ACL"}));
+  EXPECT_EQ(invoke("plugin:process|exit")->error(), (CommandError{denied, "Command plugin:process|exit not allowed by ACL"}));
+  EXPECT_EQ(invoke("plugin:store|load")->error(), (CommandError{notFound, "Command plugin:store|load not found"}));
+  EXPECT_EQ(invoke("plugin:app|version", Json::object(), "forged")->error(), (CommandError{denied, "Invalid invoke key"}));
+  EXPECT_EQ(invoke("plugin:window|title", {{"label", "other"}})->error(), (CommandError{notFound, "window not found: other"}));
 }
 
 TEST_F(AppFixture, WindowCommandsActOnTheCallingWindow) {
@@ -188,7 +191,8 @@ TEST_F(AppFixture, EventsReachListenersThroughTheirCallbacksUntilUnlistened) {
   EXPECT_TRUE(invoke("plugin:event|unlisten", {{"event", "deep-link"}, {"eventId", eventId}})->has_value());
   EXPECT_TRUE(invoke("plugin:event|emit", {{"event", "deep-link"}, {"payload", 2}})->has_value());
   EXPECT_EQ(window.scripts.size(), 1u);
-  EXPECT_EQ(invoke("plugin:event|listen", {{"event", "x"}})->error(), "invalid args `handler`: expected an unsigned integer");
+  EXPECT_EQ(invoke("plugin:event|listen", {{"event", "x"}})->error(),
+            (CommandError{invalidInput, "invalid args `handler`: expected an unsigned integer"}));
 }
 
 TEST_F(AppFixture, MenusAreResourcesAndTheAppMenuIsReplaced) {
@@ -199,10 +203,12 @@ TEST_F(AppFixture, MenusAreResourcesAndTheAppMenuIsReplaced) {
   const auto rid = std::get<Json>(**created)[0].get<std::uint64_t>();
   EXPECT_TRUE(invoke("plugin:menu|set_as_app_menu", {{"rid", rid}})->has_value());
   EXPECT_TRUE(app->services().menus().appMenu().has_value());
-  EXPECT_EQ(invoke("plugin:menu|new", {{"options", {{"items", {1}}}}})->error(), "menu items are not supported");
+  EXPECT_EQ(invoke("plugin:menu|new", {{"options", {{"items", {1}}}}})->error(),
+            (CommandError{invalidInput, "menu items are not supported"}));
   EXPECT_TRUE(invoke("plugin:resources|close", {{"rid", rid}})->has_value());
-  EXPECT_EQ(invoke("plugin:resources|close", {{"rid", rid}})->error(), "resource id " + std::to_string(rid) + " is invalid");
-  EXPECT_EQ(invoke("plugin:menu|set_as_app_menu", {{"rid", rid}})->error(), "resource id " + std::to_string(rid) + " is invalid");
+  const CommandError stale{notFound, "resource id " + std::to_string(rid) + " is invalid"};
+  EXPECT_EQ(invoke("plugin:resources|close", {{"rid", rid}})->error(), stale);
+  EXPECT_EQ(invoke("plugin:menu|set_as_app_menu", {{"rid", rid}})->error(), stale);
 }
 
 TEST_F(AppFixture, PathCommands) {
@@ -214,7 +220,9 @@ TEST_F(AppFixture, PathCommands) {
   EXPECT_EQ(std::get<Json>(**invoke("plugin:path|resolve_directory", {{"directory", "appData"}, {"path", "session.json"}})),
             "/data/com.zuvo.terminal/session.json");
   EXPECT_EQ(invoke("plugin:path|resolve_directory", {{"directory", "appData"}, {"path", "/etc/passwd"}})->error(),
-            "the path must be relative to the directory");
+            (CommandError{invalidInput, "the path must be relative to the directory"}));
+  EXPECT_EQ(invoke("plugin:path|resolve_directory", {{"directory", "elsewhere"}})->error(),
+            (CommandError{invalidInput, "unknown base directory: elsewhere"}));
 }
 
 struct ExitNoter final : Plugin {
@@ -293,7 +301,8 @@ TEST_F(AppFixture, BadArgumentsOfAHandlerAreAnArgumentErrorNotAFatalReport) {
   auto got = invoke("plugin:event|emit_to", {{"event", "e"}, {"target", {{"kind", "Webview"}, {"label", 5}}}});
   fatal::installPanicHook(std::move(saved));
   ASSERT_TRUE(got && !got->has_value());
-  EXPECT_TRUE(got->error().starts_with("invalid args for command plugin:event|emit_to: ")) << got->error();
+  EXPECT_EQ(got->error().category, invalidInput);
+  EXPECT_TRUE(got->error().message.starts_with("invalid args for command plugin:event|emit_to: ")) << got->error();
   EXPECT_EQ(reports, 0);
 }
 

@@ -2,17 +2,17 @@
 
 namespace zuvo::bridge {
 
-std::expected<std::string, std::string> stringArg(const Json& args, std::string_view name) {
+std::expected<std::string, CommandError> stringArg(const Json& args, std::string_view name) {
   const auto it = args.find(name);
   if (it == args.end() || !it->is_string())
-    return std::unexpected("invalid args `" + std::string(name) + "`: expected a string");
+    return fail(ErrorCategory::invalidInput, "invalid args `" + std::string(name) + "`: expected a string");
   return it->get<std::string>();
 }
 
-std::expected<std::uint64_t, std::string> unsignedArg(const Json& args, std::string_view name) {
+std::expected<std::uint64_t, CommandError> unsignedArg(const Json& args, std::string_view name) {
   const auto it = args.find(name);
   const bool nonNegative = it != args.end() && (it->is_number_unsigned() || (it->is_number_integer() && it->get<std::int64_t>() >= 0));
-  if (!nonNegative) return std::unexpected("invalid args `" + std::string(name) + "`: expected an unsigned integer");
+  if (!nonNegative) return fail(ErrorCategory::invalidInput, "invalid args `" + std::string(name) + "`: expected an unsigned integer");
   return it->get<std::uint64_t>();
 }
 

@@ -10,8 +10,12 @@ namespace {
 
 // A handler that trips over the shape of its arguments answers the page; only other faults
 // are fatal reports.
-std::string argumentError(const Invocation& invocation, const Json::exception& e) {
-  return "invalid args for command " + invocation.key + ": " + e.what();
+CommandError argumentError(const Invocation& invocation, const Json::exception& e) {
+  return {ErrorCategory::invalidInput, "invalid args for command " + invocation.key + ": " + e.what()};
+}
+
+CommandError faultOf(const Invocation& invocation) {
+  return {ErrorCategory::internal, "command " + invocation.key + " failed unexpectedly"};
 }
 
 CommandResult runGuarded(const Command& command, Invocation& invocation) {
@@ -22,7 +26,7 @@ CommandResult runGuarded(const Command& command, Invocation& invocation) {
   } catch (...) {
     // A throwing handler is a fault: report it like any fatal error, but still answer the page.
     fatal::chainCurrentException();
-    return std::unexpected("command " + invocation.key + " failed unexpectedly");
+    return std::unexpected(faultOf(invocation));
   }
 }
 
@@ -38,19 +42,19 @@ acl::Origin Bridge::originOf(const IpcCall& call) const {
 
 void Bridge::handle(IpcCall call, IpcReply reply) const {
   const Json& message = call.message;
-  if (!message.is_object()) return reply(std::unexpected(std::string("invalid invoke message")));
+  if (!message.is_object()) return reply(fail(ErrorCategory::invalidInput, "invalid invoke message"));
   const auto key = message.find("key");
   if (key == message.end() || !key->is_string() || *key != deps_.invokeKey)
-    return reply(std::unexpected(std::string(kInvalidKeyText)));
+    return reply(fail(ErrorCategory::denied, std::string(kInvalidKeyText)));
   const auto cmd = message.find("cmd");
   if (cmd == message.end() || !cmd->is_string() || cmd->get_ref<const std::string&>().empty())
-    return reply(std::unexpected(std::string("invalid invoke message: missing `cmd`")));
+    return reply(fail(ErrorCategory::invalidInput, "invalid invoke message: missing `cmd`"));
   const std::string commandKey = cmd->get<std::string>();
 
   auto grants = deps_.authority->authorize(commandKey, call.windowLabel, call.webviewLabel, originOf(call));
-  if (!grants) return reply(std::unexpected(grants.error()));
+  if (!grants) return reply(fail(ErrorCategory::denied, grants.error()));
   const Command* command = deps_.commands->find(commandKey);
-  if (command == nullptr) return reply(std::unexpected(acl::commandNotFoundText(commandKey)));
+  if (command == nullptr) return reply(fail(ErrorCategory::notFound, acl::commandNotFoundText(commandKey)));
 
   Invocation invocation;
   invocation.key = commandKey;
@@ -77,7 +81,7 @@ void Bridge::handle(IpcCall call, IpcReply reply) const {
       done(std::unexpected(argumentError(invocation, e)));
     } catch (...) {
       fatal::chainCurrentException();
-      done(std::unexpected("command " + invocation.key + " failed unexpectedly"));
+      done(std::unexpected(faultOf(invocation)));
     }
     return;
   }

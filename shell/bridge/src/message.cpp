@@ -4,9 +4,9 @@
 
 namespace zuvo::bridge {
 
-std::expected<Json, std::string> parseIpcMessage(std::string_view text) {
+std::expected<Json, CommandError> parseIpcMessage(std::string_view text) {
   if (text.size() > kMaxMessageBytes)
-    return std::unexpected("invalid invoke message: larger than " + std::to_string(kMaxMessageBytes) + " bytes");
+    return fail(ErrorCategory::invalidInput, "invalid invoke message: larger than " + std::to_string(kMaxMessageBytes) + " bytes");
   std::size_t depth = 0;
   bool inString = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -18,19 +18,20 @@ std::expected<Json, std::string> parseIpcMessage(std::string_view text) {
       inString = true;
     } else if (c == '[' || c == '{') {
       if (++depth > kMaxMessageDepth)
-        return std::unexpected("invalid invoke message: nested deeper than " + std::to_string(kMaxMessageDepth) + " levels");
+        return fail(ErrorCategory::invalidInput, "invalid invoke message: nested deeper than " + std::to_string(kMaxMessageDepth) + " levels");
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
     }
   }
   Json message = Json::parse(text, nullptr, false);
-  if (message.is_discarded()) return std::unexpected(std::string("invalid invoke message: not JSON"));
+  if (message.is_discarded()) return fail(ErrorCategory::invalidInput, "invalid invoke message: not JSON");
   return message;
 }
 
 std::string replyText(const CommandResult& result) {
   constexpr auto replace = Json::error_handler_t::replace;
-  if (!result) return Json{{"err", result.error()}}.dump(-1, ' ', false, replace);
+  if (!result)
+    return Json{{"err", result.error().message}, {"category", categoryName(result.error().category)}}.dump(-1, ' ', false, replace);
   if (const auto* bytes = std::get_if<Bytes>(&*result)) {
     // An ArrayBuffer does not survive the trip to the page's world; base64 text does, and the
     // page's invoke turns it back into an ArrayBuffer.

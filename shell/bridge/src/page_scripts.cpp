@@ -19,8 +19,13 @@ std::string internalsScript(std::string_view invokeKey, std::string_view windowL
   const pending = new Map();
   let nextCallback = 1;
   let nextCall = 1;
+  // A refusal is {category, message}: what went wrong, for the page to branch on, and its text,
+  // which is also what the refusal reads as.
+  const failureShape = Object.freeze({ toString() { return this.message; } });
+  const failure = (category, message) => Object.freeze(Object.assign(Object.create(failureShape), { category, message }));
   const settle = (reply) => {
-    if (reply !== null && typeof reply === "object" && "err" in reply) throw reply.err;
+    if (reply !== null && typeof reply === "object" && "err" in reply)
+      throw failure(typeof reply.category === "string" ? reply.category : "internal", String(reply.err));
     if (reply !== null && typeof reply === "object" && typeof reply.okBytes === "string") {
       const text = atob(reply.okBytes);
       const bytes = new Uint8Array(text.length);
@@ -41,7 +46,8 @@ std::string internalsScript(std::string_view invokeKey, std::string_view windowL
     try {
       call.resolve(settle(JSON.parse(text.slice(space + 1))));
     } catch (error) {
-      call.reject(typeof error === "string" ? error : String(error && error.message ? error.message : error));
+      call.reject(error !== null && typeof error === "object" && typeof error.category === "string" ? error
+        : failure("internal", String(error && error.message ? error.message : error)));
     }
   });
   const internals = Object.freeze({
@@ -51,7 +57,7 @@ std::string internalsScript(std::string_view invokeKey, std::string_view windowL
       try {
         text = JSON.stringify({ id, cmd, key, args: args === undefined ? {} : args });
       } catch (error) {
-        return Promise.reject("invalid invoke arguments: " + String(error && error.message ? error.message : error));
+        return Promise.reject(failure("invalidInput", "invalid invoke arguments: " + String(error && error.message ? error.message : error)));
       }
       return new Promise((resolve, reject) => {
         pending.set(id, { resolve, reject });
@@ -103,7 +109,8 @@ std::string bridgeWorldScript() {
     if (typeof text !== "string") return;
     const space = text.indexOf(" ");
     const id = text.slice(0, space);
-    const failed = (error) => answer(id, JSON.stringify({ err: String(error && error.message ? error.message : error) }));
+    const failed = (error) =>
+      answer(id, JSON.stringify({ err: String(error && error.message ? error.message : error), category: "internal" }));
     try {
       channel.postMessage(text.slice(space + 1)).then((reply) => answer(id, String(reply)), failed);
     } catch (error) {

@@ -79,6 +79,7 @@ TEST_F(Fixture, RefusalsCarryTheirTexts) {
     std::string window;
     std::string url;
     std::string text;
+    ErrorCategory category = ErrorCategory::denied;
   };
   const Case cases[] = {
       {message("plugin:app|version", "wrong"), "main", "zuvo://localhost/index.html", "Invalid invoke key"},
@@ -93,14 +94,17 @@ TEST_F(Fixture, RefusalsCarryTheirTexts) {
        "https://widget.example/", "Command plugin:app|version not allowed by ACL"},
       {message("plugin:app|version"), "main", "zuvo://localhost.evil.example/", "Command plugin:app|version not allowed by ACL"},
       {message("plugin:app|version"), "main", "", "Command plugin:app|version not allowed by ACL"},
-      {message("plugin:store|load"), "main", "zuvo://localhost/index.html", "Command plugin:store|load not found"},
-      {Json("not an object"), "main", "zuvo://localhost/", "invalid invoke message"},
+      {message("plugin:store|load"), "main", "zuvo://localhost/index.html", "Command plugin:store|load not found",
+       ErrorCategory::notFound},
+      {Json("not an object"), "main", "zuvo://localhost/", "invalid invoke message", ErrorCategory::invalidInput},
+      {Json{{"key", "secret-key"}}, "main", "zuvo://localhost/", "invalid invoke message: missing `cmd`",
+       ErrorCategory::invalidInput},
   };
   for (const auto& c : cases) {
     auto got = call(c.message, c.window, c.url);
     ASSERT_TRUE(got.has_value()) << c.text;
     ASSERT_FALSE(got->has_value()) << c.text;
-    EXPECT_EQ(got->error(), c.text);
+    EXPECT_EQ(got->error(), (CommandError{c.category, c.text}));
   }
 }
 
@@ -133,7 +137,7 @@ TEST_F(Fixture, AThrowingHandlerIsReportedAndStillAnswered) {
   auto got = call(message("plugin:test|throws"));
   fatal::installPanicHook(std::move(saved));
   ASSERT_TRUE(got && !got->has_value());
-  EXPECT_EQ(got->error(), "command plugin:test|throws failed unexpectedly");
+  EXPECT_EQ(got->error(), (CommandError{ErrorCategory::internal, "command plugin:test|throws failed unexpectedly"}));
   EXPECT_EQ(reports, 1);
 }
 
@@ -146,13 +150,15 @@ TEST_F(Fixture, AHandlerTrippingOverItsArgumentsAnswersAnArgumentError) {
   auto got = call(m);
   fatal::installPanicHook(std::move(saved));
   ASSERT_TRUE(got && !got->has_value());
-  EXPECT_TRUE(got->error().starts_with("invalid args for command plugin:test|typed: ")) << got->error();
+  EXPECT_EQ(got->error().category, ErrorCategory::invalidInput);
+  EXPECT_TRUE(got->error().message.starts_with("invalid args for command plugin:test|typed: ")) << got->error().message;
   EXPECT_EQ(reports, 0);
 }
 
 TEST(IpcMessage, LimitsAreCheckedBeforeParsing) {
   const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
-  EXPECT_EQ(parseIpcMessage(deep).error(), "invalid invoke message: nested deeper than 256 levels");
+  EXPECT_EQ(parseIpcMessage(deep).error(),
+            (CommandError{ErrorCategory::invalidInput, "invalid invoke message: nested deeper than 256 levels"}));
   const std::string justDeepEnough = std::string(256, '[') + std::string(256, ']');
   EXPECT_TRUE(parseIpcMessage(justDeepEnough).has_value());
   // Brackets inside texts are not nesting.
@@ -160,14 +166,16 @@ TEST(IpcMessage, LimitsAreCheckedBeforeParsing) {
   auto parsed = parseIpcMessage(text);
   ASSERT_TRUE(parsed.has_value());
   EXPECT_EQ((*parsed)["args"]["v"].get<std::string>().size(), 1002u);
-  EXPECT_EQ(parseIpcMessage("{\"cmd\":").error(), "invalid invoke message: not JSON");
-  EXPECT_EQ(parseIpcMessage(std::string(kMaxMessageBytes + 1, ' ')).error(),
+  EXPECT_EQ(parseIpcMessage("{\"cmd\":").error().message, "invalid invoke message: not JSON");
+  EXPECT_EQ(parseIpcMessage(std::string(kMaxMessageBytes + 1, ' ')).error().message,
             "invalid invoke message: larger than " + std::to_string(kMaxMessageBytes) + " bytes");
 }
 
 TEST(ReplyText, OkErrorAndBytes) {
   EXPECT_EQ(replyText(CommandResult(Json{{"a", 1}})), R"({"ok":{"a":1}})");
-  EXPECT_EQ(replyText(CommandResult(std::unexpected(std::string("no \"way\"")))), R"({"err":"no \"way\""})");
+  EXPECT_EQ(replyText(CommandResult(fail(ErrorCategory::denied, "no \"way\""))),
+            R"({"category":"denied","err":"no \"way\""})");
+  EXPECT_EQ(replyText(CommandResult(fail(ErrorCategory::notFound, "gone"))), R"({"category":"notFound","err":"gone"})");
   EXPECT_EQ(replyText(CommandResult(Bytes{{0xff, 0, 'a'}})), R"({"okBytes":"/wBh"})");
   EXPECT_EQ(replyText(CommandResult(Bytes{})), R"({"okBytes":""})");
 }

@@ -8,7 +8,10 @@ namespace zuvo::core {
 namespace {
 
 using bridge::Command;
+using bridge::CommandError;
 using bridge::CommandResult;
+using bridge::fail;
+using enum bridge::ErrorCategory;
 using bridge::Execution;
 using bridge::Invocation;
 using bridge::Json;
@@ -20,8 +23,8 @@ Command sync(std::string name, std::function<CommandResult(Invocation&)> run) {
 CommandResult ok(Json value = nullptr) { return value; }
 
 template <typename T>
-CommandResult fromStatus(const std::expected<T, std::string>& status) {
-  if (!status) return std::unexpected(status.error());
+CommandResult fromStatus(const std::expected<T, std::string>& status, bridge::ErrorCategory category) {
+  if (!status) return fail(category, status.error());
   return ok();
 }
 
@@ -37,11 +40,11 @@ Json monitorJson(const std::optional<app::Monitor>& m) {
 }
 
 // The window a window command acts on: the one named by `label`, else the caller's.
-std::expected<app::RuntimeWindow*, std::string> targetWindow(app::WindowRegistry& windows, Invocation& inv) {
+std::expected<app::RuntimeWindow*, CommandError> targetWindow(app::WindowRegistry& windows, Invocation& inv) {
   std::string label = inv.windowLabel;
   if (const auto it = inv.args.find("label"); it != inv.args.end() && it->is_string()) label = it->get<std::string>();
   app::RuntimeWindow* window = windows.window(label);
-  if (!window) return std::unexpected("window not found: " + label);
+  if (!window) return fail(notFound, "window not found: " + label);
   return window;
 }
 
@@ -58,7 +61,7 @@ Command windowAction(app::WindowRegistry& windows, std::string name,
   return sync(std::move(name), [&windows, action = std::move(action)](Invocation& inv) -> CommandResult {
     auto window = targetWindow(windows, inv);
     if (!window) return std::unexpected(window.error());
-    return fromStatus(action(**window));
+    return fromStatus(action(**window), unavailable);
   });
 }
 
@@ -116,7 +119,7 @@ Family eventFamily(app::EventHub& events) {
     auto event = bridge::stringArg(inv.args, "event");
     if (!event) return std::unexpected(event.error());
     const auto target = inv.args.find("target");
-    if (target == inv.args.end() || !target->is_object()) return std::unexpected(std::string("invalid args `target`"));
+    if (target == inv.args.end() || !target->is_object()) return fail(invalidInput, "invalid args `target`");
     events.emit(*event, inv.args.value("payload", Json(nullptr)), *target);
     return ok();
   }));
@@ -165,14 +168,14 @@ Family windowFamily(app::WindowRegistry& windows) {
     const auto x = inv.args.find("x");
     const auto y = inv.args.find("y");
     if (x == inv.args.end() || y == inv.args.end() || !x->is_number() || !y->is_number())
-      return std::unexpected(std::string("invalid args `x`, `y`: expected numbers"));
+      return fail(invalidInput, "invalid args `x`, `y`: expected numbers");
     return monitorJson((*window)->monitorFromPoint(x->get<double>(), y->get<double>()));
   }));
   c.push_back(sync("cursor_position", [&windows](Invocation& inv) -> CommandResult {
     auto window = targetWindow(windows, inv);
     if (!window) return std::unexpected(window.error());
     auto position = (*window)->cursorPosition();
-    if (!position) return std::unexpected(position.error());
+    if (!position) return fail(unavailable, position.error());
     return positionJson(*position);
   }));
   c.push_back(sync("get_all_windows", [&windows](Invocation&) { return ok(windows.labels()); }));
@@ -196,8 +199,8 @@ Family windowFamily(app::WindowRegistry& windows) {
     auto value = bridge::stringArg(inv.args, "value");
     if (!value) return std::unexpected(value.error());
     for (const auto& [name, direction] : directions)
-      if (*value == name) return fromStatus((*window)->startResizeDragging(direction));
-    return std::unexpected("invalid resize direction: " + *value);
+      if (*value == name) return fromStatus((*window)->startResizeDragging(direction), unavailable);
+    return fail(invalidInput, "invalid resize direction: " + *value);
   }));
   // The drag-region double click: maximise or restore, when the window may change size.
   c.push_back(windowAction("internal_toggle_maximize", [](W& w) -> app::Status {
@@ -212,7 +215,7 @@ Family resourcesFamily(app::ResourceTable& resources) {
   f.commands.push_back(sync("close", [&resources](Invocation& inv) -> CommandResult {
     auto rid = bridge::unsignedArg(inv.args, "rid");
     if (!rid) return std::unexpected(rid.error());
-    return fromStatus(resources.close(*rid));
+    return fromStatus(resources.close(*rid), notFound);
   }));
   return f;
 }
@@ -225,10 +228,10 @@ Family menuFamily(app::Menus& menus, app::ResourceTable& resources) {
     if (options != inv.args.end() && options->is_object()) {
       const auto items = options->find("items");
       if (items != options->end() && items->is_array() && !items->empty())
-        return std::unexpected(std::string("menu items are not supported"));
+        return fail(invalidInput, "menu items are not supported");
     }
     auto menu = menus.create();
-    if (!menu) return std::unexpected(menu.error());
+    if (!menu) return fail(unavailable, menu.error());
     const auto rid = resources.add(std::make_shared<app::Menu>(*menu));
     return Json::array({rid, std::to_string(menu->id)});
   }));
@@ -236,9 +239,9 @@ Family menuFamily(app::Menus& menus, app::ResourceTable& resources) {
     auto rid = bridge::unsignedArg(inv.args, "rid");
     if (!rid) return std::unexpected(rid.error());
     auto menu = resources.get<app::Menu>(*rid);
-    if (!menu) return std::unexpected("resource id " + std::to_string(*rid) + " is invalid");
+    if (!menu) return std::unexpected(bridge::invalidResource(*rid));
     auto previous = menus.setAppMenu(*menu);
-    if (!previous) return std::unexpected(previous.error());
+    if (!previous) return fail(unavailable, previous.error());
     return ok();
   }));
   return f;

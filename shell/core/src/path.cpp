@@ -8,8 +8,11 @@ namespace zuvo::core {
 namespace {
 
 namespace fs = std::filesystem;
+using bridge::CommandError;
 using bridge::CommandResult;
+using bridge::fail;
 using bridge::Invocation;
+using enum bridge::ErrorCategory;
 using bridge::Json;
 
 std::string envOr(const char* name, const std::string& fallback) {
@@ -20,7 +23,7 @@ std::string envOr(const char* name, const std::string& fallback) {
 std::string home() { return envOr("HOME", "/"); }
 
 // The folders the page may name, resolved as the desktop's base-directory rules say.
-std::expected<fs::path, std::string> baseDirectory(const std::string& name, const std::string& identifier) {
+std::expected<fs::path, CommandError> baseDirectory(const std::string& name, const std::string& identifier) {
   const fs::path data = envOr("XDG_DATA_HOME", home() + "/.local/share");
   const fs::path config = envOr("XDG_CONFIG_HOME", home() + "/.config");
   const fs::path cache = envOr("XDG_CACHE_HOME", home() + "/.cache");
@@ -36,17 +39,17 @@ std::expected<fs::path, std::string> baseDirectory(const std::string& name, cons
   if (name == "runtime") {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime == '/') return fs::path(runtime);
-    return std::unexpected(std::string("unknown path"));
+    return fail(unavailable, "unknown path");
   }
-  return std::unexpected("unknown base directory: " + name);
+  return fail(invalidInput, "unknown base directory: " + name);
 }
 
-std::expected<std::vector<std::string>, std::string> pathsArg(const Json& args) {
+std::expected<std::vector<std::string>, CommandError> pathsArg(const Json& args) {
   const auto it = args.find("paths");
-  if (it == args.end() || !it->is_array()) return std::unexpected(std::string("invalid args `paths`: expected a list"));
+  if (it == args.end() || !it->is_array()) return fail(invalidInput, "invalid args `paths`: expected a list");
   std::vector<std::string> out;
   for (const auto& p : *it) {
-    if (!p.is_string()) return std::unexpected(std::string("invalid args `paths`: expected texts"));
+    if (!p.is_string()) return fail(invalidInput, "invalid args `paths`: expected texts");
     out.push_back(p.get<std::string>());
   }
   return out;
@@ -81,7 +84,7 @@ Family pathFamily(const context::ApplicationConfig& config) {
     fs::path result = *base;
     if (const auto p = inv.args.find("path"); p != inv.args.end() && p->is_string()) {
       const fs::path relative(p->get<std::string>());
-      if (relative.is_absolute()) return std::unexpected(std::string("the path must be relative to the directory"));
+      if (relative.is_absolute()) return fail(invalidInput, "the path must be relative to the directory");
       result /= relative;
     }
     return Json(normalized(result));
@@ -105,13 +108,13 @@ Family pathFamily(const context::ApplicationConfig& config) {
   }));
   c.push_back(command("dirname", [](Invocation& inv) {
     return withPath(inv, [](const fs::path& p) -> CommandResult {
-      if (!p.has_parent_path() || p.parent_path() == p) return std::unexpected(std::string("Path has no parent"));
+      if (!p.has_parent_path() || p.parent_path() == p) return fail(invalidInput, "Path has no parent");
       return Json(p.parent_path().string());
     });
   }));
   c.push_back(command("extname", [](Invocation& inv) {
     return withPath(inv, [](const fs::path& p) -> CommandResult {
-      if (!p.has_extension()) return std::unexpected(std::string("Path has no extension"));
+      if (!p.has_extension()) return fail(invalidInput, "Path has no extension");
       return Json(p.extension().string().substr(1));
     });
   }));
@@ -119,7 +122,7 @@ Family pathFamily(const context::ApplicationConfig& config) {
     return withPath(inv, [&inv](const fs::path& p) -> CommandResult {
       std::string name = p.filename().string();
       if (name.empty()) name = p.parent_path().filename().string();
-      if (name.empty()) return std::unexpected(std::string("Path has no file name"));
+      if (name.empty()) return fail(invalidInput, "Path has no file name");
       if (const auto ext = inv.args.find("ext"); ext != inv.args.end() && ext->is_string()) {
         const auto suffix = ext->get<std::string>();
         if (!suffix.empty() && name.size() > suffix.size() && name.ends_with(suffix))

@@ -172,7 +172,8 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
     // The bridge world posts the call's JSON text; its limits are checked before it is parsed.
     GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
     auto message = text ? bridge::parseIpcMessage(text.get())
-                        : std::expected<nlohmann::json, std::string>(std::unexpected(std::string("invalid invoke message")));
+                        : std::expected<nlohmann::json, bridge::CommandError>(
+                              bridge::fail(bridge::ErrorCategory::invalidInput, "invalid invoke message"));
     if (!message) return answer(std::unexpected(message.error()));
     const char* uri = webkit_web_view_get_uri(state->view);
     state->onIpc(app::IpcCall{state->label, state->label, uri ? uri : "", std::move(*message)}, std::move(answer));

@@ -27,6 +27,7 @@ namespace zuvo::plugins::http {
 namespace {
 
 using bridge::Bytes;
+using bridge::CommandError;
 using bridge::CommandResult;
 using bridge::Json;
 
@@ -142,18 +143,18 @@ class HttpPluginTest : public ::testing::Test {
 
   std::uint64_t fetch(const Json& args) {
     auto rid = call("fetch", args);
-    EXPECT_TRUE(rid.has_value()) << (rid ? "" : rid.error());
+    EXPECT_TRUE(rid.has_value()) << (rid ? "" : rid.error().message);
     return rid ? std::get<Json>(*rid).get<std::uint64_t>() : 0;
   }
 
-  std::expected<Json, std::string> send(std::uint64_t rid) {
+  std::expected<Json, CommandError> send(std::uint64_t rid) {
     auto head = call("fetch_send", {{"rid", rid}});
     if (!head) return std::unexpected(head.error());
     return std::get<Json>(*head);
   }
 
   // Reads the body to its end; the chunk count goes to `chunks`.
-  std::expected<std::string, std::string> readAll(std::uint64_t bodyRid, std::size_t* chunks = nullptr) {
+  std::expected<std::string, CommandError> readAll(std::uint64_t bodyRid, std::size_t* chunks = nullptr) {
     std::string body;
     for (std::size_t n = 0;; ++n) {
       auto reply = call("fetch_read_body", {{"rid", bodyRid}});
@@ -281,10 +282,10 @@ TEST_F(HttpPluginTest, CancelMidBodyClosesTheConnectionAndFreesTheBody) {
   ASSERT_TRUE(call("fetch_cancel_body", {{"rid", rid}}).has_value());
   auto late = waiting.get();
   ASSERT_FALSE(late.has_value());
-  EXPECT_EQ(late.error(), "Request cancelled");
+  EXPECT_EQ(late.error().message, "Request cancelled");
   EXPECT_TRUE(settles());
   EXPECT_EQ(openResources(*plugin_), 0u);
-  EXPECT_EQ(call("fetch_read_body", {{"rid", rid}}).error(), "resource id " + std::to_string(rid) + " is invalid");
+  EXPECT_EQ(call("fetch_read_body", {{"rid", rid}}).error().message, "resource id " + std::to_string(rid) + " is invalid");
   bool closed = false;
   for (int i = 0; i < 200 && !closed; ++i) {
     closed = server_->closedStalls() > closedBefore;
@@ -300,7 +301,7 @@ TEST_F(HttpPluginTest, CancelBeforeTheAnswerRejectsTheSend) {
   ASSERT_TRUE(call("fetch_cancel", {{"rid", rid}}).has_value());
   auto answer = sending.get();
   ASSERT_FALSE(answer.has_value());
-  EXPECT_EQ(answer.error(), "Request cancelled");
+  EXPECT_EQ(answer.error().message, "Request cancelled");
   EXPECT_TRUE(settles());
 }
 
@@ -310,7 +311,7 @@ TEST_F(HttpPluginTest, ConnectionRefused) {
   scope_.allow.push_back(Json{{"url", "https://localhost:1/**"}});
   auto answer = send(fetch(config(url)));
   ASSERT_FALSE(answer.has_value());
-  EXPECT_TRUE(answer.error().starts_with("error sending request for url (" + url + ")")) << answer.error();
+  EXPECT_TRUE(answer.error().message.starts_with("error sending request for url (" + url + ")")) << answer.error();
   EXPECT_TRUE(settles());
 }
 
@@ -320,7 +321,7 @@ TEST_F(HttpPluginTest, ScopeRefusalsComeBeforeAnyConnection) {
     SCOPED_TRACE(url);
     auto rid = call("fetch", config(url));
     ASSERT_FALSE(rid.has_value());
-    EXPECT_EQ(rid.error(), "url not allowed on the configured scope: " + url);
+    EXPECT_EQ(rid.error().message, "url not allowed on the configured scope: " + url);
   }
   EXPECT_EQ(engineOf(*plugin_)->liveTransfers(), 0u);
 }
@@ -341,11 +342,11 @@ TEST_F(HttpPluginTest, UrlsThatReadTwoWaysReachNoOtherHost) {
     SCOPED_TRACE(url);
     auto direct = call("fetch", config(url));
     ASSERT_FALSE(direct.has_value());
-    EXPECT_EQ(direct.error(), "url not allowed on the configured scope: " + url);
+    EXPECT_EQ(direct.error().message, "url not allowed on the configured scope: " + url);
     // The same text as a redirect's Location goes through the same reading.
     auto redirected = send(fetch(config(server_->url("/redirect?code=302&to=" + queryEscaped(url)))));
     ASSERT_FALSE(redirected.has_value());
-    EXPECT_TRUE(redirected.error().starts_with("url not allowed on the configured scope: ")) << redirected.error();
+    EXPECT_TRUE(redirected.error().message.starts_with("url not allowed on the configured scope: ")) << redirected.error();
   }
   // What the scope admits is where the client goes.
   auto admitted = send(fetch(config("https://LOCALHOST:" + std::to_string(server_->port()) + "/status/200")));
@@ -371,7 +372,7 @@ TEST_F(HttpPluginTest, RedirectsStayInsideTheScope) {
     SCOPED_TRACE(target);
     auto refused = send(fetch(config(server_->url("/redirect?code=307&to=" + target))));
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error(), "url not allowed on the configured scope: " + target);
+    EXPECT_EQ(refused.error().message, "url not allowed on the configured scope: " + target);
   }
   EXPECT_TRUE(settles());
 }
@@ -380,7 +381,7 @@ TEST_F(HttpPluginTest, TlsIsVerifiedWithoutTheTestCa) {
   start(HttpSettings{});
   auto answer = send(fetch(config(server_->url("/status/200"))));
   ASSERT_FALSE(answer.has_value());
-  EXPECT_TRUE(answer.error().starts_with("error sending request for url")) << answer.error();
+  EXPECT_TRUE(answer.error().message.starts_with("error sending request for url")) << answer.error();
 }
 
 TEST_F(HttpPluginTest, BadArgumentsAreRefused) {
@@ -391,9 +392,9 @@ TEST_F(HttpPluginTest, BadArgumentsAreRefused) {
     SCOPED_TRACE(args.dump());
     EXPECT_FALSE(call("fetch", args).has_value());
   }
-  EXPECT_EQ(call("fetch_send", {{"rid", 999}}).error(), "resource id 999 is invalid");
-  EXPECT_EQ(call("fetch_read_body", {{"rid", 999}}).error(), "resource id 999 is invalid");
-  EXPECT_EQ(call("fetch_cancel_body", {{"rid", 999}}).error(), "resource id 999 is invalid");
+  EXPECT_EQ(call("fetch_send", {{"rid", 999}}).error().message, "resource id 999 is invalid");
+  EXPECT_EQ(call("fetch_read_body", {{"rid", 999}}).error().message, "resource id 999 is invalid");
+  EXPECT_EQ(call("fetch_cancel_body", {{"rid", 999}}).error().message, "resource id 999 is invalid");
 }
 
 TEST_F(HttpPluginTest, UnreadBodiesStayBounded) {
@@ -410,7 +411,7 @@ TEST_F(HttpPluginTest, UnreadBodiesStayBounded) {
   EXPECT_LE(engineOf(*plugin_)->liveTransfers(), 8u);
   // The newest body still reads; the oldest was let go.
   EXPECT_EQ(readAll(bodies.back()).value_or("").size(), std::size_t{4} << 20);
-  EXPECT_EQ(call("fetch_read_body", {{"rid", bodies.front()}}).error(),
+  EXPECT_EQ(call("fetch_read_body", {{"rid", bodies.front()}}).error().message,
             "resource id " + std::to_string(bodies.front()) + " is invalid");
 }
 

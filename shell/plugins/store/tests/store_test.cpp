@@ -122,7 +122,7 @@ class Session {
   }
   Json ok(const std::string& name, Json args) {
     auto r = call(name, std::move(args));
-    EXPECT_TRUE(r.has_value()) << name << ": " << (r ? "" : r.error());
+    EXPECT_TRUE(r.has_value()) << name << ": " << (r ? "" : r.error().message);
     return r ? std::get<Json>(*r) : Json();
   }
   std::uint64_t loadSessionNow(bool autoSave = true) {
@@ -212,7 +212,7 @@ TEST_F(StoreTest, SamePathSharesOneStoreAndStaleHandlesAreInvalid) {
   EXPECT_EQ(s.ok("get_store", {{"path", "session.json"}}), b);
   EXPECT_EQ(s.ok("has", {{"rid", b}, {"key", "zuvo:user"}}), true);
   for (const char* command : {"get", "set", "has", "delete", "save", "keys", "length", "reload"})
-    EXPECT_EQ(s.call(command, {{"rid", a}, {"key", "k"}, {"value", 1}}).error(), "resource id " + std::to_string(a) + " is invalid");
+    EXPECT_EQ(s.call(command, {{"rid", a}, {"key", "k"}, {"value", 1}}).error().message, "resource id " + std::to_string(a) + " is invalid");
 }
 
 TEST_F(StoreTest, PathsStayInsideTheDataFolder) {
@@ -221,7 +221,7 @@ TEST_F(StoreTest, PathsStayInsideTheDataFolder) {
     SCOPED_TRACE(path);
     auto r = s.call("load", {{"path", path}});
     ASSERT_FALSE(r.has_value());
-    EXPECT_TRUE(r.error().starts_with("invalid store path")) << r.error();
+    EXPECT_TRUE(r.error().message.starts_with("invalid store path")) << r.error();
   }
   EXPECT_FALSE(s.call("load", {{"path", "x.json"}, {"options", {{"protectedKeys", "zuvo:accessToken"}}}}).has_value());
   EXPECT_FALSE(s.call("load", {{"path", "x.json"}, {"options", {{"autoSave", "yes"}}}}).has_value());
@@ -377,8 +377,8 @@ TEST_F(StoreTest, CorruptFileIsKeptAsideAndReported) {
     Session s(folder_, fixedKey(7));
     auto r = s.call("load", {{"path", "session.json"}});
     ASSERT_FALSE(r.has_value());
-    EXPECT_NE(r.error().find("kept as"), std::string::npos) << r.error();
-    const fs::path aside = r.error().substr(r.error().find("kept as ") + 8);
+    EXPECT_NE(r.error().message.find("kept as"), std::string::npos) << r.error();
+    const fs::path aside = r.error().message.substr(r.error().message.find("kept as ") + 8);
     EXPECT_EQ(readText(aside), content);
     EXPECT_FALSE(fs::exists(file()));
     fs::remove(aside);

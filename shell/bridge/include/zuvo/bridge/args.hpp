@@ -1,5 +1,5 @@
 #pragma once
-// Readers of a command's arguments; each failure is the text the page is answered with.
+// Readers of a command's arguments; each failure is the invalid-input error the page is answered with.
 
 #include <cstdint>
 #include <expected>
@@ -10,7 +10,7 @@
 
 namespace zuvo::bridge {
 
-std::expected<std::string, std::string> stringArg(const Json& args, std::string_view name);
-std::expected<std::uint64_t, std::string> unsignedArg(const Json& args, std::string_view name);
+std::expected<std::string, CommandError> stringArg(const Json& args, std::string_view name);
+std::expected<std::uint64_t, CommandError> unsignedArg(const Json& args, std::string_view name);
 
 }  // namespace zuvo::bridge

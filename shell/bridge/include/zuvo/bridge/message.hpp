@@ -17,8 +17,9 @@ inline constexpr std::size_t kMaxMessageDepth = 256;
 
 // A call's message from its text: refused when larger or nested deeper than the limits, before
 // any parsing, or when it is not JSON.
-[[nodiscard]] std::expected<Json, std::string> parseIpcMessage(std::string_view text);
-// The reply as the page's world reads it: {"ok": …}, {"okBytes": base64} or {"err": text}.
+[[nodiscard]] std::expected<Json, CommandError> parseIpcMessage(std::string_view text);
+// The reply as the page's world reads it: {"ok": …}, {"okBytes": base64} or
+// {"err": text, "category": name}; the one place a command's error becomes what the page reads.
 [[nodiscard]] std::string replyText(const CommandResult& result);
 
 }  // namespace zuvo::bridge

@@ -1,5 +1,5 @@
 #pragma once
-// What a command answers: JSON, or bytes (which reach the page as an ArrayBuffer), or the text
+// What a command answers: JSON, or bytes (which reach the page as an ArrayBuffer), or the error
 // the page's promise rejects with.
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "zuvo/bridge/error.hpp"
+
 namespace zuvo::bridge {
 
 using Json = nlohmann::json;
@@ -18,6 +20,6 @@ struct Bytes {
   std::vector<std::uint8_t> data;
 };
 using CommandValue = std::variant<Json, Bytes>;
-using CommandResult = std::expected<CommandValue, std::string>;
+using CommandResult = std::expected<CommandValue, CommandError>;
 
 }  // namespace zuvo::bridge
