@@ -33,10 +33,10 @@ describe("downloadAndInstallUpdate", () => {
 
   it("closes the channel when the command fails too", async () => {
     const fake = installFakeShell(() => {
-      throw shellFailure("invalidInput", "the signature does not match");
+      throw shellFailure("unavailable", "the signature does not match");
     });
     await expect(downloadAndInstallUpdate(9, () => undefined)).rejects.toMatchObject({
-      category: "invalidInput",
+      category: "unavailable",
       message: "the signature does not match",
     });
     expect(fake.callbacks.size).toBe(0);

@@ -39,9 +39,14 @@ std::expected<std::string, std::string> readFile(const std::string& path) {
   return text.str();
 }
 
-std::string sendFailure(const std::string& url, std::string_view why) {
-  return "error sending request for url (" + url + "): " + std::string(why);
+using bridge::CommandError;
+using enum bridge::ErrorCategory;
+
+CommandError sendFailure(const std::string& url, std::string_view why) {
+  return {unavailable, "error sending request for url (" + url + "): " + std::string(why)};
 }
+
+std::unexpected<CommandError> cancelledFailure() { return bridge::fail(cancelled, std::string(kCancelledText)); }
 
 }  // namespace
 
@@ -72,7 +77,7 @@ struct Transfer {
   bool paused = false;
   bool finished = false;
   bool drained = false;  // its end or failure has been delivered: free it
-  std::optional<std::string> failure;
+  std::optional<bridge::CommandError> failure;
   ChunkCallback onChunk;
 
   [[nodiscard]] std::size_t buffered() const { return buffer.size() - offset; }
@@ -118,7 +123,7 @@ struct Engine::State {
   std::expected<void, std::string> configure(Transfer& t);
   void deliverHead(Transfer& t, long status);
   void deliverRead(Transfer& t);
-  void failHead(Transfer& t, std::string text);
+  void failHead(Transfer& t, bridge::CommandError error);
   void onDone(Transfer& t, CURLcode result);
   void follow(Transfer& t);
   void loop();
@@ -251,12 +256,12 @@ void Engine::State::deliverHead(Transfer& t, long status) {
   done(Head{status, t.statusText, t.url, t.headers});
 }
 
-void Engine::State::failHead(Transfer& t, std::string text) {
+void Engine::State::failHead(Transfer& t, CommandError error) {
   t.drained = true;
   if (!t.onHead) return;
   auto done = std::move(t.onHead);
   t.onHead = nullptr;
-  done(std::unexpected(std::move(text)));
+  done(std::unexpected(std::move(error)));
 }
 
 void Engine::State::deliverRead(Transfer& t) {
@@ -298,7 +303,7 @@ void Engine::State::follow(Transfer& t) {
   const std::string next(target);
   if (t.redirectsLeft == 0) return failHead(t, sendFailure(t.url, "too many redirects"));
   auto allowed = t.scope.check(next);
-  if (!allowed) return failHead(t, allowed.error());
+  if (!allowed) return failHead(t, {denied, allowed.error()});
   auto& req = t.request;
   if ((status == 303 && req.method != "HEAD") || ((status == 301 || status == 302) && req.method == "POST")) {
     req.method = "GET";
@@ -323,7 +328,7 @@ void Engine::State::onDone(Transfer& t, CURLcode result) {
   if (result != CURLE_OK) {
     const std::string why = t.errorText[0] != 0 ? std::string(t.errorText) : curl_easy_strerror(result);
     if (!t.headDelivered) return failHead(t, sendFailure(t.url, why));
-    t.failure = "error reading a response body from url (" + t.url + "): " + why;
+    t.failure = CommandError{unavailable, "error reading a response body from url (" + t.url + "): " + why};
     return deliverRead(t);
   }
   if (t.redirecting) return follow(t);
@@ -421,8 +426,8 @@ std::uint64_t Engine::create(Request request, acl::HttpScope scope, acl::HttpTar
 void Engine::send(std::uint64_t id, HeadCallback done) {
   state_->post([state = state_.get(), id, done = std::move(done)]() mutable {
     Transfer* t = state->find(id);
-    if (t == nullptr) return done(std::unexpected(std::string(kCancelledText)));
-    if (t->onHead || t->easy) return done(std::unexpected(std::string("the request was already sent")));
+    if (t == nullptr) return done(cancelledFailure());
+    if (t->onHead || t->easy) return done(bridge::fail(invalidInput, "the request was already sent"));
     t->onHead = std::move(done);
     if (auto started = state->configure(*t); !started) state->failHead(*t, sendFailure(t->url, started.error()));
   });
@@ -431,9 +436,9 @@ void Engine::send(std::uint64_t id, HeadCallback done) {
 void Engine::read(std::uint64_t id, ChunkCallback done) {
   state_->post([state = state_.get(), id, done = std::move(done)]() mutable {
     Transfer* t = state->find(id);
-    if (t == nullptr || t->drained) return done(std::unexpected(std::string(kCancelledText)));
-    if (!t->headDelivered) return done(std::unexpected(std::string("the response has not arrived yet")));
-    if (t->onChunk) return done(std::unexpected(std::string("a read of this body is already pending")));
+    if (t == nullptr || t->drained) return done(cancelledFailure());
+    if (!t->headDelivered) return done(bridge::fail(invalidInput, "the response has not arrived yet"));
+    if (t->onChunk) return done(bridge::fail(invalidInput, "a read of this body is already pending"));
     t->onChunk = std::move(done);
     state->deliverRead(*t);
     if (t->paused && t->buffered() < state->settings.bufferLimit / 2 && t->inMulti) {
@@ -447,8 +452,8 @@ void Engine::cancel(std::uint64_t id) {
   state_->post([state = state_.get(), id] {
     Transfer* t = state->find(id);
     if (t == nullptr) return;
-    if (t->onHead) std::exchange(t->onHead, nullptr)(std::unexpected(std::string(kCancelledText)));
-    if (t->onChunk) std::exchange(t->onChunk, nullptr)(std::unexpected(std::string(kCancelledText)));
+    if (t->onHead) std::exchange(t->onHead, nullptr)(cancelledFailure());
+    if (t->onChunk) std::exchange(t->onChunk, nullptr)(cancelledFailure());
     state->erase(id);
   });
 }

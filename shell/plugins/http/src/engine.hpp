@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "zuvo/acl/scopes.hpp"
+#include "zuvo/bridge/error.hpp"
 
 namespace zuvo::plugins::http {
 
@@ -38,8 +39,8 @@ struct Chunk {
   bool end = false;
 };
 
-using HeadCallback = std::function<void(std::expected<Head, std::string>)>;
-using ChunkCallback = std::function<void(std::expected<Chunk, std::string>)>;
+using HeadCallback = std::function<void(std::expected<Head, bridge::CommandError>)>;
+using ChunkCallback = std::function<void(std::expected<Chunk, bridge::CommandError>)>;
 
 struct EngineSettings {
   std::optional<std::string> extraCaFile;

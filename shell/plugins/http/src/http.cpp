@@ -15,12 +15,14 @@ namespace zuvo::plugins::http {
 namespace {
 
 using bridge::Bytes;
+using bridge::CommandError;
 using bridge::CommandResult;
 using bridge::Completion;
+using bridge::fail;
 using bridge::Invocation;
 using bridge::Json;
+using enum bridge::ErrorCategory;
 
-std::string invalidResource(std::uint64_t rid) { return "resource id " + std::to_string(rid) + " is invalid"; }
 
 bool nullBodyStatus(long status) {
   return status == 101 || status == 103 || status == 204 || status == 205 || status == 304;
@@ -103,13 +105,13 @@ struct BodyResource {
   std::shared_ptr<Ticket> ticket;
 };
 
-std::expected<Request, std::string> parseClientConfig(const Json& args) {
+std::expected<Request, CommandError> parseClientConfig(const Json& args) {
   const auto config = args.find("clientConfig");
-  if (config == args.end() || !config->is_object()) return std::unexpected(std::string("invalid args `clientConfig`: expected an object"));
+  if (config == args.end() || !config->is_object()) return fail(invalidInput, "invalid args `clientConfig`: expected an object");
   Request request;
   if (auto m = config->find("method"); m != config->end() && !m->is_null()) {
     if (!m->is_string() || !isToken(m->get_ref<const std::string&>()))
-      return std::unexpected(std::string("invalid args `clientConfig.method`: expected a method name"));
+      return fail(invalidInput, "invalid args `clientConfig.method`: expected a method name");
     request.method = m->get<std::string>();
     std::string upper = request.method;
     std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -118,42 +120,42 @@ std::expected<Request, std::string> parseClientConfig(const Json& args) {
       if (upper == standard) request.method = upper;
   }
   const auto url = config->find("url");
-  if (url == config->end() || !url->is_string()) return std::unexpected(std::string("invalid args `clientConfig.url`: expected a text"));
+  if (url == config->end() || !url->is_string()) return fail(invalidInput, "invalid args `clientConfig.url`: expected a text");
   request.url = url->get<std::string>();
   if (auto h = config->find("headers"); h != config->end() && !h->is_null()) {
-    if (!h->is_array()) return std::unexpected(std::string("invalid args `clientConfig.headers`: expected a list of pairs"));
+    if (!h->is_array()) return fail(invalidInput, "invalid args `clientConfig.headers`: expected a list of pairs");
     for (const auto& pair : *h) {
       if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
-        return std::unexpected(std::string("invalid args `clientConfig.headers`: expected [name, value] text pairs"));
+        return fail(invalidInput, "invalid args `clientConfig.headers`: expected [name, value] text pairs");
       const auto& name = pair[0].get_ref<const std::string&>();
       const auto& value = pair[1].get_ref<const std::string&>();
-      if (!isToken(name) || !isHeaderValue(value)) return std::unexpected("invalid header `" + name + "`");
+      if (!isToken(name) || !isHeaderValue(value)) return fail(invalidInput, "invalid header `" + name + "`");
       request.headers.emplace_back(name, value);
     }
   }
   if (auto d = config->find("data"); d != config->end() && !d->is_null()) {
-    if (!d->is_array()) return std::unexpected(std::string("invalid args `clientConfig.data`: expected a list of bytes or null"));
+    if (!d->is_array()) return fail(invalidInput, "invalid args `clientConfig.data`: expected a list of bytes or null");
     request.body.reserve(d->size());
     for (const auto& b : *d) {
       if (!b.is_number_unsigned() || b.get<std::uint64_t>() > 255)
-        return std::unexpected(std::string("invalid args `clientConfig.data`: expected a list of bytes or null"));
+        return fail(invalidInput, "invalid args `clientConfig.data`: expected a list of bytes or null");
       request.body.push_back(static_cast<std::uint8_t>(b.get<std::uint64_t>()));
     }
   }
   if (auto r = config->find("maxRedirections"); r != config->end() && !r->is_null()) {
     if (!r->is_number_unsigned() || r->get<std::uint64_t>() > 1000)
-      return std::unexpected(std::string("invalid args `clientConfig.maxRedirections`: expected a count"));
+      return fail(invalidInput, "invalid args `clientConfig.maxRedirections`: expected a count");
     request.maxRedirections = static_cast<std::uint32_t>(r->get<std::uint64_t>());
   }
   if (auto c = config->find("connectTimeout"); c != config->end() && !c->is_null()) {
-    if (!c->is_number_unsigned()) return std::unexpected(std::string("invalid args `clientConfig.connectTimeout`: expected milliseconds"));
+    if (!c->is_number_unsigned()) return fail(invalidInput, "invalid args `clientConfig.connectTimeout`: expected milliseconds");
     request.connectTimeoutMs = c->get<std::uint64_t>();
   }
   // Per-request proxies and switching off TLS checks are not offered.
   if (auto p = config->find("proxy"); p != config->end() && !p->is_null())
-    return std::unexpected(std::string("invalid args `clientConfig.proxy`: proxies come from the environment"));
+    return fail(invalidInput, "invalid args `clientConfig.proxy`: proxies come from the environment");
   if (auto p = config->find("danger"); p != config->end() && !p->is_null())
-    return std::unexpected(std::string("invalid args `clientConfig.danger`: TLS checks cannot be switched off"));
+    return fail(invalidInput, "invalid args `clientConfig.danger`: TLS checks cannot be switched off");
   return request;
 }
 
@@ -193,17 +195,17 @@ class HttpPlugin final : public app::Plugin {
 
  private:
   CommandResult fetch(Invocation& inv) {
-    if (!engine_) return std::unexpected(std::string("the HTTP plugin is not initialised"));
+    if (!engine_) return fail(unavailable, "the HTTP plugin is not initialised");
     auto request = parseClientConfig(inv.args);
     if (!request) return std::unexpected(request.error());
     auto scope = acl::HttpScope::compile(inv.scopes);
-    if (!scope) return std::unexpected(scope.error());
+    if (!scope) return fail(internal, scope.error());
     auto target = scope->check(request->url);
-    if (!target) return std::unexpected(target.error());
+    if (!target) return fail(denied, target.error());
     // A page that drops bodies unread must not pile up transfers: the oldest idle one goes.
     while (table_->tickets.load() >= settings_.maxOpenTransfers) {
       auto victim = table_->takeIdle();
-      if (!victim) return std::unexpected(std::string("too many requests in flight"));
+      if (!victim) return fail(unavailable, "too many requests in flight");
       (void)resources_.close(*victim);
     }
     const std::uint64_t id = engine_->create(std::move(*request), std::move(*scope), std::move(*target));
@@ -217,11 +219,11 @@ class HttpPlugin final : public app::Plugin {
     auto rid = bridge::unsignedArg(inv.args, "rid");
     if (!rid) return done(std::unexpected(rid.error()));
     auto request = resources_.get<RequestResource>(*rid);
-    if (!request) return done(std::unexpected(invalidResource(*rid)));
+    if (!request) return done(std::unexpected(bridge::invalidResource(*rid)));
     table_->touch(*rid, true);
     std::weak_ptr<app::ResourceTable> weak = resources_.weak_from_this();
     auto ticket = request->ticket;
-    engine_->send(ticket->id, [weak, requestRid = *rid, ticket, table = table_, done](std::expected<Head, std::string> head) mutable {
+    engine_->send(ticket->id, [weak, requestRid = *rid, ticket, table = table_, done](std::expected<Head, CommandError> head) mutable {
       table->forget(requestRid);
       auto resources = weak.lock();
       if (resources) (void)resources->close(requestRid);  // its part is done
@@ -244,11 +246,11 @@ class HttpPlugin final : public app::Plugin {
     auto rid = bridge::unsignedArg(inv.args, "rid");
     if (!rid) return done(std::unexpected(rid.error()));
     auto body = resources_.get<BodyResource>(*rid);
-    if (!body) return done(std::unexpected(invalidResource(*rid)));
+    if (!body) return done(std::unexpected(bridge::invalidResource(*rid)));
     table_->touch(*rid, true);
     std::weak_ptr<app::ResourceTable> weak = resources_.weak_from_this();
     auto ticket = body->ticket;
-    engine_->read(ticket->id, [weak, bodyRid = *rid, ticket, table = table_, done](std::expected<Chunk, std::string> chunk) mutable {
+    engine_->read(ticket->id, [weak, bodyRid = *rid, ticket, table = table_, done](std::expected<Chunk, CommandError> chunk) mutable {
       const bool last = !chunk || chunk->end;
       if (last) {
         table->forget(bodyRid);
@@ -273,7 +275,7 @@ class HttpPlugin final : public app::Plugin {
     } else if (auto r = resources_.get<RequestResource>(*rid)) {
       ticket = r->ticket;
     }
-    if (!ticket) return std::unexpected(invalidResource(*rid));
+    if (!ticket) return std::unexpected(bridge::invalidResource(*rid));
     // Stopped now, even while an answer is still awaited; the waiting call gets "Request cancelled".
     engine_->cancel(ticket->id);
     table_->forget(*rid);

@@ -30,6 +30,7 @@ using bridge::Bytes;
 using bridge::CommandError;
 using bridge::CommandResult;
 using bridge::Json;
+using enum bridge::ErrorCategory;
 
 namespace fs = std::filesystem;
 
@@ -133,7 +134,7 @@ class HttpPluginTest : public ::testing::Test {
     command.start(inv, [promise, once = std::make_shared<std::once_flag>()](CommandResult r) {
       std::call_once(*once, [&] { promise->set_value(std::move(r)); });
     });
-    if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return std::unexpected(std::string("test: no answer"));
+    if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return bridge::fail(internal, "test: no answer");
     return answer.get();
   }
 
@@ -160,7 +161,7 @@ class HttpPluginTest : public ::testing::Test {
       auto reply = call("fetch_read_body", {{"rid", bodyRid}});
       if (!reply) return std::unexpected(reply.error());
       const auto& bytes = std::get<Bytes>(*reply).data;
-      if (bytes.empty()) return std::unexpected(std::string("test: reply without end flag"));
+      if (bytes.empty()) return bridge::fail(internal, "test: reply without end flag");
       if (bytes.back() == 1) {
         if (chunks) *chunks = n;
         return body;
@@ -282,10 +283,10 @@ TEST_F(HttpPluginTest, CancelMidBodyClosesTheConnectionAndFreesTheBody) {
   ASSERT_TRUE(call("fetch_cancel_body", {{"rid", rid}}).has_value());
   auto late = waiting.get();
   ASSERT_FALSE(late.has_value());
-  EXPECT_EQ(late.error().message, "Request cancelled");
+  EXPECT_EQ(late.error(), (CommandError{cancelled, "Request cancelled"}));
   EXPECT_TRUE(settles());
   EXPECT_EQ(openResources(*plugin_), 0u);
-  EXPECT_EQ(call("fetch_read_body", {{"rid", rid}}).error().message, "resource id " + std::to_string(rid) + " is invalid");
+  EXPECT_EQ(call("fetch_read_body", {{"rid", rid}}).error(), (CommandError{notFound, "resource id " + std::to_string(rid) + " is invalid"}));
   bool closed = false;
   for (int i = 0; i < 200 && !closed; ++i) {
     closed = server_->closedStalls() > closedBefore;
@@ -301,7 +302,7 @@ TEST_F(HttpPluginTest, CancelBeforeTheAnswerRejectsTheSend) {
   ASSERT_TRUE(call("fetch_cancel", {{"rid", rid}}).has_value());
   auto answer = sending.get();
   ASSERT_FALSE(answer.has_value());
-  EXPECT_EQ(answer.error().message, "Request cancelled");
+  EXPECT_EQ(answer.error(), (CommandError{cancelled, "Request cancelled"}));
   EXPECT_TRUE(settles());
 }
 
@@ -311,6 +312,7 @@ TEST_F(HttpPluginTest, ConnectionRefused) {
   scope_.allow.push_back(Json{{"url", "https://localhost:1/**"}});
   auto answer = send(fetch(config(url)));
   ASSERT_FALSE(answer.has_value());
+  EXPECT_EQ(answer.error().category, unavailable);
   EXPECT_TRUE(answer.error().message.starts_with("error sending request for url (" + url + ")")) << answer.error();
   EXPECT_TRUE(settles());
 }
@@ -321,7 +323,7 @@ TEST_F(HttpPluginTest, ScopeRefusalsComeBeforeAnyConnection) {
     SCOPED_TRACE(url);
     auto rid = call("fetch", config(url));
     ASSERT_FALSE(rid.has_value());
-    EXPECT_EQ(rid.error().message, "url not allowed on the configured scope: " + url);
+    EXPECT_EQ(rid.error(), (CommandError{denied, "url not allowed on the configured scope: " + url}));
   }
   EXPECT_EQ(engineOf(*plugin_)->liveTransfers(), 0u);
 }
@@ -342,10 +344,11 @@ TEST_F(HttpPluginTest, UrlsThatReadTwoWaysReachNoOtherHost) {
     SCOPED_TRACE(url);
     auto direct = call("fetch", config(url));
     ASSERT_FALSE(direct.has_value());
-    EXPECT_EQ(direct.error().message, "url not allowed on the configured scope: " + url);
+    EXPECT_EQ(direct.error(), (CommandError{denied, "url not allowed on the configured scope: " + url}));
     // The same text as a redirect's Location goes through the same reading.
     auto redirected = send(fetch(config(server_->url("/redirect?code=302&to=" + queryEscaped(url)))));
     ASSERT_FALSE(redirected.has_value());
+    EXPECT_EQ(redirected.error().category, denied);
     EXPECT_TRUE(redirected.error().message.starts_with("url not allowed on the configured scope: ")) << redirected.error();
   }
   // What the scope admits is where the client goes.
@@ -372,7 +375,7 @@ TEST_F(HttpPluginTest, RedirectsStayInsideTheScope) {
     SCOPED_TRACE(target);
     auto refused = send(fetch(config(server_->url("/redirect?code=307&to=" + target))));
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error().message, "url not allowed on the configured scope: " + target);
+    EXPECT_EQ(refused.error(), (CommandError{denied, "url not allowed on the configured scope: " + target}));
   }
   EXPECT_TRUE(settles());
 }
@@ -381,6 +384,7 @@ TEST_F(HttpPluginTest, TlsIsVerifiedWithoutTheTestCa) {
   start(HttpSettings{});
   auto answer = send(fetch(config(server_->url("/status/200"))));
   ASSERT_FALSE(answer.has_value());
+  EXPECT_EQ(answer.error().category, unavailable);
   EXPECT_TRUE(answer.error().message.starts_with("error sending request for url")) << answer.error();
 }
 
@@ -392,9 +396,9 @@ TEST_F(HttpPluginTest, BadArgumentsAreRefused) {
     SCOPED_TRACE(args.dump());
     EXPECT_FALSE(call("fetch", args).has_value());
   }
-  EXPECT_EQ(call("fetch_send", {{"rid", 999}}).error().message, "resource id 999 is invalid");
-  EXPECT_EQ(call("fetch_read_body", {{"rid", 999}}).error().message, "resource id 999 is invalid");
-  EXPECT_EQ(call("fetch_cancel_body", {{"rid", 999}}).error().message, "resource id 999 is invalid");
+  EXPECT_EQ(call("fetch_send", {{"rid", 999}}).error(), (CommandError{notFound, "resource id 999 is invalid"}));
+  EXPECT_EQ(call("fetch_read_body", {{"rid", 999}}).error(), (CommandError{notFound, "resource id 999 is invalid"}));
+  EXPECT_EQ(call("fetch_cancel_body", {{"rid", 999}}).error(), (CommandError{notFound, "resource id 999 is invalid"}));
 }
 
 TEST_F(HttpPluginTest, UnreadBodiesStayBounded) {

@@ -10,10 +10,13 @@
 namespace zuvo::plugins::notification {
 namespace {
 
+using bridge::CommandError;
 using bridge::CommandResult;
 using bridge::Completion;
+using bridge::fail;
 using bridge::Invocation;
 using bridge::Json;
+using enum bridge::ErrorCategory;
 
 // The rest of the plugin's command set: channels, actions, pending and active notifications have
 // no freedesktop counterpart here.
@@ -23,16 +26,16 @@ constexpr std::array kUnsupportedCommands = {
     "register_listener", "remove_active", "show",
 };
 
-std::expected<std::string, std::string> textOption(const Json& options, const char* name, bool required) {
+std::expected<std::string, CommandError> textOption(const Json& options, const char* name, bool required) {
   const auto found = options.find(name);
   if (found == options.end() || found->is_null()) {
-    if (required) return std::unexpected(std::string("invalid args `options`: `") + name + "` is required");
+    if (required) return fail(invalidInput, std::string("invalid args `options`: `") + name + "` is required");
     return std::string();
   }
-  if (!found->is_string()) return std::unexpected(std::string("invalid args `options`: `") + name + "` must be a string");
+  if (!found->is_string()) return fail(invalidInput, std::string("invalid args `options`: `") + name + "` must be a string");
   auto text = found->get<std::string>();
   if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
-    return std::unexpected(std::string("invalid args `options`: `") + name + "` is not valid UTF-8");
+    return fail(invalidInput, std::string("invalid args `options`: `") + name + "` is not valid UTF-8");
   return text;
 }
 
@@ -54,7 +57,7 @@ class NotificationPlugin final : public app::Plugin {
     deferred("notify", &NotificationPlugin::notify);
     for (const char* command : kUnsupportedCommands) {
       out.push_back({command, bridge::Execution::mainThread,
-                     [](Invocation&) -> CommandResult { return std::unexpected(std::string(kUnsupportedText)); }, {}});
+                     [](Invocation&) -> CommandResult { return fail(unavailable, std::string(kUnsupportedText)); }, {}});
     }
     return out;
   }
@@ -63,7 +66,7 @@ class NotificationPlugin final : public app::Plugin {
   // No per-program permission on Linux: granted whenever a notification server answers.
   void whenServerAnswers(Completion done, Json granted) {
     server_->capabilities([done = std::move(done), granted = std::move(granted)](auto answer) {
-      if (!answer) return done(std::unexpected(answer.error()));
+      if (!answer) return done(fail(unavailable, answer.error()));
       done(granted);
     });
   }
@@ -74,13 +77,13 @@ class NotificationPlugin final : public app::Plugin {
   void notify(Invocation& inv, Completion done) {
     const auto options = inv.args.find("options");
     if (options == inv.args.end() || !options->is_object())
-      return done(std::unexpected(std::string("invalid args `options`: expected an object with a title")));
+      return done(fail(invalidInput, "invalid args `options`: expected an object with a title"));
     auto title = textOption(*options, "title", true);
     if (!title) return done(std::unexpected(title.error()));
     auto body = textOption(*options, "body", false);
     if (!body) return done(std::unexpected(body.error()));
     server_->notify(std::move(*title), std::move(*body), [done = std::move(done)](Answer<std::uint32_t> id) {
-      if (!id) return done(std::unexpected(id.error()));
+      if (!id) return done(fail(unavailable, id.error()));
       done(Json(*id));
     });
   }

@@ -24,8 +24,10 @@
 namespace zuvo::plugins::notification {
 namespace {
 
+using bridge::CommandError;
 using bridge::CommandResult;
 using bridge::Json;
+using enum bridge::ErrorCategory;
 namespace fs = std::filesystem;
 
 // A fake server process; ended and waited for when it goes.
@@ -106,7 +108,7 @@ class NotificationTest : public ::testing::Test {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!result && std::chrono::steady_clock::now() < give_up) g_main_context_iteration(nullptr, TRUE);
     g_source_destroy(ticker.get());
-    if (!result) return std::unexpected(std::string("the command never settled"));
+    if (!result) return bridge::fail(internal, "the command never settled");
     return *result;
   }
 
@@ -163,7 +165,7 @@ TEST_F(NotificationTest, FailsClearlyWithoutAServer) {
     SCOPED_TRACE(command);
     const auto failed = call(command, kAlert);
     ASSERT_FALSE(failed.has_value());
-    EXPECT_EQ(failed.error().message, "No desktop notification server is running");
+    EXPECT_EQ(failed.error(), (CommandError{unavailable, "No desktop notification server is running"}));
   }
 }
 
@@ -171,7 +173,7 @@ TEST_F(NotificationTest, PassesOnAServersRefusal) {
   serve("body", "error");
   const auto failed = call("notify", kAlert);
   ASSERT_FALSE(failed.has_value());
-  EXPECT_EQ(failed.error().message, "The desktop notification server refused the call: refused by the test server");
+  EXPECT_EQ(failed.error(), (CommandError{unavailable, "The desktop notification server refused the call: refused by the test server"}));
 }
 
 TEST_F(NotificationTest, GivesUpOnASilentServerWhileTheMainLoopRunsOn) {
@@ -181,7 +183,7 @@ TEST_F(NotificationTest, GivesUpOnASilentServerWhileTheMainLoopRunsOn) {
   const auto failed = call("notify", kAlert);
   const auto waited = std::chrono::steady_clock::now() - started;
   ASSERT_FALSE(failed.has_value());
-  EXPECT_EQ(failed.error().message, "The desktop notification server did not answer within 300 ms");
+  EXPECT_EQ(failed.error(), (CommandError{unavailable, "The desktop notification server did not answer within 300 ms"}));
   EXPECT_FALSE(settledAtOnce_);
   EXPECT_GT(ticks_, 0);
   // The budget holds for the whole command, not per call on the bus.
@@ -199,7 +201,7 @@ TEST_F(NotificationTest, FailsClearlyWithoutASessionBus) {
   if (runtime) ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
   else ::unsetenv("XDG_RUNTIME_DIR");
   ASSERT_FALSE(failed.has_value());
-  EXPECT_EQ(failed.error().message, "No session bus: desktop notifications are unavailable");
+  EXPECT_EQ(failed.error(), (CommandError{unavailable, "No session bus: desktop notifications are unavailable"}));
 }
 
 TEST_F(NotificationTest, RefusesBadOptionsBeforeTheBus) {
@@ -209,6 +211,7 @@ TEST_F(NotificationTest, RefusesBadOptionsBeforeTheBus) {
     SCOPED_TRACE(args.dump());
     const auto refused = call("notify", args);
     ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().category, invalidInput);
     EXPECT_TRUE(refused.error().message.starts_with("invalid args `options`")) << refused.error();
   }
   EXPECT_TRUE(calls().empty());
@@ -220,7 +223,7 @@ TEST_F(NotificationTest, AnswersTheOtherCommandsOfItsSetAsUnsupported) {
     SCOPED_TRACE(command);
     const auto refused = call(command);
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error().message, "not supported on this platform");
+    EXPECT_EQ(refused.error(), (CommandError{unavailable, "not supported on this platform"}));
   }
 }
 

@@ -16,7 +16,9 @@ namespace zuvo::plugins::opener {
 namespace {
 
 using bridge::CommandResult;
+using bridge::fail;
 using bridge::Invocation;
+using enum bridge::ErrorCategory;
 using bridge::Json;
 
 app::Status launchDefault(const std::string& uri) {
@@ -98,15 +100,15 @@ class OpenerPlugin final : public app::Plugin {
     if (!url) return std::unexpected(url.error());
     std::optional<std::string> with;
     if (auto w = inv.args.find("with"); w != inv.args.end() && !w->is_null()) {
-      if (!w->is_string()) return std::unexpected(std::string("invalid args `with`: expected a string"));
+      if (!w->is_string()) return fail(invalidInput, "invalid args `with`: expected a string");
       with = w->get<std::string>();
     }
     auto scope = acl::OpenerScope::compile(inv.scopes);
-    if (!scope) return std::unexpected(scope.error());
-    if (auto allowed = scope->check(*url, with); !allowed) return std::unexpected(allowed.error());
+    if (!scope) return fail(internal, scope.error());
+    if (auto allowed = scope->check(*url, with); !allowed) return fail(denied, allowed.error());
     // Only the default handler is offered; a scope that admits a named program still opens nothing else.
-    if (with) return std::unexpected("opening with `" + *with + "` is not supported");
-    if (auto opened = launch_(*url); !opened) return std::unexpected(opened.error());
+    if (with) return fail(invalidInput, "opening with `" + *with + "` is not supported");
+    if (auto opened = launch_(*url); !opened) return fail(unavailable, opened.error());
     return Json(nullptr);
   }
 
@@ -115,12 +117,12 @@ class OpenerPlugin final : public app::Plugin {
     if (!path) return std::unexpected(path.error());
     std::error_code ec;
     if (!std::filesystem::path(*path).is_absolute() || !std::filesystem::exists(*path, ec))
-      return std::unexpected("path does not exist: " + *path);
+      return fail(notFound, "path does not exist: " + *path);
     const auto real = std::filesystem::canonical(*path, ec);
     const auto roots = revealRoots(identifier_);
     if (ec || std::none_of(roots.begin(), roots.end(), [&](const auto& root) { return inside(real, root); }))
-      return std::unexpected(acl::openerPathRefusalText(*path));
-    if (auto shown = reveal_(real.string()); !shown) return std::unexpected(shown.error());
+      return fail(denied, acl::openerPathRefusalText(*path));
+    if (auto shown = reveal_(real.string()); !shown) return fail(unavailable, shown.error());
     return Json(nullptr);
   }
 

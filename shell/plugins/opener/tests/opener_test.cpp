@@ -12,7 +12,9 @@
 namespace zuvo::plugins::opener {
 namespace {
 
+using bridge::CommandError;
 using bridge::Json;
+using enum bridge::ErrorCategory;
 
 class OpenerTest : public ::testing::Test {
  protected:
@@ -56,7 +58,7 @@ TEST_F(OpenerTest, OpensOnlyUrlsOfTheScope) {
     SCOPED_TRACE(url);
     auto refused = call("open_url", {{"url", url}});
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error().message, std::string("Not allowed to open url ") + url);
+    EXPECT_EQ(refused.error(), (CommandError{denied, std::string("Not allowed to open url ") + url}));
   }
   EXPECT_EQ(opened_.size(), 4u);
 }
@@ -64,11 +66,11 @@ TEST_F(OpenerTest, OpensOnlyUrlsOfTheScope) {
 TEST_F(OpenerTest, NamedProgramIsRefusedAndLaunchFailuresReachThePage) {
   auto refused = call("open_url", {{"url", "https://zuvo.example/"}, {"with", "firefox"}});
   ASSERT_FALSE(refused.has_value());
-  EXPECT_EQ(refused.error().message, "Not allowed to open url https://zuvo.example/");
+  EXPECT_EQ(refused.error(), (CommandError{denied, "Not allowed to open url https://zuvo.example/"}));
   auto failed = call("open_url", {{"url", "https://fail.example/"}});
   ASSERT_FALSE(failed.has_value());
-  EXPECT_EQ(failed.error().message, "Failed to open https://fail.example/");
-  EXPECT_FALSE(call("open_url", Json::object()).has_value());
+  EXPECT_EQ(failed.error(), (CommandError{unavailable, "Failed to open https://fail.example/"}));
+  EXPECT_EQ(call("open_url", Json::object()).error().category, invalidInput);
 }
 
 TEST_F(OpenerTest, RevealsOnlyItemsOfTheOwnDataDownloadAndDocumentFolders) {
@@ -92,11 +94,13 @@ TEST_F(OpenerTest, RevealsOnlyItemsOfTheOwnDataDownloadAndDocumentFolders) {
   for (const auto& refused : {root / "elsewhere" / "secret", root / "Downloads" / "link-out" / "secret",
                               data / ".." / ".." / "elsewhere" / "secret", fs::path("/etc/hostname"), root / "data"}) {
     SCOPED_TRACE(refused);
-    EXPECT_EQ(call("reveal_item_in_dir", {{"path", refused.string()}}).error().message, "Not allowed to open path " + refused.string());
+    EXPECT_EQ(call("reveal_item_in_dir", {{"path", refused.string()}}).error(),
+              (CommandError{denied, "Not allowed to open path " + refused.string()}));
   }
   EXPECT_EQ(revealed_.size(), 3u);
-  EXPECT_EQ(call("reveal_item_in_dir", {{"path", "/no/such/file"}}).error().message, "path does not exist: /no/such/file");
-  EXPECT_EQ(call("reveal_item_in_dir", {{"path", "relative"}}).error().message, "path does not exist: relative");
+  EXPECT_EQ(call("reveal_item_in_dir", {{"path", "/no/such/file"}}).error(),
+            (CommandError{notFound, "path does not exist: /no/such/file"}));
+  EXPECT_EQ(call("reveal_item_in_dir", {{"path", "relative"}}).error(), (CommandError{notFound, "path does not exist: relative"}));
   fs::remove_all(root);
 }
 

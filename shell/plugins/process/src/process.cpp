@@ -15,14 +15,14 @@ class ProcessPlugin final : public app::Plugin {
     out.push_back({.name = "exit", .execution = bridge::Execution::mainThread, .run = [this](Invocation& inv) -> CommandResult {
                      int code = 0;
                      if (const auto it = inv.args.find("code"); it != inv.args.end()) {
-                       if (!it->is_number_integer()) return std::unexpected(std::string("invalid args `code`: expected an integer"));
+                       if (!it->is_number_integer()) return bridge::fail(bridge::ErrorCategory::invalidInput, "invalid args `code`: expected an integer");
                        code = it->get<int>();
                      }
                      process_.exit(code);
                    }});
     out.push_back({.name = "restart", .execution = bridge::Execution::mainThread, .run = [this](Invocation&) -> CommandResult {
                      auto restarted = process_.restart();  // returns only on failure
-                     return std::unexpected(restarted ? std::string("restart failed") : restarted.error());
+                     return bridge::fail(bridge::ErrorCategory::unavailable, restarted ? std::string("restart failed") : restarted.error());
                    }});
     return out;
   }

@@ -16,12 +16,13 @@
 namespace zuvo::plugins::store {
 namespace {
 
+using bridge::CommandError;
 using bridge::CommandResult;
+using bridge::fail;
 using bridge::Invocation;
+using enum bridge::ErrorCategory;
 
 namespace fs = std::filesystem;
-
-std::string invalidResource(std::uint64_t rid) { return "resource id " + std::to_string(rid) + " is invalid"; }
 
 struct StoreHandle {
   std::shared_ptr<StoreFile> store;
@@ -35,12 +36,12 @@ std::string defaultDataFolder(const std::string& identifier) {
 }
 
 // A store path stays inside the data folder: relative, no "." or ".." parts.
-std::expected<fs::path, std::string> storePath(const std::string& folder, const std::string& name) {
+std::expected<fs::path, CommandError> storePath(const std::string& folder, const std::string& name) {
   const fs::path relative(name);
   bool ok = !name.empty() && relative.is_relative() && name.find('\0') == std::string::npos && name.back() != '/';
   for (const auto& part : relative)
     ok = ok && part != "." && part != ".." && !part.empty();
-  if (!ok) return std::unexpected("invalid store path `" + name + "`: expected a relative file path inside the data folder");
+  if (!ok) return fail(invalidInput, "invalid store path `" + name + "`: expected a relative file path inside the data folder");
   return fs::path(folder) / relative;
 }
 
@@ -143,8 +144,8 @@ class StorePlugin final : public app::Plugin {
       return withKey(inv, [&inv](StoreFile& s, const std::string& key) -> CommandResult {
         const auto value = inv.args.find("value");
         auto done = s.set(key, value == inv.args.end() ? Json(nullptr) : *value);
-        if (!done) return std::unexpected(done.error());
-        if (auto saved = s.changed(); !saved) return std::unexpected(saved.error());
+        if (!done) return fail(invalidInput, done.error());
+        if (auto saved = s.changed(); !saved) return fail(unavailable, saved.error());
         return Json(nullptr);
       });
     });
@@ -154,7 +155,7 @@ class StorePlugin final : public app::Plugin {
     add("delete", [this](Invocation& inv) {
       return withKey(inv, [](StoreFile& s, const std::string& key) -> CommandResult {
         const bool existed = s.remove(key);
-        if (auto saved = s.changed(); !saved) return std::unexpected(saved.error());
+        if (auto saved = s.changed(); !saved) return fail(unavailable, saved.error());
         return Json(existed);
       });
     });
@@ -166,13 +167,13 @@ class StorePlugin final : public app::Plugin {
     add("length", [this](Invocation& inv) { return withStore(inv, [](StoreFile& s) -> CommandResult { return Json(s.length()); }); });
     add("reload", [this](Invocation& inv) {
       return withStore(inv, [](StoreFile& s) -> CommandResult {
-        if (auto done = s.reload(); !done) return std::unexpected(done.error());
+        if (auto done = s.reload(); !done) return fail(unavailable, done.error());
         return Json(nullptr);
       });
     });
     add("save", [this](Invocation& inv) {
       return withStore(inv, [](StoreFile& s) -> CommandResult {
-        if (auto done = s.save(); !done) return std::unexpected(done.error());
+        if (auto done = s.save(); !done) return fail(unavailable, done.error());
         return Json(nullptr);
       });
     });
@@ -187,7 +188,7 @@ class StorePlugin final : public app::Plugin {
 
  private:
   static CommandResult afterChange(StoreFile& s) {
-    if (auto saved = s.changed(); !saved) return std::unexpected(saved.error());
+    if (auto saved = s.changed(); !saved) return fail(unavailable, saved.error());
     return Json(nullptr);
   }
 
@@ -197,22 +198,23 @@ class StorePlugin final : public app::Plugin {
     auto path = storePath(folder_, *name);
     if (!path) return std::unexpected(path.error());
     Json options = inv.args.contains("options") && !inv.args["options"].is_null() ? inv.args["options"] : Json::object();
-    if (!options.is_object()) return std::unexpected(std::string("invalid args `options`: expected an object"));
+    if (!options.is_object()) return fail(invalidInput, "invalid args `options`: expected an object");
     bool autoSave = false;
     if (auto a = options.find("autoSave"); a != options.end() && !a->is_null()) {
-      if (!a->is_boolean()) return std::unexpected(std::string("invalid args `options.autoSave`: expected a boolean"));
+      if (!a->is_boolean()) return fail(invalidInput, "invalid args `options.autoSave`: expected a boolean");
       autoSave = a->get<bool>();
     }
     Json defaults = Json::object();
     if (auto d = options.find("defaults"); d != options.end() && !d->is_null()) {
-      if (!d->is_object()) return std::unexpected(std::string("invalid args `options.defaults`: expected an object"));
+      if (!d->is_object()) return fail(invalidInput, "invalid args `options.defaults`: expected an object");
       defaults = *d;
     }
     std::vector<std::string> protectedKeys;
     if (auto p = options.find("protectedKeys"); p != options.end() && !p->is_null()) {
-      if (!p->is_array()) return std::unexpected(std::string("invalid args `options.protectedKeys`: expected a list of key names"));
+      const auto refused = [] { return fail(invalidInput, "invalid args `options.protectedKeys`: expected a list of key names"); };
+      if (!p->is_array()) return refused();
       for (const auto& k : *p) {
-        if (!k.is_string()) return std::unexpected(std::string("invalid args `options.protectedKeys`: expected a list of key names"));
+        if (!k.is_string()) return refused();
         protectedKeys.push_back(k.get<std::string>());
       }
     }
@@ -228,14 +230,14 @@ class StorePlugin final : public app::Plugin {
       if (ec) {
         std::string error = "cannot create the data folder " + path->parent_path().string() + ": " + ec.message();
         if (!protectedKeys.empty()) reporter_->tell({*name, "memoryOnly", "noDataFolder"}, error);
-        return std::unexpected(error);
+        return fail(unavailable, std::move(error));
       }
       ::chmod(folder_.c_str(), 0700);
       store = std::make_shared<StoreFile>(*name, path->string(), keys_);
       store->addProtectedKeys(protectedKeys);
       store->setDefaults(defaults);
       store->setAutoSave(autoSave);
-      if (auto loaded = store->load(); !loaded) return std::unexpected(loaded.error());
+      if (auto loaded = store->load(); !loaded) return fail(unavailable, loaded.error());
       open_->stores.emplace(*name, store);
     }
     if (store->hasProtectedKeys()) {
@@ -263,7 +265,7 @@ class StorePlugin final : public app::Plugin {
     auto rid = bridge::unsignedArg(inv.args, "rid");
     if (!rid) return std::unexpected(rid.error());
     auto handle = resources_.get<StoreHandle>(*rid);
-    if (!handle) return std::unexpected(invalidResource(*rid));
+    if (!handle) return std::unexpected(bridge::invalidResource(*rid));
     return run(*handle->store);
   }
 

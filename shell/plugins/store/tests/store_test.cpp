@@ -24,7 +24,9 @@
 namespace zuvo::plugins::store {
 namespace {
 
+using bridge::CommandError;
 using bridge::CommandResult;
+using enum bridge::ErrorCategory;
 namespace fs = std::filesystem;
 
 const std::string kToken = "eyJhbGciOi.secret-access-token.value";
@@ -212,7 +214,8 @@ TEST_F(StoreTest, SamePathSharesOneStoreAndStaleHandlesAreInvalid) {
   EXPECT_EQ(s.ok("get_store", {{"path", "session.json"}}), b);
   EXPECT_EQ(s.ok("has", {{"rid", b}, {"key", "zuvo:user"}}), true);
   for (const char* command : {"get", "set", "has", "delete", "save", "keys", "length", "reload"})
-    EXPECT_EQ(s.call(command, {{"rid", a}, {"key", "k"}, {"value", 1}}).error().message, "resource id " + std::to_string(a) + " is invalid");
+    EXPECT_EQ(s.call(command, {{"rid", a}, {"key", "k"}, {"value", 1}}).error(),
+              (CommandError{notFound, "resource id " + std::to_string(a) + " is invalid"}));
 }
 
 TEST_F(StoreTest, PathsStayInsideTheDataFolder) {
@@ -221,10 +224,12 @@ TEST_F(StoreTest, PathsStayInsideTheDataFolder) {
     SCOPED_TRACE(path);
     auto r = s.call("load", {{"path", path}});
     ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().category, invalidInput);
     EXPECT_TRUE(r.error().message.starts_with("invalid store path")) << r.error();
   }
-  EXPECT_FALSE(s.call("load", {{"path", "x.json"}, {"options", {{"protectedKeys", "zuvo:accessToken"}}}}).has_value());
-  EXPECT_FALSE(s.call("load", {{"path", "x.json"}, {"options", {{"autoSave", "yes"}}}}).has_value());
+  EXPECT_EQ(s.call("load", {{"path", "x.json"}, {"options", {{"protectedKeys", "zuvo:accessToken"}}}}).error().category,
+            invalidInput);
+  EXPECT_EQ(s.call("load", {{"path", "x.json"}, {"options", {{"autoSave", "yes"}}}}).error().category, invalidInput);
 }
 
 TEST_F(StoreTest, ProtectedValuesNeverReachTheFileInTheClear) {
@@ -235,7 +240,7 @@ TEST_F(StoreTest, ProtectedValuesNeverReachTheFileInTheClear) {
     s.ok("set", {{"rid", rid}, {"key", "zuvo:user"}, {"value", R"({"id":"u1"})"}});
     s.ok("save", {{"rid", rid}});
     EXPECT_EQ(s.ok("get", {{"rid", rid}, {"key", "zuvo:accessToken"}}), Json::array({kToken, true}));
-    EXPECT_FALSE(s.call("set", {{"rid", rid}, {"key", "zuvo:refreshToken"}, {"value", 42}}).has_value());
+    EXPECT_EQ(s.call("set", {{"rid", rid}, {"key", "zuvo:refreshToken"}, {"value", 42}}).error().category, invalidInput);
   }
   const std::string text = readText(file());
   EXPECT_EQ(text.find(kToken), std::string::npos);
@@ -377,6 +382,7 @@ TEST_F(StoreTest, CorruptFileIsKeptAsideAndReported) {
     Session s(folder_, fixedKey(7));
     auto r = s.call("load", {{"path", "session.json"}});
     ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().category, unavailable);
     EXPECT_NE(r.error().message.find("kept as"), std::string::npos) << r.error();
     const fs::path aside = r.error().message.substr(r.error().message.find("kept as ") + 8);
     EXPECT_EQ(readText(aside), content);

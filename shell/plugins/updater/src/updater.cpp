@@ -14,8 +14,10 @@ namespace zuvo::plugins::updater {
 namespace {
 
 using bridge::CommandResult;
+using bridge::fail;
 using bridge::Invocation;
 using bridge::Json;
+using enum bridge::ErrorCategory;
 
 // Far above any release of the program; a feed that sends more is refused, not obeyed.
 constexpr std::size_t kMaxPackageBytes = std::size_t{512} << 20;
@@ -71,9 +73,9 @@ class UpdaterPlugin final : public app::Plugin {
   TransferOptions transfer(std::size_t maxBytes) const { return TransferOptions{options_.caFile, maxBytes}; }
 
   CommandResult check() {
-    if (endpoints_.empty()) return std::unexpected(std::string("no update endpoint is configured"));
+    if (endpoints_.empty()) return fail(unavailable, "no update endpoint is configured");
     const auto current = parseVersion(options_.currentVersion);
-    if (!current) return std::unexpected("the running version is not a version: " + options_.currentVersion);
+    if (!current) return fail(internal, "the running version is not a version: " + options_.currentVersion);
     std::string lastError;
     for (const auto& endpoint : endpoints_) {
       auto answer = fetchFeed(endpoint, transfer(kMaxFeedBytes));
@@ -87,7 +89,7 @@ class UpdaterPlugin final : public app::Plugin {
         continue;
       }
       auto release = parseRelease(answer->body);
-      if (!release) return std::unexpected(release.error());
+      if (!release) return fail(unavailable, release.error());
       if (!isNewer(*parseVersion(release->version), *current)) return Json(nullptr);
       auto update = std::make_shared<Update>();
       update->release = std::move(*release);
@@ -100,7 +102,7 @@ class UpdaterPlugin final : public app::Plugin {
       handle["rid"] = resources_.add(std::move(update));
       return handle;
     }
-    return std::unexpected(lastError);
+    return fail(unavailable, lastError);
   }
 
   CommandResult downloadAndInstall(Invocation& inv) {
@@ -109,10 +111,10 @@ class UpdaterPlugin final : public app::Plugin {
     auto channelId = bridge::unsignedArg(inv.args, "onEvent");
     if (!channelId) return std::unexpected(channelId.error());
     auto update = resources_.get<Update>(*rid);
-    if (!update) return std::unexpected("resource id " + std::to_string(*rid) + " is invalid");
-    if (update->downloading.exchange(true)) return std::unexpected(std::string("this update is already being downloaded"));
+    if (!update) return std::unexpected(bridge::invalidResource(*rid));
+    if (update->downloading.exchange(true)) return fail(invalidInput, "this update is already being downloaded");
     DownloadingMark mark{update->downloading};
-    if (!publicKey_) return std::unexpected("the update was not installed: " + keyProblem_);
+    if (!publicKey_) return fail(internal, "the update was not installed: " + keyProblem_);
 
     const app::Channel channel(windows_, inv.webviewLabel, *channelId);
     DownloadCallbacks callbacks{
@@ -125,15 +127,15 @@ class UpdaterPlugin final : public app::Plugin {
         .chunk = [&channel](std::size_t n) { channel.send(Json{{"event", "Progress"}, {"data", {{"chunkLength", n}}}}); },
     };
     auto package = downloadPackage(update->release.url, transfer(kMaxPackageBytes), callbacks);
-    if (!package) return std::unexpected(package.error());
+    if (!package) return fail(unavailable, package.error());
     channel.send(Json{{"event", "Finished"}});
 
     // Nothing unverified goes further: the downloaded bytes are dropped on any refusal.
     auto signature = decodeBase64(update->release.signature);
-    if (!signature) return std::unexpected(std::string("the update was not installed: its signature is not base64"));
+    if (!signature) return fail(unavailable, "the update was not installed: its signature is not base64");
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(package->data()), package->size());
     if (auto installed = installVerified(*publicKey_, *signature, bytes, options_.executablePath); !installed)
-      return std::unexpected("the update was not installed: " + installed.error());
+      return fail(unavailable, "the update was not installed: " + installed.error());
     std::cerr << "[updater] installed version " << update->release.version << '\n';
     return Json(nullptr);
   }

@@ -19,14 +19,10 @@ enum class ErrorCategory : std::uint8_t {
   internal,      // a fault of the shell itself
 };
 
+// Every failure names its category: there is no conversion from a bare text.
 struct CommandError {
   ErrorCategory category = ErrorCategory::internal;
   std::string message;
-
-  CommandError() = default;
-  CommandError(ErrorCategory c, std::string text) : category(c), message(std::move(text)) {}
-  // A bare text is a fault of the shell until its call site says otherwise.
-  CommandError(std::string text) : message(std::move(text)) {}
 
   friend bool operator==(const CommandError&, const CommandError&) = default;
 };
