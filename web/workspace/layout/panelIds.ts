@@ -1,5 +1,7 @@
-// Panel ids, their descriptors and the persisted tab record. Pure: no dock, no storage.
+// Panel ids, their descriptors and the persisted tab record, derived from the panel definitions.
+// Pure: no dock, no storage.
 import type { TranslationKey } from "../../foundation/i18n";
+import { ASSET_PANEL, SINGLETON_PANEL_DEFINITIONS } from "./panelDefinitions";
 
 export type AssetType = "STOCK" | "CRYPTO" | "FOREX" | "COMMODITY";
 
@@ -17,24 +19,11 @@ export interface AssetRef {
 /** A dock panel's id and identity: a fixed id, or an asset type word, "-" and the symbol. */
 export type PanelId = string;
 
-export type SingletonPanelId =
-  | "dashboard"
-  | "settings"
-  | "status"
-  | "portfolio"
-  | "bot-portfolio"
-  | "earnings-calendar"
-  | "research";
+export type SingletonPanelId = keyof typeof SINGLETON_PANEL_DEFINITIONS;
 
 export type PanelComponentName =
-  | "asset"
-  | "dashboard"
-  | "settings"
-  | "status"
-  | "portfolio"
-  | "botPortfolio"
-  | "earningsCalendar"
-  | "research";
+  | typeof ASSET_PANEL.component
+  | (typeof SINGLETON_PANEL_DEFINITIONS)[SingletonPanelId]["component"];
 
 export type TabComponentName = `${PanelComponentName}Tab`;
 
@@ -48,37 +37,33 @@ interface SingletonPanel extends PanelDescriptor {
   title: string;
 }
 
-export const SINGLETON_PANELS: Readonly<Record<SingletonPanelId, SingletonPanel>> = {
-  dashboard: { component: "dashboard", tabComponent: "dashboardTab", title: "Dashboard" },
-  settings: { component: "settings", tabComponent: "settingsTab", title: "Settings" },
-  status: { component: "status", tabComponent: "statusTab", title: "Status" },
-  portfolio: { component: "portfolio", tabComponent: "portfolioTab", title: "Portfolio" },
-  "bot-portfolio": { component: "botPortfolio", tabComponent: "botPortfolioTab", title: "AI Portfolio" },
-  "earnings-calendar": {
-    component: "earningsCalendar",
-    tabComponent: "earningsCalendarTab",
-    title: "Earnings Calendar",
-  },
-  research: { component: "research", tabComponent: "researchTab", title: "Research" },
+function tabOf<C extends PanelComponentName>(component: C): `${C}Tab` {
+  return `${component}Tab`;
+}
+
+const SINGLETON_IDS = Object.keys(SINGLETON_PANEL_DEFINITIONS) as SingletonPanelId[];
+
+export const SINGLETON_PANELS: Readonly<Record<SingletonPanelId, SingletonPanel>> = Object.fromEntries(
+  SINGLETON_IDS.map((id) => {
+    const { component, title } = SINGLETON_PANEL_DEFINITIONS[id];
+    return [id, { component, tabComponent: tabOf(component), title }];
+  }),
+) as Record<SingletonPanelId, SingletonPanel>;
+
+const ASSET_DESCRIPTOR: PanelDescriptor = {
+  component: ASSET_PANEL.component,
+  tabComponent: tabOf(ASSET_PANEL.component),
 };
 
-const ASSET_DESCRIPTOR: PanelDescriptor = { component: "asset", tabComponent: "assetTab" };
-
 export const TAB_COMPONENT_NAMES: readonly TabComponentName[] = [
-  "assetTab",
+  ASSET_DESCRIPTOR.tabComponent,
   ...Object.values(SINGLETON_PANELS).map((panel) => panel.tabComponent),
 ];
 
 /** Translation keys of the tab titles by component (the asset tab shows its symbol). */
-export const TITLE_KEYS: Readonly<Partial<Record<PanelComponentName, TranslationKey>>> = {
-  dashboard: "tabs.dashboard",
-  settings: "tabs.settings",
-  status: "tabs.status",
-  portfolio: "tabs.portfolio",
-  botPortfolio: "botPortfolio.tab.title",
-  research: "tabs.research",
-  earningsCalendar: "tabs.earnings",
-};
+export const TITLE_KEYS: Readonly<Partial<Record<PanelComponentName, TranslationKey>>> = Object.fromEntries(
+  Object.values(SINGLETON_PANEL_DEFINITIONS).map(({ component, titleKey }) => [component, titleKey]),
+);
 
 function isSingletonId(id: string): id is SingletonPanelId {
   return Object.hasOwn(SINGLETON_PANELS, id);

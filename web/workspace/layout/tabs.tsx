@@ -1,19 +1,9 @@
 // Tab headers of the dock, the default tab and the empty-dock watermark.
 import type { IDockviewPanelHeaderProps, IWatermarkPanelProps } from "dockview-react";
-import {
-  BookOpen,
-  Bot,
-  Briefcase,
-  CalendarDays,
-  LayoutDashboard,
-  type LucideIcon,
-  Settings,
-  Activity as StatusIcon,
-  TerminalSquare,
-  X,
-} from "lucide-react";
+import { type LucideIcon, TerminalSquare, X } from "lucide-react";
 import { type PointerEvent, type MouseEvent as ReactMouseEvent, useEffect, useState } from "react";
 import { type TranslateFn, useT } from "../../foundation/i18n";
+import { SINGLETON_PANEL_DEFINITIONS } from "./panelDefinitions";
 import { type PanelComponentName, type TabComponentName, TITLE_KEYS } from "./panelIds";
 
 type HeaderApi = IDockviewPanelHeaderProps["api"];
@@ -68,18 +58,7 @@ function CloseButton({ api, label, visible }: { api: HeaderApi; label: string; v
   );
 }
 
-const SINGLETON_ICONS: Readonly<Record<Exclude<PanelComponentName, "asset">, LucideIcon>> = {
-  dashboard: LayoutDashboard,
-  settings: Settings,
-  status: StatusIcon,
-  portfolio: Briefcase,
-  botPortfolio: Bot,
-  earningsCalendar: CalendarDays,
-  research: BookOpen,
-};
-
-function singletonTab(component: Exclude<PanelComponentName, "asset">) {
-  const Icon = SINGLETON_ICONS[component];
+function singletonTab({ component, icon: Icon }: { component: PanelComponentName; icon: LucideIcon }) {
   function SingletonTab({ api }: IDockviewPanelHeaderProps) {
     const t = useT();
     const active = useIsActive(api);
@@ -122,18 +101,16 @@ export function DefaultTab({ api }: IDockviewPanelHeaderProps) {
   );
 }
 
-export const TAB_COMPONENTS: Readonly<
-  Record<TabComponentName, (props: IDockviewPanelHeaderProps) => React.JSX.Element>
-> = {
-  assetTab: AssetTab,
-  dashboardTab: singletonTab("dashboard"),
-  settingsTab: singletonTab("settings"),
-  statusTab: singletonTab("status"),
-  portfolioTab: singletonTab("portfolio"),
-  botPortfolioTab: singletonTab("botPortfolio"),
-  earningsCalendarTab: singletonTab("earningsCalendar"),
-  researchTab: singletonTab("research"),
-};
+type TabHeader = (props: IDockviewPanelHeaderProps) => React.JSX.Element;
+
+function tabComponents(): Record<TabComponentName, TabHeader> {
+  const tabs = { assetTab: AssetTab } as Record<TabComponentName, TabHeader>;
+  for (const panel of Object.values(SINGLETON_PANEL_DEFINITIONS))
+    tabs[`${panel.component}Tab`] = singletonTab(panel);
+  return tabs;
+}
+
+export const TAB_COMPONENTS: Readonly<Record<TabComponentName, TabHeader>> = tabComponents();
 
 /** Shown while the dock holds no panel. */
 export function Watermark(_props: IWatermarkPanelProps) {
