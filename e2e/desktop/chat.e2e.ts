@@ -1,5 +1,5 @@
 // The chat rail in the real window against the stand-in: a question typed in the composer streams
-// its answer in, with the tool step and the two sources.
+// its answer in, with the tool step and the two sources; a chart answer draws its chart.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import * as chat from "../../standin/routes/chat";
@@ -88,5 +88,27 @@ describe("the chat rail in the desktop window", () => {
     assert.equal(streams.length, 1);
     assert.match(streams[0]?.headers.authorization ?? "", /^Bearer at_/);
     assert.equal(JSON.parse(streams[0]?.body ?? "{}").messages.at(-1).content, QUESTION);
+  });
+
+  test("a chart answer draws its price chart under the text", async () => {
+    await askInChat(session, "NVDA chart");
+    const chart = `${RAIL} [data-testid='answer'][data-streaming='false'] [data-testid='inline-chart-canvas'][data-candles='31']`;
+    await element(session, chart);
+    await waitFor("the chart's canvas", async () =>
+      (await session.execute<boolean>("return document.querySelector(arguments[0]) !== null;", [
+        `${chart} canvas`,
+      ]))
+        ? true
+        : undefined,
+    );
+    await waitFor("the answer to finish", async () =>
+      (await session.execute<boolean>("return document.querySelector(arguments[0]) === null;", [
+        `${RAIL} [data-testid='answer'][data-streaming='true']`,
+      ]))
+        ? true
+        : undefined,
+    );
+    await session.execute("document.querySelector(arguments[0]).scrollIntoView({ block: 'end' });", [chart]);
+    await session.screenshot("chat-chart");
   });
 });
