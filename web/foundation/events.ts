@@ -23,7 +23,7 @@ export interface AppEventMap {
   "zuvo:toast": { kind: "success" | "info" | "warn" | "error"; message: string; ttl?: number };
   "zuvo:repaint-panels": NoDetail;
   "zuvo:apply-template-layout": { layouts: unknown };
-  "zuvo:onboarding-template-applied": NoDetail;
+  "zuvo:onboarding-template-applied": { templateId: string; workspaceId: string | null };
   "zuvo:open-template-picker": Record<string, never>;
   "zuvo:open-create-workspace": Record<string, never>;
   "zuvo:switch-workspace": { name: string };

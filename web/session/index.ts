@@ -25,7 +25,6 @@ export {
   registerRequest,
   signupAttributionRequest,
 } from "./auth/requests";
-export { SignInScreen } from "./auth/SignInScreen";
 export {
   AUTH_LOGOUT_EVENT,
   AUTH_SESSION_CHANNEL,

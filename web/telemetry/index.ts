@@ -89,3 +89,4 @@ export {
 export { bucketMs, clampMeta, type Metadata, scrubPiiClient } from "./scrub";
 export type { SessionSummary } from "./sessionSummary";
 export type { AnalyticsEvent, AnalyticsTracker } from "./tracker";
+export { type Breadcrumb, type CloudEvent, cloudAnalytics, crashBreadcrumbs } from "./recorders";

@@ -14,6 +14,7 @@ import {
   UPDATE_CHECK_DELAY_MS,
 } from "./AppShell";
 import { installResizeObserver } from "./layout/testDock";
+import { INTRO_DONE_KEY, INTRO_STEP_KEY, TEMPLATE_SHOWN_KEY } from "./onboarding";
 import { resetLayoutStoreForTests, useLayoutStore } from "./layout/useLayoutStore";
 import { LAST_OPEN_DAY_KEY, LAST_OPEN_TS_KEY } from "./workspaces/operations";
 import { reloadWorkspacesForTests, useWorkspaceStore } from "./workspaces/pageStore";
@@ -33,6 +34,9 @@ vi.mock("../foundation/platform", async (importOriginal) => ({
   ...(await importOriginal<typeof import("../foundation/platform")>()),
   IS_NATIVE_SHELL: true,
 }));
+
+// Canvas charts do not draw in this document.
+vi.mock("./onboarding/MiniChart", () => ({ MiniChart: () => null }));
 
 const invokeMock = vi.mocked(invoke);
 
@@ -59,35 +63,71 @@ beforeEach(() => {
   invokeMock.mockReset();
   invokeMock.mockImplementation(async (cmd: string) => (cmd === "plugin:app|version" ? "1.1.23" : null));
   resetLayoutStoreForTests();
+  // A device past its first desk and first tour, unless a test says otherwise.
+  localStorage.setItem(TEMPLATE_SHOWN_KEY, "1");
+  localStorage.setItem("zuvo:tour:welcome:v1", "done");
 });
 
 afterEach(() => {
   vi.useRealTimers();
   useAuthStore.setState(pristine, true);
+  localStorage.clear();
 });
 
 describe("screen choice", () => {
-  it("shows the start-up spinner, then the sign-in screen once the 4 s guard gives up on the restore", () => {
+  it("shows the start-up spinner, then the introduction once the 4 s guard gives up on the restore", () => {
     const initialize = vi.fn(() => new Promise<void>(() => {}));
     setSession({ isInitialized: false, initialize });
     render(<AppShell />);
     expect(initialize).toHaveBeenCalledTimes(1);
-    expect(screen.queryByTestId("sign-in-screen")).toBeNull();
+    expect(screen.queryByTestId("onboarding-flow")).toBeNull();
 
     act(() => vi.advanceTimersByTime(SESSION_INIT_GUARD_MS - 1));
-    expect(screen.queryByTestId("sign-in-screen")).toBeNull();
+    expect(screen.queryByTestId("onboarding-flow")).toBeNull();
     act(() => vi.advanceTimersByTime(1));
-    expect(screen.getByTestId("sign-in-screen")).toBeInTheDocument();
+    expect(screen.getByTestId("onboarding-flow")).toBeInTheDocument();
     expect(useAuthStore.getState().isInitialized).toBe(true);
   });
 
-  it("shows the sign-in form to a signed-out user and switches to registration and back", () => {
+  it.each([
+    ["continuing through both steps", ["onboarding-continue", "onboarding-continue"]],
+    ["skipping on the first step", ["onboarding-skip"]],
+    ["skipping on the second step", ["onboarding-continue", "onboarding-skip"]],
+  ])("ends the introduction by %s: marked done, step forgotten, registration opens", (_, clicks) => {
     setSession({ isInitialized: true, isAuthenticated: false, initialize: vi.fn(async () => {}) });
     render(<AppShell />);
-    expect(screen.getByText("Sign in to Zuvo Terminal")).toBeInTheDocument();
-    fireEvent.click(screen.getByTestId("login-to-register"));
-    expect(screen.queryByText("Sign in to Zuvo Terminal")).toBeNull();
-    expect(screen.getByText("Create your account")).toBeInTheDocument();
+    for (const id of clicks) fireEvent.click(screen.getByTestId(id));
+    expect(screen.getByTestId("sign-in-screen")).toHaveAttribute("data-mode", "register");
+    expect(localStorage.getItem(INTRO_DONE_KEY)).toBe("1");
+    expect(localStorage.getItem(INTRO_STEP_KEY)).toBeNull();
+  });
+
+  it.each([
+    ["welcome-get-started", "register"],
+    ["welcome-sign-in", "login"],
+  ])("after the introduction, the welcome screen's %s opens %s", (button, mode) => {
+    localStorage.setItem(INTRO_DONE_KEY, "1");
+    setSession({ isInitialized: true, isAuthenticated: false, initialize: vi.fn(async () => {}) });
+    render(<AppShell />);
+    fireEvent.click(screen.getByTestId(button));
+    expect(screen.getByTestId("sign-in-screen")).toHaveAttribute("data-mode", mode);
+  });
+
+  it("shows the desk picker after the first sign-in on a device, then the workspace", () => {
+    localStorage.removeItem(TEMPLATE_SHOWN_KEY);
+    localStorage.setItem(INTRO_DONE_KEY, "1");
+    setSession({ isInitialized: true, isAuthenticated: false, initialize: vi.fn(async () => {}) });
+    render(<AppShell />);
+    fireEvent.click(screen.getByTestId("welcome-sign-in"));
+    act(() => useAuthStore.setState({ isAuthenticated: true, user }));
+    expect(screen.queryByTestId("workspace-frame")).toBeNull();
+    fireEvent.click(screen.getByTestId("onboarding-template-continue"));
+    expect(screen.getByTestId("workspace-frame")).toBeInTheDocument();
+    expect(localStorage.getItem(TEMPLATE_SHOWN_KEY)).toBe("1");
+
+    // Signing out falls back to the welcome screen, not the sign-in form asked for before.
+    act(() => useAuthStore.setState({ isAuthenticated: false, user: null }));
+    expect(screen.getByTestId("welcome-screen")).toBeInTheDocument();
   });
 
   it("shows the workspace frame with its dock to a signed-in user", () => {

@@ -1,13 +1,13 @@
 // The application root: which full-window screen shows, the workspace frame, the application-wide
 // listeners, and the start of the other subsystems' background work.
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { startAlertRulesPolling, useAlertRulesStore, usePriceAlertNotifier } from "../alerts";
 import { type AlertOverlayState, AlertOverlays, useAlertOverlayRequests } from "../alerts/AlertOverlays";
 import { AlertsBell } from "../alerts/AlertsBell";
 import { useChatStore } from "../chat";
 import { ChatPanel } from "../chat/panel";
 import { useConnectivityListener } from "../foundation/connectivity";
-import { isDualScreen } from "../foundation/device";
+import { isDualScreen, isDualScreenWide } from "../foundation/device";
 import {
   DEVICE_OS,
   IS_APP_STORE_BUILD,
@@ -19,7 +19,6 @@ import {
 import { BootScreen } from "../foundation/ui";
 import { API_BASE_URL } from "../session/api";
 import { AddEmailBanner } from "../session/auth/AddEmailBanner";
-import { SignInScreen } from "../session/auth/SignInScreen";
 import { selectIsAuthenticated, selectIsInitialized, useAuthStore } from "../session/authStore";
 import { initDeepLinks } from "../session/initDeepLinks";
 import { SessionKeepingNotices } from "../session/SessionKeepingNotices";
@@ -36,6 +35,16 @@ import { LayoutSaveNotices } from "./layout/LayoutSaveNotices";
 import { useLayoutStore } from "./layout/useLayoutStore";
 import { WorkspaceDock } from "./layout/WorkspaceDock";
 import { useNoteHandoff } from "./noteHandoff";
+import {
+  AuthScreen,
+  INTRO_DONE_KEY,
+  isTemplateStepDone,
+  OnboardingFlow,
+  readKey,
+  TemplatePickerOnboarding,
+  WelcomeScreen,
+  writeKey,
+} from "./onboarding";
 import { RailsFrame, TabOverflowMenu, usePostureRules, useRailPosture } from "./rails";
 import { CompactToolbar } from "./rails/CompactToolbar";
 import { ShortcutCheatSheet } from "./shortcuts/ShortcutCheatSheet";
@@ -43,6 +52,7 @@ import { ShortcutHint } from "./shortcuts/ShortcutHint";
 import { useGlobalShortcuts } from "./shortcuts/useGlobalShortcuts";
 import { TitleStrip } from "./TitleStrip";
 import { ToastHost } from "./toasts/ToastHost";
+import { TourRunner } from "./tours/TourRunner";
 import { autoSwitchTodayWorkspace } from "./workspaces";
 import { TemplatePicker } from "./workspaces/TemplatePicker";
 import { WorkspaceSwitcher } from "./workspaces/WorkspaceSwitcher";
@@ -99,10 +109,24 @@ export function AppShell() {
   const isInitialized = useAuthStore(selectIsInitialized);
   const isAuthenticated = useAuthStore(selectIsAuthenticated);
   const userId = useAuthStore((state) => state.user?.id ?? null);
-  // Until the welcome and tour screens exist, a signed-out user lands on the sign-in screen.
-  const [signInScreen] = useState<SignInMode | null>("login");
-  // The first-run desk picker decides this once it exists; until then the step counts as done.
-  const templateStepDone = true;
+  const [signInScreen, setSignInScreen] = useState<SignInMode | null>(null);
+  const [tourCompleted, setTourCompleted] = useState(() => readKey(INTRO_DONE_KEY) === "1");
+  const finishIntroduction = () => {
+    writeKey(INTRO_DONE_KEY, "1");
+    setTourCompleted(true);
+    setSignInScreen("register");
+  };
+  // Read again at each sign-in: another account on this device may have chosen a desk already.
+  const [templatePicked, setTemplatePicked] = useState(false);
+  // biome-ignore lint/correctness/useExhaustiveDependencies: the stored rule is asked again per signed-in user.
+  const templateStepDone = useMemo(
+    () => templatePicked || isTemplateStepDone(),
+    [templatePicked, isAuthenticated, userId],
+  );
+  // Once signed in, the requested sign-in screen is spent: signing out lands on the welcome screen.
+  useEffect(() => {
+    if (isAuthenticated) setSignInScreen(null);
+  }, [isAuthenticated]);
   const stage = bootStage({
     isInitialized,
     isAuthenticated,
@@ -310,10 +334,18 @@ export function AppShell() {
     );
   }
   if (!isAuthenticated) {
-    // The tour and the welcome screen take their places before this one once onboarding exists.
-    return <SignInScreen key={signInScreen ?? "login"} initialMode={signInScreen ?? "login"} />;
+    if (signInScreen !== null) return <AuthScreen key={signInScreen} initialMode={signInScreen} />;
+    if (!tourCompleted && !isDualScreenWide()) {
+      return <OnboardingFlow onComplete={finishIntroduction} onSkip={finishIntroduction} />;
+    }
+    return (
+      <WelcomeScreen
+        onGetStarted={() => setSignInScreen("register")}
+        onSignIn={() => setSignInScreen("login")}
+      />
+    );
   }
-  // The first-run desk picker shows here while the template step is not done, once it exists.
+  if (!templateStepDone) return <TemplatePickerOnboarding onComplete={() => setTemplatePicked(true)} />;
   return <WorkspaceFrame alerts={alertOverlays} />;
 }
 
@@ -346,8 +378,9 @@ function WorkspaceFrame({ alerts }: { alerts: AlertOverlayState }) {
           </>
         }
       />
-      {/* Overlays, in stacking order: the command palette; the tour runner comes next once it exists. */}
+      {/* Overlays, in stacking order. */}
       <CommandPalette />
+      <TourRunner />
       <TemplatePicker />
       <ShortcutCheatSheet />
       {posture.compactWeb ? null : <ShortcutHint anchor="viewport" />}

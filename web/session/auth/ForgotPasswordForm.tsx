@@ -6,7 +6,8 @@ import { selectAuthError, selectIsLoading, useAuthStore } from "../authStore";
 import { ErrorBox, isEmailValid, LinkButton, SubmitButton, TextField } from "./fields";
 
 export interface ForgotPasswordFormProps {
-  onSwitchToLogin: () => void;
+  /** Receives the e-mail as typed here, so the login form can start with it. */
+  onSwitchToLogin: (email: string) => void;
   initialEmail?: string;
 }
 
@@ -41,7 +42,7 @@ export function ForgotPasswordForm({ onSwitchToLogin, initialEmail = "" }: Forgo
         <div className="flex flex-col items-center gap-3 text-center" data-testid="forgot-sent">
           <CheckCircle2 size={40} className="text-emerald-400" aria-hidden />
           <p className="text-sm text-neutral-200">{t("auth.forgot.sent")}</p>
-          <LinkButton onClick={onSwitchToLogin}>{t("auth.forgot.back")}</LinkButton>
+          <LinkButton onClick={() => onSwitchToLogin(email)}>{t("auth.forgot.back")}</LinkButton>
         </div>
       ) : (
         <form className="space-y-3" onSubmit={submit} noValidate data-testid="forgot-form">
@@ -70,7 +71,7 @@ export function ForgotPasswordForm({ onSwitchToLogin, initialEmail = "" }: Forgo
       {sent ? null : (
         <footer className="text-center text-sm text-neutral-400">
           {t("auth.forgot.remember")}{" "}
-          <LinkButton onClick={onSwitchToLogin}>{t("auth.forgot.signIn")}</LinkButton>
+          <LinkButton onClick={() => onSwitchToLogin(email)}>{t("auth.forgot.signIn")}</LinkButton>
         </footer>
       )}
     </div>

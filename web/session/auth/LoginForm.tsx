@@ -20,16 +20,18 @@ interface LoginFieldsProps {
   onForgotPassword?: (email: string) => void;
   /** False when the surrounding form shows the store's error itself. */
   showError?: boolean;
+  /** The e-mail the fields start with (carried back from the reset form). */
+  initialEmail?: string;
 }
 
 /** E-mail and password with their checks; submits to `login`. What was typed stays on failure. */
-export function LoginFields({ onForgotPassword, showError = true }: LoginFieldsProps) {
+export function LoginFields({ onForgotPassword, showError = true, initialEmail = "" }: LoginFieldsProps) {
   const t = useT();
   const isLoading = useAuthStore(selectIsLoading);
   const error = useAuthStore(selectAuthError);
   const clearError = useAuthStore((s) => s.clearError);
   const login = useAuthStore((s) => s.login);
-  const [email, setEmail] = useState("");
+  const [email, setEmail] = useState(initialEmail);
   const [password, setPassword] = useState("");
   const [touched, setTouched] = useState({ email: false, password: false });
   const emailRef = useRef<HTMLInputElement>(null);
@@ -89,12 +91,14 @@ export function LoginFields({ onForgotPassword, showError = true }: LoginFieldsP
 export interface LoginFormProps {
   onSwitchToRegister: () => void;
   onForgotPassword: (email: string) => void;
+  /** An e-mail carried in from elsewhere opens the e-mail fields with it. */
+  initialEmail?: string;
 }
 
-export function LoginForm({ onSwitchToRegister, onForgotPassword }: LoginFormProps) {
+export function LoginForm({ onSwitchToRegister, onForgotPassword, initialEmail = "" }: LoginFormProps) {
   const t = useT();
   const error = useAuthStore(selectAuthError);
-  const [emailShown, setEmailShown] = useState(false);
+  const [emailShown, setEmailShown] = useState(initialEmail !== "");
 
   return (
     <div className="mx-auto w-full max-w-sm space-y-5">
@@ -111,7 +115,7 @@ export function LoginForm({ onSwitchToRegister, onForgotPassword }: LoginFormPro
       <SocialSignInSection intent="sign-in" />
       {emailShown ? (
         <>
-          <LoginFields onForgotPassword={onForgotPassword} showError={false} />
+          <LoginFields onForgotPassword={onForgotPassword} showError={false} initialEmail={initialEmail} />
           <div className="text-center text-xs">
             <LinkButton onClick={() => setEmailShown(false)}>{t("auth.login.hideEmail")}</LinkButton>
           </div>

@@ -11,6 +11,7 @@ import { chatPanel } from "./chatPanel";
 import { command } from "./command";
 import { dashboard } from "./dashboard";
 import { foundation } from "./foundation";
+import { onboarding } from "./onboarding";
 import { portfolio } from "./portfolio";
 import { rails } from "./rails";
 import { session } from "./session";
@@ -49,6 +50,7 @@ const AREAS = [
   appConfig,
   rails,
   widgetAi,
+  onboarding,
 ] as const;
 
 type Area = (typeof AREAS)[number];
