@@ -2,6 +2,7 @@
 // and type into elements, sign in through the form, and restart the program on the same folders.
 import assert from "node:assert/strict";
 import { join } from "node:path";
+import { PAST_ONBOARDING_KEYS } from "../pastOnboarding";
 import { type Desktop, executable, run, Session, waitFor } from "./harness";
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
@@ -48,9 +49,36 @@ export async function askInChat(session: Session, question: string): Promise<voi
   await type(session, "[data-testid='chat-panel'] [data-testid='chat-input']", `${question}\uE007`);
 }
 
+/** Any of the screens a signed-out user may see first. */
+export const SIGNED_OUT_SCREEN =
+  "[data-testid='onboarding-flow'], [data-testid='welcome-screen'], [data-testid='sign-in-screen']";
+
+/**
+ * From whichever signed-out screen shows to the login form, on a device that from now on counts as
+ * past its introduction, first desk and welcome tour.
+ */
+export async function openSignIn(session: Session): Promise<void> {
+  await element(session, SIGNED_OUT_SCREEN);
+  const shown = await session.execute<string>(
+    `for (const [key, value] of Object.entries(arguments[0])) localStorage.setItem(key, value);
+     const screen = document.querySelector(arguments[1]);
+     return screen.dataset.testid === "sign-in-screen" ? "auth:" + screen.dataset.mode : screen.dataset.testid;`,
+    [PAST_ONBOARDING_KEYS, SIGNED_OUT_SCREEN],
+  );
+  if (shown === "onboarding-flow") {
+    await click(session, "[data-testid='onboarding-skip']");
+    await click(session, "[data-testid='register-to-login']");
+  } else if (shown === "welcome-screen") {
+    await click(session, "[data-testid='welcome-sign-in']");
+  } else if (shown === "auth:register") {
+    await click(session, "[data-testid='register-to-login']");
+  }
+  await element(session, "[data-testid='sign-in-screen'][data-mode='login']");
+}
+
 /** Signs in through the e-mail form of the signed-out screen and waits for the workspace. */
 export async function signInThroughForm(session: Session, email: string, password: string): Promise<void> {
-  await element(session, "[data-testid='sign-in-screen']");
+  await openSignIn(session);
   await click(session, "[data-testid='login-email-option']");
   await type(session, "[data-testid='login-form'] input[name='email']", email);
   await type(session, "[data-testid='login-form'] input[name='password']", password);

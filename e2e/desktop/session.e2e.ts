@@ -8,7 +8,7 @@ import { after, before, describe, test } from "node:test";
 import { authServiceFor } from "../../standin/routes/auth";
 import type { IssuedSession } from "../../standin/routes/authData";
 import { SHELL_ORIGIN, STANDIN_PORT, type Standin } from "../../standin/server";
-import { askInChat, element, restartProgram, signInThroughForm } from "./driver";
+import { askInChat, element, restartProgram, SIGNED_OUT_SCREEN, signInThroughForm } from "./driver";
 import { type Desktop, type Session, waitFor } from "./harness";
 import { type SecretService, startSecretService } from "./secretService";
 import { type DesktopRun, startDesktopRun } from "./setup";
@@ -179,7 +179,7 @@ describe("the session in the desktop window", () => {
     assert.equal(JSON.parse(authRequests()[1]?.body ?? "{}").refreshToken, signedIn.refreshToken);
     assert.equal(issued.length, count + 1, "refreshed more than once");
     assert.ok(
-      await session.execute<boolean>("return !document.querySelector(\"[data-testid='sign-in-screen']\");"),
+      await session.execute<boolean>("return !document.querySelector(arguments[0]);", [SIGNED_OUT_SCREEN]),
     );
 
     // The rotated pair replaces the old one in the file, still protected.
@@ -205,7 +205,7 @@ describe("the session in the desktop window", () => {
     let session: Session;
     try {
       session = await restartProgram(desktop);
-      await element(session, "[data-testid='sign-in-screen']");
+      await element(session, SIGNED_OUT_SCREEN);
       assert.equal(authRequests().length, 0, "the session was checked before the keyring answered");
     } finally {
       secrets.thaw();

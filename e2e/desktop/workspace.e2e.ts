@@ -9,6 +9,7 @@ import {
   programWindow,
   rectOf,
   restartProgram,
+  SIGNED_OUT_SCREEN,
   signInThroughForm,
   xdotool as xdotoolOn,
 } from "./driver";
@@ -67,7 +68,7 @@ describe("the workspace frame in the desktop window", () => {
   });
 
   test("shows the signed-out screen, then the frame with its title strip after signing in", async () => {
-    await element(session, "[data-testid='sign-in-screen']");
+    await element(session, SIGNED_OUT_SCREEN);
     await session.screenshot("workspace-signed-out");
     await signInThroughForm(session, EMAIL, PASSWORD);
     const strip = await rectOf(session, STRIP);

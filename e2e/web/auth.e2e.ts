@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
-import { newPage, screenshot, startWebE2E, type WebE2E } from "./harness";
+import { newPage, openSignIn, screenshot, startWebE2E, type WebE2E } from "./harness";
 
 let env: WebE2E;
 
@@ -32,7 +32,7 @@ test("register, stay signed in, sign out, then sign in with a wrong and the righ
   const consoleLines: string[] = [];
   page.on("console", (message) => consoleLines.push(message.text()));
   await page.goto("/");
-  await page.getByTestId("sign-in-screen").waitFor();
+  await openSignIn(page);
   await screenshot(page, "auth-signed-out");
 
   // Register.
@@ -68,7 +68,7 @@ test("register, stay signed in, sign out, then sign in with a wrong and the righ
     channel.postMessage({ type: "session-cleared" });
     channel.close();
   });
-  await page.getByTestId("sign-in-screen").waitFor();
+  await openSignIn(page);
   const cleared = await storage(page);
   assert.deepEqual(cleared, { localAccess: null, localRefresh: null, sessionAccess: null, user: null });
 
@@ -112,7 +112,7 @@ test("register, stay signed in, sign out, then sign in with a wrong and the righ
 test("the sign-in dialog opens over the page and closes after signing in", async () => {
   const { page, context } = await newPage(env.browser);
   await page.goto("/");
-  await page.getByTestId("sign-in-screen").waitFor();
+  await openSignIn(page);
   await page.evaluate(() => {
     window.dispatchEvent(new CustomEvent("open-auth-modal", { detail: { mode: "login" } }));
   });

@@ -7,7 +7,15 @@ import type { Page } from "playwright-core";
 import { build } from "vite";
 import { setAppConfigBase } from "../../standin/routes/appConfig";
 import { type Standin, startStandin } from "../../standin/server";
-import { acquirePortLock, launchBrowser, newPage, REPO_ROOT, type TrackedPage, WEB_PORT } from "./harness";
+import {
+  acquirePortLock,
+  launchBrowser,
+  newPage,
+  openSignIn,
+  REPO_ROOT,
+  type TrackedPage,
+  WEB_PORT,
+} from "./harness";
 import { startStaticServer } from "./staticServer";
 
 export interface ChatRailE2E {
@@ -50,7 +58,7 @@ export async function startChatRailE2E(tag: string): Promise<ChatRailE2E> {
 /** Registers a new user with email and password, waits for the workspace; the user's e-mail. */
 export async function signUp(page: Page, prefix: string): Promise<string> {
   await page.goto("/");
-  await page.getByTestId("sign-in-screen").waitFor();
+  await openSignIn(page);
   await page.getByTestId("login-to-register").click();
   await page.getByTestId("register-email-option").click();
   const form = page.getByTestId("register-form");

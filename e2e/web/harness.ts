@@ -19,6 +19,7 @@ import { setAppConfigBase } from "../../standin/routes/appConfig";
 import { AUTH_DATA_FILE } from "../../standin/routes/auth";
 import { demoPassword as standinDemoPassword } from "../../standin/routes/authData";
 import { DEFAULT_CA_DIR, type Standin, startStandin, WEB_ORIGIN } from "../../standin/server";
+import { PAST_ONBOARDING_KEYS } from "../pastOnboarding";
 import { type StaticServer, startStaticServer } from "./staticServer";
 
 export const REPO_ROOT = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -96,9 +97,20 @@ export interface TrackedPage {
   errors: string[];
 }
 
-/** A page in a fresh context, with its requests and errors recorded. */
-export async function newPage(browser: Browser): Promise<TrackedPage> {
+/**
+ * A page in a fresh context, with its requests and errors recorded; a device past its onboarding
+ * unless `freshDevice`.
+ */
+export async function newPage(
+  browser: Browser,
+  options: { freshDevice?: boolean } = {},
+): Promise<TrackedPage> {
   const context = await browser.newContext({ baseURL: WEB_ORIGIN, viewport: { width: 1440, height: 900 } });
+  if (!options.freshDevice) {
+    await context.addInitScript((keys) => {
+      for (const [key, value] of Object.entries(keys)) localStorage.setItem(key, value);
+    }, PAST_ONBOARDING_KEYS);
+  }
   const page = await context.newPage();
   const requests: string[] = [];
   const errors: string[] = [];
@@ -108,6 +120,12 @@ export async function newPage(browser: Browser): Promise<TrackedPage> {
   });
   page.on("pageerror", (error) => errors.push(error.message));
   return { page, context, requests, errors };
+}
+
+/** From the signed-out welcome screen to the sign-in form (login mode). */
+export async function openSignIn(page: Page): Promise<void> {
+  await page.getByTestId("welcome-sign-in").click();
+  await page.locator("[data-testid='sign-in-screen'][data-mode='login']").waitFor();
 }
 
 /** Saves a full-page screenshot as test-results/<name>.png and returns its path. */

@@ -7,6 +7,7 @@ import type { Page } from "playwright-core";
 import {
   demoPassword,
   newPage,
+  openSignIn,
   pauseClockSoon,
   screenshot,
   startWebE2E,
@@ -30,7 +31,7 @@ after(async () => {
 /** Signs the demo account in and opens the portfolio tab from the explorer. */
 async function openPortfolioAsDemo(page: Page): Promise<void> {
   await page.goto("/");
-  await page.getByTestId("sign-in-screen").waitFor();
+  await openSignIn(page);
   await page.getByRole("button", { name: "Sign in with email" }).click();
   await page.getByLabel("Email").fill("demo@zuvo.local");
   await page.getByLabel("Password", { exact: true }).fill(demoPassword(env.dataDir));

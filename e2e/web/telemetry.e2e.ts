@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { LoggedRequest } from "../../standin/control";
 import { type ChatRailE2E, signUp, startChatRailE2E } from "./chatRail";
-import { newPage, screenshot, type TrackedPage } from "./harness";
+import { newPage, openSignIn, screenshot, type TrackedPage } from "./harness";
 
 const QUESTION = "How is NVDA doing today?";
 const OPT_OUT_KEY = "zuvo:analytics-opt-out";
@@ -142,7 +142,7 @@ test("switched off, a reload posts nothing and the next sign-in tells the servic
   try {
     await second.context.addInitScript((key) => localStorage.setItem(key, "true"), OPT_OUT_KEY);
     await second.page.goto("/");
-    await second.page.getByTestId("sign-in-screen").waitFor();
+    await openSignIn(second.page);
     await second.page.getByRole("button", { name: "Sign in with email" }).click();
     await second.page.getByLabel("Email").fill(email);
     await second.page.getByLabel("Password", { exact: true }).fill("correct horse battery");

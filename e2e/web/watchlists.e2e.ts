@@ -7,7 +7,15 @@ import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
 import { setAppConfigBase } from "../../standin/routes/appConfig";
 import { type Standin, startStandin } from "../../standin/server";
-import { demoPassword, newPage, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
+import {
+  demoPassword,
+  newPage,
+  openSignIn,
+  screenshot,
+  startWebE2E,
+  type TrackedPage,
+  type WebE2E,
+} from "./harness";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -44,7 +52,7 @@ after(async () => {
 
 async function signInAsDemo(page: Page): Promise<void> {
   await page.goto("/");
-  await page.getByTestId("sign-in-screen").waitFor();
+  await openSignIn(page);
   await page.getByRole("button", { name: "Sign in with email" }).click();
   await page.getByLabel("Email").fill("demo@zuvo.local");
   await page.getByLabel("Password", { exact: true }).fill(demoPassword(env.dataDir));

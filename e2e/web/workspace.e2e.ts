@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
-import { newPage, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
+import { newPage, openSignIn, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -71,7 +71,7 @@ async function waitForStoredTabs(page: Page, expected: { ids: string[]; active: 
 test("a signed-out user sees the sign-in screen and signs up into the empty workspace", async () => {
   const { page } = tracked;
   await page.goto("/");
-  await page.getByTestId("sign-in-screen").waitFor();
+  await openSignIn(page);
   await page.getByText("Sign in to Zuvo Terminal").waitFor();
   await screenshot(page, "workspace-signed-out");
 

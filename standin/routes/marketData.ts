@@ -166,6 +166,33 @@ export class PriceWalk {
     return this.snapshots(this.ofKind(kind, except).map((entry) => entry.symbol));
   }
 
+  /** Crypto quotes by pair, as the overview carries them. */
+  private cryptoMap(): Record<string, { price: number; todaysChangePerc: number }> {
+    return Object.fromEntries(
+      this.ofKind("crypto").map((entry) => [
+        entry.symbol,
+        {
+          price: round(this.prices.get(entry.symbol) ?? entry.base, 2),
+          todaysChangePerc: this.changePercent(entry.symbol),
+        },
+      ]),
+    );
+  }
+
+  /** FX quotes by pair: the two currencies, the mid rate and the previous close. */
+  private forexMap(): Record<
+    string,
+    { base_currency: string; quote_currency: string; mid: number; previousClose: number }
+  > {
+    return Object.fromEntries(
+      this.ofKind("forex").map((entry) => {
+        const [base = entry.symbol, quote = ""] = entry.symbol.split("/");
+        const mid = round(this.prices.get(entry.symbol) ?? entry.base, 4);
+        return [entry.symbol, { base_currency: base, quote_currency: quote, mid, previousClose: entry.base }];
+      }),
+    );
+  }
+
   private quote(entry: Instrument) {
     const price = this.prices.get(entry.symbol) ?? entry.base;
     return {
@@ -185,8 +212,8 @@ export class PriceWalk {
     return {
       indices: this.snapshotMap("index"),
       globalIndices: this.snapshotMap("global"),
-      crypto: this.snapshotMap("crypto"),
-      forex: this.snapshotMap("forex"),
+      crypto: this.cryptoMap(),
+      forex: this.forexMap(),
       commodities: this.ofKind("commodity").map((entry) => this.quote(entry)),
       movers: { gainers: byChange.slice(0, 3), losers: byChange.slice(-3).reverse() },
       tickerStocks: this.snapshotMap("stock", intl),
