@@ -204,12 +204,15 @@ export class Desktop {
     return this.session;
   }
 
-  /** Waits until the page has its internals object and the front end has rendered something. */
+  /**
+   * Waits until the page has its internals object, the front end has rendered something and its
+   * finite animations have ended (endless ones, such as ticker bands, never do).
+   */
   async waitForPage(): Promise<void> {
     await waitFor("the page", async () => {
       const ready = await this.session?.execute<boolean>(
         "const root = document.getElementById('root');" +
-          "return document.readyState === 'complete' && '__ZUVO_INTERNALS__' in window && !!root && root.innerText.trim().length > 0 && document.getAnimations().every((a) => a.playState !== 'running');",
+          "return document.readyState === 'complete' && '__ZUVO_INTERNALS__' in window && !!root && root.innerText.trim().length > 0 && document.getAnimations().every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity);",
       );
       return ready ? true : undefined;
     });

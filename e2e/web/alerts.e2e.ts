@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { DEFAULT_CA_DIR } from "../../standin/server";
 import { jsonCall } from "../../standin/testing";
-import { newPage, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
+import { newPage, openSignIn, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -75,6 +75,7 @@ test("a firing is announced once on the next focus, without a notification in th
   `);
 
   await page.goto("/");
+  await openSignIn(page);
   await page.getByRole("button", { name: "Sign in with email" }).click();
   await page.getByLabel("Email").fill(EMAIL);
   await page.getByLabel("Password", { exact: true }).fill(PASSWORD);

@@ -9,7 +9,7 @@ import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
 import { DEFAULT_CA_DIR } from "../../standin/server";
 import { jsonCall } from "../../standin/testing";
-import { newPage, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
+import { newPage, openSignIn, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -31,6 +31,7 @@ const requests = (method: string, path: string) =>
 
 async function signUp(page: Page): Promise<void> {
   await page.goto("/");
+  await openSignIn(page);
   await page.getByTestId("login-to-register").click();
   await page.getByTestId("register-email-option").click();
   const form = page.getByTestId("register-form");

@@ -5,7 +5,15 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
-import { newPage, pauseClockSoon, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
+import {
+  newPage,
+  openSignIn,
+  pauseClockSoon,
+  screenshot,
+  startWebE2E,
+  type TrackedPage,
+  type WebE2E,
+} from "./harness";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -40,6 +48,7 @@ const quietly = (ms = 400) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function signUp(page: Page): Promise<void> {
   await page.goto("/");
+  await openSignIn(page);
   await page.getByTestId("login-to-register").click();
   await page.getByTestId("register-email-option").click();
   const form = page.getByTestId("register-form");

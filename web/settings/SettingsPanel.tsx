@@ -9,6 +9,7 @@ import { ContactSection } from "./ContactSection";
 import { LogOutSection } from "./LogOutSection";
 import { ShortcutsSection } from "./ShortcutsSection";
 import { TemplatesSection } from "./TemplatesSection";
+import { ToursSection } from "./ToursSection";
 
 export function SettingsPage() {
   return (
@@ -20,8 +21,9 @@ export function SettingsPage() {
         </div>
         <AiLanguageSection />
         <AnalyticsSection />
-        {/* Then, as their features land: Tours & Tips; Notifications and Push notifications; Briefs;
-            AI memory; Price Alerts. */}
+        <ToursSection />
+        {/* Then, as their features land: Notifications and Push notifications; Briefs; AI memory;
+            Price Alerts. */}
         <TemplatesSection />
         {/* The "Advanced" group with Backup & Restore joins here once it exists. */}
         <ShortcutsSection />

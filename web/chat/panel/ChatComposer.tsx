@@ -189,6 +189,7 @@ export function ChatComposer(props: ChatComposerProps) {
     <button
       type="button"
       data-testid="chat-mode"
+      data-onboarding="chat-modes"
       className="flex items-center gap-1 rounded px-1.5 py-0.5 text-[11px] text-stone-300 hover:bg-white/5"
       title={chatMode === "fast" ? t("chat.composer.fastTitle") : t("chat.composer.thoroughTitle")}
       onClick={() => useChatStore.getState().setChatMode(chatMode === "fast" ? "deep" : "fast")}
@@ -218,6 +219,7 @@ export function ChatComposer(props: ChatComposerProps) {
       className={`relative flex flex-col gap-1.5 border-t border-stone-800 p-2 ${expanded ? "min-h-0 flex-1" : ""}`}
       aria-disabled={checking}
       data-testid="chat-composer"
+      data-onboarding="chat-composer"
     >
       <ShortcutHint anchor="composer" />
       {/* The recent-documents control, document notices and chips join here with chat documents. */}

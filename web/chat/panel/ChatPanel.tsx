@@ -73,7 +73,12 @@ function TabBar() {
   }, [activeTabId]);
   return (
     <div className="flex items-center border-b border-stone-800">
-      <div role="tablist" aria-label={t("chat.panel.tabs")} className="flex min-w-0 flex-1 overflow-x-auto">
+      <div
+        role="tablist"
+        data-onboarding="chat-tabs"
+        aria-label={t("chat.panel.tabs")}
+        className="flex min-w-0 flex-1 overflow-x-auto"
+      >
         {tabs.map((tab) => {
           const active = tab.id === activeTabId;
           const title = tab.title === NEW_CHAT_TITLE ? t("chat.panel.newChatTitle") : tab.title;

@@ -3,6 +3,7 @@
 import { Eye, EyeOff, Loader2 } from "lucide-react";
 import { type InputHTMLAttributes, type ReactNode, type RefObject, useId, useState } from "react";
 import { useT } from "../../foundation/i18n";
+import { openUrl } from "../../shell/opener";
 
 export const MIN_PASSWORD_LENGTH = 8;
 
@@ -156,26 +157,33 @@ export function LinkButton({
   );
 }
 
+export const TERMS_URL = `${MAKER_SITE_URL}/terms`;
+export const PRIVACY_URL = `${MAKER_SITE_URL}/privacy-policy`;
+
+/** Terms and privacy, opened through the opener in a new window: the app's view never leaves. */
 export function LegalLinks() {
   const t = useT();
+  const link = (url: string, label: string, testId: string) => (
+    <a
+      href={url}
+      target="_blank"
+      rel="noopener noreferrer"
+      className="hover:underline"
+      data-testid={testId}
+      onClick={(event) => {
+        event.preventDefault();
+        openUrl(url).catch(() => {
+          // Both addresses are fixed https links; a failing opener leaves the screen as it is.
+        });
+      }}
+    >
+      {label}
+    </a>
+  );
   return (
     <p className="flex justify-center gap-4 text-xs text-neutral-500">
-      <a
-        href={`${MAKER_SITE_URL}/terms`}
-        target="_blank"
-        rel="noopener noreferrer"
-        className="hover:underline"
-      >
-        {t("welcome.terms")}
-      </a>
-      <a
-        href={`${MAKER_SITE_URL}/privacy-policy`}
-        target="_blank"
-        rel="noopener noreferrer"
-        className="hover:underline"
-      >
-        {t("welcome.privacy")}
-      </a>
+      {link(TERMS_URL, t("welcome.terms"), "legal-terms")}
+      {link(PRIVACY_URL, t("welcome.privacy"), "legal-privacy")}
     </p>
   );
 }

@@ -229,6 +229,7 @@ const EntryRow = memo(function EntryRow({ entry, folderId, depth, ctx }: EntryRo
       tabIndex={-1}
       aria-selected={selected}
       data-testid="watchlist-entry"
+      data-onboarding="asset-row"
       data-symbol={entry.symbol}
       style={indent(depth)}
       className={`group relative flex select-none items-center gap-2 py-0.5 pr-2 text-xs ${selected ? "bg-sky-900/40" : "hover:bg-zinc-800/60"} ${isDragging ? "opacity-50" : ""}`}
@@ -730,7 +731,11 @@ export function WatchlistPane({
   );
 
   return (
-    <div className="flex h-full min-h-0 flex-col" data-testid="watchlist-pane">
+    <div
+      className="flex h-full min-h-0 flex-col"
+      data-testid="watchlist-pane"
+      data-onboarding="watchlist-section"
+    >
       {resizeHandlePosition === "top" ? handle : null}
       <div className="relative flex items-center gap-1 px-2 py-1 text-xs text-zinc-300">
         <button

@@ -4,8 +4,8 @@ import { useEffect } from "react";
 import { useDualScreen } from "../../foundation/device";
 import { useT } from "../../foundation/i18n";
 import { BrandLogo } from "../../foundation/ui";
+import { LegalLinks } from "../../session/auth/fields";
 import { analytics } from "../../telemetry";
-import { LegalFooter } from "./LegalFooter";
 
 export function WelcomeScreen({
   onGetStarted,
@@ -57,7 +57,7 @@ export function WelcomeScreen({
       >
         {t("welcome.haveAccount")}
       </button>
-      <LegalFooter />
+      <LegalLinks />
     </div>
   );
 

@@ -234,6 +234,7 @@ function RunningStep({
         </p>
         <div className="mt-4 flex items-center justify-between gap-2">
           <span
+            role="img"
             className="flex items-center gap-1"
             aria-label={t("onboarding.tour.step", { current: index + 1, total })}
           >
