@@ -86,7 +86,7 @@ export {
   type WidgetInteraction,
   widgetInteractionProps,
 } from "./props";
+export { type Breadcrumb, type CloudEvent, cloudAnalytics, crashBreadcrumbs } from "./recorders";
 export { bucketMs, clampMeta, type Metadata, scrubPiiClient } from "./scrub";
 export type { SessionSummary } from "./sessionSummary";
 export type { AnalyticsEvent, AnalyticsTracker } from "./tracker";
-export { type Breadcrumb, type CloudEvent, cloudAnalytics, crashBreadcrumbs } from "./recorders";

@@ -14,8 +14,8 @@ import {
   UPDATE_CHECK_DELAY_MS,
 } from "./AppShell";
 import { installResizeObserver } from "./layout/testDock";
-import { INTRO_DONE_KEY, INTRO_STEP_KEY, TEMPLATE_SHOWN_KEY } from "./onboarding";
 import { resetLayoutStoreForTests, useLayoutStore } from "./layout/useLayoutStore";
+import { INTRO_DONE_KEY, INTRO_STEP_KEY, TEMPLATE_SHOWN_KEY } from "./onboarding";
 import { LAST_OPEN_DAY_KEY, LAST_OPEN_TS_KEY } from "./workspaces/operations";
 import { reloadWorkspacesForTests, useWorkspaceStore } from "./workspaces/pageStore";
 import { WORKSPACES_KEY } from "./workspaces/store";
