@@ -114,3 +114,24 @@ test("after a reload the welcome tour does not start again", async () => {
   await page.clock.runFor(5_000);
   assert.equal(await page.getByTestId("tour-card").count(), 0);
 });
+
+test("an overview the service refuses leaves every band to its samples, marked as examples", async () => {
+  env.standin.script({
+    method: "GET",
+    path: "/dashboard/market-overview",
+    status: 500,
+    body: { message: "down" },
+    times: 1,
+  });
+  const fresh = await newPage(env.browser, { freshDevice: true });
+  try {
+    await fresh.page.goto("/");
+    for (const band of ["band-us", "band-fx", "band-eu"]) {
+      await fresh.page.getByTestId(band).getByText("Example").waitFor();
+    }
+    await fresh.page.getByTestId("band-us").getByText("AAPL").first().waitFor();
+    assert.ok(env.standin.log().some((r) => r.path === "/dashboard/market-overview"));
+  } finally {
+    await fresh.context.close();
+  }
+});
