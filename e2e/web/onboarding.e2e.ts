@@ -116,21 +116,28 @@ test("after a reload the welcome tour does not start again", async () => {
 });
 
 test("an overview the service refuses leaves every band to its samples, marked as examples", async () => {
+  // Every start of the page meets the refusal (it may boot more than once).
   env.standin.script({
     method: "GET",
     path: "/dashboard/market-overview",
     status: 500,
     body: { message: "down" },
-    times: 1,
+    times: 10,
   });
+  const asked = () => env.standin.log().filter((r) => r.path === "/dashboard/market-overview").length;
+  const before = asked();
   const fresh = await newPage(env.browser, { freshDevice: true });
   try {
     await fresh.page.goto("/");
+    await fresh.page.getByTestId("onboarding-carousel").waitFor();
+    await fresh.page.waitForFunction(() => document.readyState === "complete");
+    while (asked() === before) await fresh.page.waitForTimeout(100);
     for (const band of ["band-us", "band-fx", "band-eu"]) {
       await fresh.page.getByTestId(band).getByText("Example").waitFor();
     }
+    // Samples only: the stand-in's own index quotes never show.
     await fresh.page.getByTestId("band-us").getByText("AAPL").first().waitFor();
-    assert.ok(env.standin.log().some((r) => r.path === "/dashboard/market-overview"));
+    assert.equal(await fresh.page.getByTestId("band-us").getByText("QQQ").count(), 0);
   } finally {
     await fresh.context.close();
   }
