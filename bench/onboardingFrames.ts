@@ -3,7 +3,7 @@
 // the idle workspace measured in the same run. Also counts long tasks (50 ms or more).
 //   node --import tsx bench/onboardingFrames.ts
 import type { Page } from "playwright-core";
-import { demoPassword, newPage, openSignIn, startWebE2E } from "../e2e/web/harness";
+import { demoPassword, newPage, signInWithEmail, startWebE2E } from "../e2e/web/harness";
 import { reportMeasure } from "./report";
 
 const WINDOW_MS = Number(process.env.ONBOARDING_BENCH_MS ?? 4_000);
@@ -54,12 +54,7 @@ try {
   const tracked = await newPage(env.browser);
   const { page } = tracked;
   await page.goto("/");
-  await openSignIn(page);
-  await page.getByRole("button", { name: "Sign in with email" }).click();
-  await page.getByLabel("Email").fill("demo@zuvo.local");
-  await page.getByLabel("Password", { exact: true }).fill(demoPassword(env.dataDir));
-  await page.getByRole("button", { name: "Sign In" }).click();
-  await page.getByTestId("workspace-frame").waitFor();
+  await signInWithEmail(page, "demo@zuvo.local", demoPassword(env.dataDir));
   await page.locator("[data-onboarding='chat-tabs']").waitFor();
   const idle = await measure(page);
 

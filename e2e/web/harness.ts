@@ -128,6 +128,16 @@ export async function openSignIn(page: Page): Promise<void> {
   await page.locator("[data-testid='sign-in-screen'][data-mode='login']").waitFor();
 }
 
+/** Signs in with e-mail and password from the signed-out welcome screen; waits for the workspace. */
+export async function signInWithEmail(page: Page, email: string, password: string): Promise<void> {
+  await openSignIn(page);
+  await page.getByRole("button", { name: "Sign in with email" }).click();
+  await page.getByLabel("Email").fill(email);
+  await page.getByLabel("Password", { exact: true }).fill(password);
+  await page.getByRole("button", { name: "Sign In" }).click();
+  await page.getByTestId("workspace-frame").waitFor();
+}
+
 /** Saves a full-page screenshot as test-results/<name>.png and returns its path. */
 export async function screenshot(page: Page, name: string): Promise<string> {
   mkdirSync(RESULTS_DIR, { recursive: true });

@@ -154,6 +154,13 @@ export function OnboardingFlow({ onComplete, onSkip }: { onComplete: () => void;
   );
 }
 
+/** The three bands: top, under it, and at the foot, clear of the pitch in the middle. */
+const BANDS = [
+  { row: "us", seconds: 68, direction: "left", place: "top-0", testId: "band-us" },
+  { row: "fxCrypto", seconds: 82, direction: "right", place: "top-7", testId: "band-fx" },
+  { row: "europe", seconds: 74, direction: "left", place: "bottom-2", testId: "band-eu" },
+] as const;
+
 /** Two owned timers: the headline shows first, the rest a moment later. */
 function useStaggeredReveal(reduced: boolean): { headline: boolean; rest: boolean } {
   const [shown, setShown] = useState({ headline: false, rest: false });
@@ -189,35 +196,22 @@ function WelcomeStep({
   const shown = useStaggeredReveal(reduced);
   return (
     <section className="relative flex flex-1 flex-col">
-      <div aria-hidden="true" className="pointer-events-none absolute inset-x-0 top-0 space-y-2 opacity-40">
-        <TickerBand
-          items={rows.us.items}
-          example={rows.us.example}
-          seconds={68}
-          direction="left"
-          reducedMotion={reduced}
-          className="opacity-60"
-          testId="band-us"
-        />
-        <TickerBand
-          items={rows.fxCrypto.items}
-          example={rows.fxCrypto.example}
-          seconds={82}
-          direction="right"
-          reducedMotion={reduced}
-          testId="band-fx"
-        />
-      </div>
-      <div aria-hidden="true" className="pointer-events-none absolute inset-x-0 bottom-2 opacity-40">
-        <TickerBand
-          items={rows.europe.items}
-          example={rows.europe.example}
-          seconds={74}
-          direction="left"
-          reducedMotion={reduced}
-          testId="band-eu"
-        />
-      </div>
+      {BANDS.map((band) => (
+        <div
+          key={band.row}
+          aria-hidden="true"
+          className={`pointer-events-none absolute inset-x-0 opacity-40 ${band.place}`}
+        >
+          <TickerBand
+            items={rows[band.row].items}
+            example={rows[band.row].example}
+            seconds={band.seconds}
+            direction={band.direction}
+            reducedMotion={reduced}
+            testId={band.testId}
+          />
+        </div>
+      ))}
       <div className="relative z-10 mx-auto grid w-full max-w-6xl flex-1 items-center gap-10 px-6 py-16 lg:grid-cols-2">
         <div className="space-y-6">
           <h1
