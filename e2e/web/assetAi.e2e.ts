@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
-import { newPage, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
+import { newPage, openSignIn, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -26,6 +26,7 @@ after(async () => {
 
 async function signUp(page: Page): Promise<void> {
   await page.goto("/");
+  await openSignIn(page);
   await page.getByTestId("login-to-register").click();
   await page.getByTestId("register-email-option").click();
   const form = page.getByTestId("register-form");

@@ -6,7 +6,15 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
 import { type Standin, startStandin } from "../../standin/server";
-import { demoPassword, newPage, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
+import {
+  demoPassword,
+  newPage,
+  openSignIn,
+  screenshot,
+  startWebE2E,
+  type TrackedPage,
+  type WebE2E,
+} from "./harness";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -27,6 +35,7 @@ after(async () => {
 
 async function signUp(page: Page): Promise<void> {
   await page.goto("/");
+  await openSignIn(page);
   await page.getByTestId("login-to-register").click();
   await page.getByTestId("register-email-option").click();
   const form = page.getByTestId("register-form");
@@ -39,7 +48,7 @@ async function signUp(page: Page): Promise<void> {
 
 async function signIn(page: Page, who: string, password: string): Promise<void> {
   await page.goto("/");
-  await page.getByTestId("sign-in-screen").waitFor();
+  await openSignIn(page);
   await page.getByRole("button", { name: "Sign in with email" }).click();
   await page.getByLabel("Email").fill(who);
   await page.getByLabel("Password", { exact: true }).fill(password);

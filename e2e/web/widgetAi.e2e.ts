@@ -4,7 +4,15 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
-import { demoPassword, newPage, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
+import {
+  demoPassword,
+  newPage,
+  openSignIn,
+  screenshot,
+  startWebE2E,
+  type TrackedPage,
+  type WebE2E,
+} from "./harness";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -21,7 +29,7 @@ after(async () => {
 
 async function signInAsDemo(page: Page): Promise<void> {
   await page.goto("/");
-  await page.getByTestId("sign-in-screen").waitFor();
+  await openSignIn(page);
   await page.getByRole("button", { name: "Sign in with email" }).click();
   await page.getByLabel("Email").fill("demo@zuvo.local");
   await page.getByLabel("Password", { exact: true }).fill(demoPassword(env.dataDir));
