@@ -59,11 +59,36 @@ export const SIGNED_OUT_SCREEN =
  */
 export async function openSignIn(session: Session): Promise<void> {
   await element(session, SIGNED_OUT_SCREEN);
+  // The page read these keys when it started: after writing them it starts again.
+  const written = await session.execute<boolean>(
+    `let missing = false;
+     for (const [key, value] of Object.entries(arguments[0])) {
+       if (localStorage.getItem(key) !== value) {
+         localStorage.setItem(key, value);
+         missing = true;
+       }
+     }
+     if (missing) {
+       window.__zuvoRestarting = true;
+       setTimeout(() => location.reload(), 0);
+     }
+     return missing;`,
+    [PAST_ONBOARDING_KEYS],
+  );
+  if (written) {
+    await waitFor("the page to start again", async () =>
+      (await session.execute<boolean>(
+        "return !window.__zuvoRestarting && document.readyState === 'complete' && !!document.querySelector(arguments[0]);",
+        [SIGNED_OUT_SCREEN],
+      ))
+        ? true
+        : undefined,
+    );
+  }
   const shown = await session.execute<string>(
-    `for (const [key, value] of Object.entries(arguments[0])) localStorage.setItem(key, value);
-     const screen = document.querySelector(arguments[1]);
+    `const screen = document.querySelector(arguments[0]);
      return screen.dataset.testid === "sign-in-screen" ? "auth:" + screen.dataset.mode : screen.dataset.testid;`,
-    [PAST_ONBOARDING_KEYS, SIGNED_OUT_SCREEN],
+    [SIGNED_OUT_SCREEN],
   );
   if (shown === "onboarding-flow") {
     await click(session, "[data-testid='onboarding-skip']");
