@@ -10,7 +10,7 @@ import { setAppConfigBase } from "../../standin/routes/appConfig";
 import { authServiceFor } from "../../standin/routes/auth";
 import { type Standin, startStandin } from "../../standin/server";
 import { acquirePortLock } from "../web/harness";
-import { click, element, restartProgram, signInThroughForm, type } from "./driver";
+import { click, element, restartProgram, SIGNED_OUT_SCREEN, signInThroughForm, type } from "./driver";
 import { Desktop, type Session, waitFor } from "./harness";
 
 const EMAIL = "desktop-notes@example.com";
@@ -103,7 +103,8 @@ describe("asset notes in the desktop window", () => {
       async () =>
         (await session.execute<string | null>(
           `return document.querySelector("[data-testid='workspace-frame']") ? "workspace"
-             : document.querySelector("[data-testid='sign-in-screen']") ? "sign-in" : null;`,
+             : document.querySelector(arguments[0]) ? "sign-in" : null;`,
+          [SIGNED_OUT_SCREEN],
         )) ?? undefined,
     );
     if (screen === "sign-in") await signInThroughForm(session, EMAIL, PASSWORD);

@@ -2,7 +2,15 @@
 // the width is kept across a reload, and a folded chat comes back through its floating button.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { demoPassword, newPage, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
+import {
+  demoPassword,
+  newPage,
+  openSignIn,
+  screenshot,
+  startWebE2E,
+  type TrackedPage,
+  type WebE2E,
+} from "./harness";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -20,7 +28,7 @@ after(async () => {
 test("the explorer's handle stops at 480 px and the width stays; a folded chat comes back", async () => {
   const { page } = tracked;
   await page.goto("/");
-  await page.getByTestId("sign-in-screen").waitFor();
+  await openSignIn(page);
   await page.getByRole("button", { name: "Sign in with email" }).click();
   await page.getByLabel("Email").fill("demo@zuvo.local");
   await page.getByLabel("Password", { exact: true }).fill(demoPassword(env.dataDir));
