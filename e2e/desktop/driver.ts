@@ -57,9 +57,10 @@ export const SIGNED_OUT_SCREEN =
  * From whichever signed-out screen shows to the login form, on a device that from now on counts as
  * past its introduction, first desk and welcome tour.
  */
-export async function openSignIn(session: Session): Promise<void> {
+export async function openSignIn(session: Session): Promise<boolean> {
   await element(session, SIGNED_OUT_SCREEN);
-  // The page read these keys when it started: after writing them it starts again.
+  // The page read the tour's key when it started: if it was missing then, the welcome tour still
+  // starts once after this sign-in, and the caller closes it.
   const written = await session.execute<boolean>(
     `let missing = false;
      for (const [key, value] of Object.entries(arguments[0])) {
@@ -68,23 +69,9 @@ export async function openSignIn(session: Session): Promise<void> {
          missing = true;
        }
      }
-     if (missing) {
-       window.__zuvoRestarting = true;
-       setTimeout(() => location.reload(), 0);
-     }
      return missing;`,
     [PAST_ONBOARDING_KEYS],
   );
-  if (written) {
-    await waitFor("the page to start again", async () =>
-      (await session.execute<boolean>(
-        "return !window.__zuvoRestarting && document.readyState === 'complete' && !!document.querySelector(arguments[0]);",
-        [SIGNED_OUT_SCREEN],
-      ))
-        ? true
-        : undefined,
-    );
-  }
   const shown = await session.execute<string>(
     `const screen = document.querySelector(arguments[0]);
      return screen.dataset.testid === "sign-in-screen" ? "auth:" + screen.dataset.mode : screen.dataset.testid;`,
@@ -99,16 +86,25 @@ export async function openSignIn(session: Session): Promise<void> {
     await click(session, "[data-testid='register-to-login']");
   }
   await element(session, "[data-testid='sign-in-screen'][data-mode='login']");
+  return written;
 }
 
 /** Signs in through the e-mail form of the signed-out screen and waits for the workspace. */
 export async function signInThroughForm(session: Session, email: string, password: string): Promise<void> {
-  await openSignIn(session);
+  const tourPending = await openSignIn(session);
   await click(session, "[data-testid='login-email-option']");
   await type(session, "[data-testid='login-form'] input[name='email']", email);
   await type(session, "[data-testid='login-form'] input[name='password']", password);
   await click(session, "[data-testid='login-submit']");
   await element(session, "[data-testid='workspace-frame']");
+  if (tourPending) {
+    await click(session, "[data-testid='tour-close']");
+    await waitFor("the tour to close", async () =>
+      (await session.execute<boolean>("return !document.querySelector(\"[data-testid='tour-card']\");"))
+        ? true
+        : undefined,
+    );
+  }
 }
 
 /**
