@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "zuvo/crash/reporter.hpp"
+#include "zuvo/curl/global.hpp"
 #include "zuvo/curl/ptr.hpp"
 
 namespace zuvo::crash {
@@ -17,7 +18,7 @@ std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return 
 }  // namespace
 
 Transport makeHttpTransport(const CrashReporterSettings& settings) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
+  curl::initializeOnce();
   const auto httpProxy = settings.httpProxy ? settings.httpProxy : fromEnvironment("HTTP_PROXY", "http_proxy");
   const auto httpsProxy = settings.httpsProxy ? settings.httpsProxy : fromEnvironment("HTTPS_PROXY", "https_proxy");
   const auto caFile = settings.caFile;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "zuvo/curl/global.hpp"
 #include "zuvo/curl/ptr.hpp"
 #include "zuvo/fatal/hook.hpp"
 
@@ -371,8 +372,7 @@ void Engine::State::loop() {
 }
 
 std::expected<std::shared_ptr<Engine>, std::string> Engine::start(EngineSettings settings) {
-  static std::once_flag curlInit;
-  std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  curl::initializeOnce();
   auto state = std::make_shared<State>();
   state->settings = std::move(settings);
   if (state->settings.extraCaFile) {

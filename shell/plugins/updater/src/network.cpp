@@ -1,8 +1,8 @@
 #include "network.hpp"
 
 #include <memory>
-#include <mutex>
 
+#include "zuvo/curl/global.hpp"
 #include "zuvo/curl/ptr.hpp"
 
 namespace zuvo::plugins::updater {
@@ -57,8 +57,7 @@ struct Sink {
 };
 
 std::expected<long, std::string> perform(const std::string& url, const TransferOptions& options, bool follow, Sink& sink) {
-  static std::once_flag curlInit;
-  std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  curl::initializeOnce();
   auto parsed = httpsUrl(url);
   if (!parsed) return std::unexpected(parsed.error());
   curl::EasyPtr easy(curl_easy_init());
