@@ -1,5 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it, vi } from "vitest";
+import { X_CLIENT } from "../../session/api/transport";
 import { deferred } from "../../test/deferred";
 import { type ConfigFetch, createAppConfigStore, DISMISSED_ANNOUNCEMENTS_KEY } from "./store";
 
@@ -53,7 +54,11 @@ describe("app config store", () => {
     expect(fetch).toHaveBeenCalledTimes(1);
     const [url, init] = fetch.mock.calls[0] ?? [];
     expect(url).toBe(`${BASE}/app/config?app=zuvo_terminal&platform=linux&version=1.2.3&locale=en`);
-    expect(init?.headers).toEqual({ "Content-Type": "application/json", "X-Device-Id": "dev-1" });
+    expect(init?.headers).toEqual({
+      "Content-Type": "application/json",
+      "X-Client": X_CLIENT,
+      "X-Device-Id": "dev-1",
+    });
     expect(store.getState()).toMatchObject({ loading: false, fetched: true, error: null });
   });
 
@@ -113,7 +118,7 @@ describe("app config store", () => {
             [
               `${BASE}/app/announcement/${encodeURIComponent(id)}/dismiss`,
               "POST",
-              { "Content-Type": "application/json" },
+              { "Content-Type": "application/json", "X-Client": X_CLIENT },
             ],
           ]
         : [],

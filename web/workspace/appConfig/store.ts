@@ -2,6 +2,7 @@
 // dismissals. Only the ids dismissed for good are written to storage; the in-memory set also holds
 // this page load's dismissals, which must come back after a restart.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
+import { X_CLIENT } from "../../session/api/transport";
 import {
   type Announcement,
   type AppConfig,
@@ -80,7 +81,7 @@ export function createAppConfigStore(deps: AppConfigDeps): AppConfigStore {
       const doFetch = await deps.transport();
       await doFetch(`${deps.baseUrl}/app/announcement/${encodeURIComponent(id)}/dismiss`, {
         method: "POST",
-        headers: { "Content-Type": "application/json" },
+        headers: { "Content-Type": "application/json", "X-Client": X_CLIENT },
       });
     } catch {
       // The service not hearing of it changes nothing here: the id stays dismissed locally.
@@ -88,7 +89,8 @@ export function createAppConfigStore(deps: AppConfigDeps): AppConfigStore {
   };
 
   const request = async (query: AppConfigQuery): Promise<AppConfig> => {
-    const headers: Record<string, string> = { "Content-Type": "application/json" };
+    // Every request to the service names the client, as the API client's do.
+    const headers: Record<string, string> = { "Content-Type": "application/json", "X-Client": X_CLIENT };
     if (query.deviceId) headers["X-Device-Id"] = query.deviceId;
     if (query.token) headers.Authorization = `Bearer ${query.token}`;
     const doFetch = await deps.transport();
