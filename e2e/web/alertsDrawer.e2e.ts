@@ -44,16 +44,18 @@ async function signUp(page: Page): Promise<void> {
 
 test("a composer opened with a prefill creates a rule that the drawer lists", async () => {
   const { page } = tracked;
-  // A string, not a function: the test's compiler would add helpers the page does not have.
+  // A string, not a function: the test's compiler would add helpers the page does not have. The
+  // threshold is one the stand-in's AMD path never reaches, so the rule never fires into the list of
+  // the last test.
   await page.evaluate(`window.dispatchEvent(new CustomEvent("zuvo:open-alert-composer", {
-    detail: { symbol: "amd", operator: "CHANGE_GT", threshold: 4.5, message: "rotate out" },
+    detail: { symbol: "amd", operator: "CHANGE_GT", threshold: 14.5, message: "rotate out" },
   }))`);
   const composer = page.getByTestId("alert-composer");
   await composer.getByLabel("Percent threshold").waitFor();
   assert.equal(await composer.getByLabel("Symbol").inputValue(), "AMD");
   assert.equal(
     await composer.getByTestId("alert-composer-preview").textContent(),
-    "Alert when AMD day change > 4.5% — rotate out",
+    "Alert when AMD day change > 14.5% — rotate out",
   );
   await composer.getByText(/^\d+\/\d+ active rules$/).waitFor();
   await screenshot(page, "alert-composer-prefilled");
@@ -63,7 +65,7 @@ test("a composer opened with a prefill creates a rule that the drawer lists", as
   assert.deepEqual(JSON.parse(requests("POST", "/alert-rules")[0]!.body), {
     symbol: "AMD",
     operator: "CHANGE_GT",
-    threshold: 4.5,
+    threshold: 14.5,
     message: "rotate out",
     deliverPush: true,
     deliverEmail: false,
@@ -72,7 +74,7 @@ test("a composer opened with a prefill creates a rule that the drawer lists", as
   await page.getByTestId("alerts-bell").click();
   const drawer = page.getByLabel("Alerts panel");
   const row = drawer.getByTestId("alert-rule-row").filter({ hasText: "AMD" });
-  await row.getByText("Alert when AMD day change > 4.5% — rotate out").waitFor();
+  await row.getByText("Alert when AMD day change > 14.5% — rotate out").waitFor();
   await row.getByText("Active").waitFor();
   await screenshot(page, "alerts-drawer-rules");
 });
