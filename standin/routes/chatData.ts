@@ -144,12 +144,14 @@ export function answerFrames(options: {
 } {
   const { question, symbols } = plainQuestion(options.modelText);
   const subject = subjectOf(question, symbols);
-  const text = widgetAnswerText(question) ?? answerText(question, symbols, options.deep);
+  const widgetText = widgetAnswerText(question);
+  const text = widgetText ?? answerText(question, symbols, options.deep);
   const tool = options.deep ? "web_search" : "get_realtime_quote";
   const displayName = options.deep ? "Searching the web" : `Live quote ${subject}`;
   const args = options.deep ? { query: question.slice(0, 80) } : { symbol: subject };
   const slug = encodeURIComponent(subject.toLowerCase().replace(/\s+/g, "-"));
-  const chartData = options.deep ? null : chartDataFor(question, subject);
+  // A widget's prompt names its own words ("compare", capitalised section names), not a chart ask.
+  const chartData = options.deep || widgetText !== null ? null : chartDataFor(question, subject);
   const frames: ChatFrame[] = [
     { data: { type: "processing" } },
     {

@@ -1,6 +1,7 @@
 // The morning brief as the card shows it and hands it to the chat: the service's answer made
 // clean (no "null" or "undefined" leaking into the text), the configuration's on/off reading, the
 // body that switches it on, and the message that takes it to the chat.
+import { intlLocaleTag } from "../../foundation/format/numbers";
 
 export interface BriefHolding {
   symbol: string;
@@ -150,14 +151,12 @@ export function discussMessage(markdown: string, intro: string, ask: string): st
   return `${intro}\n\n${markdown.trim().slice(0, DISCUSS_MAX_CHARS)}\n\n${ask}`;
 }
 
-const DATE_LOCALES: Readonly<Record<string, string>> = { en: "en-US", es: "es-ES", de: "de-DE", fr: "fr-FR" };
-
 /** The writing time as short weekday, hour and minute; null for no time or one that does not parse. */
 export function writtenAtText(writtenAt: string | null, uiLocale: string): string | null {
   if (!writtenAt) return null;
   const date = new Date(writtenAt);
   if (Number.isNaN(date.getTime())) return null;
-  return new Intl.DateTimeFormat(DATE_LOCALES[uiLocale] ?? "en-US", {
+  return new Intl.DateTimeFormat(intlLocaleTag(uiLocale) ?? "en-US", {
     weekday: "short",
     hour: "2-digit",
     minute: "2-digit",
