@@ -13,7 +13,7 @@ DEBIAN_PACKAGES := \
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth dbus dbus-x11 \
   libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev libbrotli-dev libsecret-1-dev libpng-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  chromium minisign desktop-file-utils openssl gnome-keyring libsecret-tools fonts-dejavu-core libnss3-tools openbox xdotool
+  chromium minisign desktop-file-utils openssl gnome-keyring libsecret-tools fonts-dejavu-core libnss3-tools openbox xdotool iproute2
 
 .PHONY: deps deps-debian deps-npm build web native native-e2e native-san ca test lint unit native-test fuzz e2e e2e-web \
   e2e-desktop e2e-tiers run-e2e-web run-e2e-desktop run bench clean \
@@ -104,7 +104,8 @@ e2e: e2e-web e2e-desktop
 # Both e2e tiers once their builds are there: side by side where there are cores enough for two
 # browsers (each tier's output printed whole as it ends), one after the other on fewer, where two
 # browsers at once would slow each other past their tests' waits.
-E2E_JOBS ?= $(shell [ "$$(nproc)" -ge 4 ] && echo 2 || echo 1)
+# Without a namespace of their own the tiers take turns on the port lock, so side by side gains nothing.
+E2E_JOBS ?= $(shell [ "$$(nproc)" -ge 4 ] && unshare --net ip link set lo up 2>/dev/null && echo 2 || echo 1)
 e2e-tiers: deps web ca native-e2e
 	$(MAKE) --no-print-directory -j $(E2E_JOBS) --output-sync=target run-e2e-web run-e2e-desktop
 

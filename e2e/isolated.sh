@@ -3,7 +3,8 @@
 # (as root, as CI runs): tiers that listen on the fixed loopback ports can then run side by side.
 # Anywhere else the command runs as it is, and the e2e harness's port lock makes runs take turns.
 set -euo pipefail
-if unshare --net true 2>/dev/null; then
+# The probe brings loopback up the way the run will, so a machine without `ip` falls back too.
+if unshare --net ip link set lo up 2>/dev/null; then
   exec unshare --net bash -c 'ip link set lo up && exec "$@"' isolated "$@"
 fi
 exec "$@"

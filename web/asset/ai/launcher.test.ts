@@ -39,6 +39,12 @@ describe("the analysis launcher", () => {
       "send Analyze MSFT FY2024 | [BLOCK MSFT STOCK]\n\nprompt",
     ]);
   });
+
+  it("opens a collapsed rail for a reported-facts question too", () => {
+    const { calls, launcher } = fakeDeps(true);
+    launcher.ask({ symbol: "MSFT", type: "STOCK" }, "Analyze MSFT FY2024", "prompt");
+    expect(calls.slice(0, 2)).toEqual(["open rail", "new tab"]);
+  });
 });
 
 describe("the titles the launcher sends", () => {

@@ -29,14 +29,15 @@ export interface AnalysisLauncher {
 }
 
 export function createAnalysisLauncher(deps: AnalysisLauncherDeps): AnalysisLauncher {
+  // A folded chat is opened first, so no question goes out where the user cannot see its answer.
   const sendInNewTab = (asset: LaunchAsset, title: string, prompt: string) => {
+    if (deps.isChatCollapsed()) deps.openChat();
     deps.newChatTab();
     deps.addContext({ symbol: asset.symbol, type: asset.type, name: asset.name || asset.symbol });
     deps.send(title, deps.prependQuoteContext(prompt, asset.symbol, asset.type));
   };
   return {
     runAnalysis(asset, section) {
-      if (deps.isChatCollapsed()) deps.openChat();
       const title = `${deps.analysisLabel(section)} - ${asset.symbol.toUpperCase()}`;
       sendInNewTab(asset, title, analysisPrompt(section, asset.symbol, asset.type));
     },

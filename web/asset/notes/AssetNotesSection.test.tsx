@@ -88,6 +88,8 @@ describe("asset notes section", () => {
     act(() => emitAppEvent("zuvo:prefill-asset-note", { symbol: "Aapl", content: "mine" }));
     expect(composer().value).toBe("mine");
     expect(screen.getByTestId("asset-notes-left").textContent).toBe("16,380 characters left");
+    act(() => emitAppEvent("zuvo:prefill-asset-note", { symbol: "AAPL", content: "" }));
+    expect(composer().value).toBe("mine");
   });
 
   it("cannot save a blank note; a failed save keeps the composer and the pin, and toasts", async () => {

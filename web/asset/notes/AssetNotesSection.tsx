@@ -168,6 +168,8 @@ export function AssetNotesSection({
     });
     const offPrefill = onAppEvent("zuvo:prefill-asset-note", (detail) => {
       if (typeof detail?.symbol !== "string" || typeof detail.content !== "string") return;
+      // A hand-off without text only brings the notes into view; it must not wipe what is typed.
+      if (detail.content === "") return;
       if (detail.symbol.toUpperCase() === symbol) setDraft(cut(detail.content));
     });
     emitAppEvent("zuvo:asset-notes-readiness", { symbol, phase: "ready" });
