@@ -139,6 +139,7 @@ bench: deps build
 	node --import tsx bench/chatRender.ts
 	node --import tsx bench/chatCharts.ts
 	node --import tsx bench/onboardingFrames.ts
+	node --import tsx bench/railDrag.ts
 	node --import tsx bench/desktop/run.ts
 	@echo; echo "== benchmark measures (ours vs baseline, same run) =="; cat $(ZUVO_BENCH_REPORT)
 

@@ -10,6 +10,7 @@ import {
   demoPassword,
   newPage,
   openSignIn,
+  runInPalette,
   screenshot,
   startWebE2E,
   type TrackedPage,
@@ -54,15 +55,6 @@ async function signIn(page: Page, who: string, password: string): Promise<void> 
   await page.getByLabel("Password", { exact: true }).fill(password);
   await page.getByRole("button", { name: "Sign In" }).click();
   await page.getByTestId("explorer").waitFor();
-}
-
-async function runInPalette(page: Page, query: string): Promise<void> {
-  await page.keyboard.press("Control+K");
-  const input = page.getByTestId("command-palette-input");
-  await input.waitFor();
-  await input.fill(query);
-  await input.press("Enter");
-  await page.getByTestId("command-palette").waitFor({ state: "detached" });
 }
 
 const notesOf = (page: Page) =>

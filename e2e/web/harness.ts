@@ -138,6 +138,16 @@ export async function signInWithEmail(page: Page, email: string, password: strin
   await page.getByTestId("workspace-frame").waitFor();
 }
 
+/** Runs a query in the command palette (Ctrl+K, type, Enter) and waits for the palette to close. */
+export async function runInPalette(page: Page, query: string): Promise<void> {
+  await page.keyboard.press("Control+K");
+  const input = page.getByTestId("command-palette-input");
+  await input.waitFor();
+  await input.fill(query);
+  await input.press("Enter");
+  await page.getByTestId("command-palette").waitFor({ state: "detached" });
+}
+
 /** Saves a full-page screenshot as test-results/<name>.png and returns its path. */
 export async function screenshot(page: Page, name: string): Promise<string> {
   mkdirSync(RESULTS_DIR, { recursive: true });
