@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { fetch as nativeFetch, REQUEST_CANCELLED_MESSAGE } from "./http";
-import { installFakeShell, removeFakeShell } from "./testing";
+import { ShellError } from "./invoke";
+import { installFakeShell, removeFakeShell, shellFailure } from "./testing";
 
 type Reply = unknown | ((args: Record<string, unknown>) => unknown | Promise<unknown>);
 
@@ -16,11 +17,11 @@ function chunk(text: string): ArrayBuffer {
 }
 const END = new Uint8Array([7, 7, 1]).buffer; // bytes before the end flag are ignored
 
-/** A fake shell: each command answers from its queue of replies; a thrown text is the native error. */
+/** A fake shell: each command answers from its queue of replies; a thrown failure is the native error. */
 function installShell(replies: Record<string, Reply[]>) {
   return installFakeShell((cmd, args) => {
     const queue = replies[cmd];
-    if (!queue || queue.length === 0) throw `unexpected ${cmd}`;
+    if (!queue || queue.length === 0) throw shellFailure("notFound", `unexpected ${cmd}`);
     const reply = queue.length > 1 ? queue.shift() : queue[0];
     return typeof reply === "function" ? reply(args) : reply;
   }).calls;
@@ -120,11 +121,14 @@ describe("native fetch", () => {
     ["plugin:http|fetch", "url not allowed on the configured scope: https://evil.example/"],
   ])("rejects with the native error text of %s, not a TypeError", async (failing, text) => {
     installShell({
-      "plugin:http|fetch": [failing === "plugin:http|fetch" ? () => Promise.reject(text) : 1],
-      "plugin:http|fetch_send": [() => Promise.reject(text)],
+      "plugin:http|fetch": [
+        failing === "plugin:http|fetch" ? () => Promise.reject(shellFailure("unavailable", text)) : 1,
+      ],
+      "plugin:http|fetch_send": [() => Promise.reject(shellFailure("unavailable", text))],
     });
     const error = await nativeFetch("https://localhost:47443/x").catch((e: unknown) => e);
-    expect(error).toBe(text);
+    expect(error).toBeInstanceOf(ShellError);
+    expect((error as ShellError).message).toBe(text);
   });
 
   it("rejects at once, sending nothing, when aborted before the call", async () => {
@@ -149,7 +153,7 @@ describe("native fetch", () => {
             release = resolve;
           }),
       ],
-      "plugin:http|fetch_cancel": [() => Promise.reject("already gone")],
+      "plugin:http|fetch_cancel": [() => Promise.reject(shellFailure("notFound", "already gone"))],
     });
     const controller = new AbortController();
     const pending = nativeFetch("https://localhost:47443/x", { signal: controller.signal });
@@ -191,11 +195,14 @@ describe("native fetch", () => {
     const calls = installShell({
       "plugin:http|fetch": [5],
       "plugin:http|fetch_send": [sendReply(200)],
-      "plugin:http|fetch_read_body": [chunk("a"), () => Promise.reject("connection reset")],
+      "plugin:http|fetch_read_body": [
+        chunk("a"),
+        () => Promise.reject(shellFailure("unavailable", "connection reset")),
+      ],
       "plugin:http|fetch_cancel_body": [null],
     });
     const response = await nativeFetch("https://localhost:47443/x");
-    await expect(response.text()).rejects.toBe("connection reset");
+    await expect(response.text()).rejects.toThrow("connection reset");
     expect(calls.filter((c) => c.cmd === "plugin:http|fetch_cancel_body")).toEqual([
       { cmd: "plugin:http|fetch_cancel_body", args: { rid: 22 } },
     ]);

@@ -6,12 +6,12 @@ import {
   notifyAlertRule,
   sendNativeNotification,
 } from "./notification";
-import { fakeShell, removeFakeShell, type ShellAnswer } from "./testing";
+import { fakeShell, removeFakeShell, type ShellAnswer, shellFailure } from "./testing";
 
 type Answer = ShellAnswer;
 
 const refused = async (cmd: string) => {
-  throw `Command ${cmd} not allowed by ACL`;
+  throw shellFailure("denied", `Command ${cmd} not allowed by ACL`);
 };
 
 afterEach(() => {
