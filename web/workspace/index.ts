@@ -25,4 +25,5 @@ export {
   type SidebarStates,
   useLayoutStore,
 } from "./layout/useLayoutStore";
+export { foldMarkProps } from "./rails/postureRules";
 export { type ToastEvent, ToastHost, type ToastKind } from "./toasts/ToastHost";

@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { resetLayoutStoreForTests, useLayoutStore } from "../../workspace/layout/useLayoutStore";
 import { useShortcutHintStore } from "../../workspace/shortcuts/hintStore";
 import { ChatComposer, type ChatComposerProps, PLACEHOLDER_EXAMPLES } from "./ChatComposer";
 import { ChatPanel } from "./ChatPanel";
@@ -264,6 +265,16 @@ describe("ChatPanel", () => {
     await screen.findByText("Old question");
     expect(useChatStore.getState().tabs).toHaveLength(2);
     expect(screen.queryByTestId("chat-history")).toBeNull();
+  });
+
+  it("folds the chat from its hide control, which carries the mark of a fold by hand", () => {
+    resetLayoutStoreForTests();
+    render(<ChatPanel />);
+    const hide = screen.getByRole("button", { name: /^Hide Chat/ });
+    expect(hide).toHaveAttribute("data-fold-mark", "chat-folded");
+    fireEvent.click(hide);
+    expect(useLayoutStore.getState().chatCollapsed).toBe(true);
+    act(() => resetLayoutStoreForTests());
   });
 
   it("says so when there are no conversations, and + New Chat opens a tab with the history closed", async () => {

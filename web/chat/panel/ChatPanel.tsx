@@ -13,6 +13,7 @@ import {
   parseAssetDragPayload,
 } from "../../workspace/layout/assetDrag";
 import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
+import { foldMarkProps } from "../../workspace/rails/postureRules";
 import { useChatStore } from "../index";
 import { MAX_CHAT_MESSAGE_CHARS } from "../llmContent";
 import {
@@ -261,6 +262,7 @@ export function ChatPanel() {
           type="button"
           aria-label={t("chat.panel.hideChat", { shortcut })}
           title={t("chat.panel.hideChat", { shortcut })}
+          {...foldMarkProps("chat-folded")}
           className="rounded p-1 text-stone-400 hover:bg-white/5 hover:text-stone-100"
           onClick={() => useLayoutStore.getState().toggleChat()}
         >

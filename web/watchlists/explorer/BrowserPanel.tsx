@@ -3,7 +3,7 @@
 import { Briefcase, FlaskConical, LayoutDashboard, Loader2, PanelLeftClose, Settings } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { type TranslationKey, useT } from "../../foundation/i18n";
-import { useLayoutStore } from "../../workspace";
+import { foldMarkProps, useLayoutStore } from "../../workspace";
 import { useAssetStore } from "..";
 import { GroupSwitcher } from "../pane/GroupSwitcher";
 import { WatchlistPane } from "../pane/WatchlistPane";
@@ -106,6 +106,7 @@ export function BrowserPanel() {
           type="button"
           aria-label={t("browser.hide")}
           title={t("browser.hide")}
+          {...foldMarkProps("explorer-folded")}
           onClick={() => layout().toggleSidebar()}
           className="text-zinc-500 hover:text-zinc-200"
         >

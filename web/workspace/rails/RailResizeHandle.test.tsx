@@ -99,12 +99,13 @@ describe("desktop columns", () => {
       useLayoutStore.setState({ sidebarCollapsed: true, chatCollapsed: true, activityRailCollapsed: true }),
     );
     render(frame());
-    for (const [name, testId] of [
-      ["Show Explorer (⌘B)", "explorer-rail"],
-      ["Show Chat (⌘J)", "chat-rail"],
-      ["Show AI Activity", "activity-rail"],
+    for (const [name, testId, foldMark] of [
+      ["Show Explorer (⌘B)", "explorer-rail", null],
+      ["Show Chat (⌘J)", "chat-rail", "chat-shown"],
+      ["Show AI Activity", "activity-rail", null],
     ] as const) {
       expect(screen.queryByTestId(testId)).toBeNull();
+      expect(screen.getByRole("button", { name }).getAttribute("data-fold-mark")).toBe(foldMark);
       fireEvent.click(screen.getByRole("button", { name }));
       expect(screen.getByTestId(testId)).toBeInTheDocument();
       expect(screen.queryByRole("button", { name })).toBeNull();
@@ -132,5 +133,78 @@ describe("desktop columns", () => {
     } finally {
       vi.useRealTimers();
     }
+  });
+});
+
+describe("touch chrome", () => {
+  const observers: { callback: () => void; disconnected: boolean }[] = [];
+  beforeEach(() => {
+    observers.length = 0;
+    vi.stubGlobal(
+      "ResizeObserver",
+      class {
+        private readonly entry: { callback: () => void; disconnected: boolean };
+        constructor(callback: () => void) {
+          this.entry = { callback, disconnected: false };
+          observers.push(this.entry);
+        }
+        observe() {}
+        disconnect() {
+          this.entry.disconnected = true;
+        }
+      },
+    );
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    vi.restoreAllMocks();
+  });
+
+  const touchFrame = (phoneOverlay: boolean) => (
+    <RailsFrame
+      posture={railPosture({
+        webBuild: false,
+        mobile: false,
+        dualScreen: true,
+        phoneOverlay,
+        compact: false,
+      })}
+      explorer={<p>explorer</p>}
+      chat={<p>chat</p>}
+      activity={null}
+      dock={<p>dock</p>}
+      touchEnd={<span>bell</span>}
+    />
+  );
+  const reserve = () =>
+    screen.getByTestId("workspace-dock").style.getPropertyValue("--zuvo-chrome-end-reserve");
+  const live = () => observers.filter((o) => !o.disconnected).length;
+
+  it("measures the end group once and then on its own size changes, not on every width change", () => {
+    const { unmount } = render(touchFrame(false));
+    expect(reserve()).toBe("4px");
+    for (const width of [300, 340, 380]) act(() => useLayoutStore.getState().setChatWidth(width));
+    expect([observers.length, live()]).toEqual([1, 1]);
+    const group = screen.getByTestId("touch-chrome-end");
+    vi.spyOn(screen.getByTestId("workspace-dock"), "getBoundingClientRect").mockReturnValue(
+      new DOMRect(0, 0, 800, 40),
+    );
+    vi.spyOn(group, "getBoundingClientRect").mockReturnValue(new DOMRect(700, 0, 96, 28));
+    act(() => observers[0]?.callback());
+    expect(reserve()).toBe("104px");
+    unmount();
+    expect(live()).toBe(0);
+  });
+
+  it("drops the reserve while the phone chat covers the end group, and takes it again after", () => {
+    act(() => useLayoutStore.setState({ sidebarCollapsed: true, chatCollapsed: false }));
+    render(touchFrame(true));
+    expect(screen.queryByTestId("touch-chrome-end")).toBeNull();
+    expect(reserve()).toBe("");
+    act(() => useLayoutStore.getState().toggleChat());
+    expect(screen.getByTestId("touch-chrome-end")).toBeInTheDocument();
+    expect([reserve(), live()]).toEqual(["4px", 1]);
+    act(() => useLayoutStore.getState().toggleChat());
+    expect([reserve(), live()]).toEqual(["", 0]);
   });
 });

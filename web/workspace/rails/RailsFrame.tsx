@@ -9,6 +9,7 @@ import { useT } from "../../foundation/i18n";
 import { IS_MOBILE } from "../../foundation/platform";
 import { useLayoutStore } from "../layout/useLayoutStore";
 import { clampWidth, columnLimits, type LimitPosture } from "./limits";
+import type { FoldMark } from "./postureRules";
 import { RailResizeHandle } from "./RailResizeHandle";
 import { useColumnRepaint } from "./useColumnRepaint";
 import type { RailPosture } from "./useRailPosture";
@@ -52,12 +53,14 @@ function RailButton({
   className,
   children,
   trigger,
+  foldMark,
 }: {
   title: string;
   onClick: () => void;
   className?: string;
   children: ReactNode;
   trigger?: "left" | "right";
+  foldMark?: FoldMark;
 }) {
   return (
     <button
@@ -66,6 +69,7 @@ function RailButton({
       aria-label={title}
       onClick={onClick}
       data-web-trigger={trigger}
+      data-fold-mark={foldMark}
       className={`flex h-7 w-7 items-center justify-center rounded-md border border-stone-800 bg-[#111113] text-stone-400 hover:text-stone-100 ${className ?? ""}`}
     >
       {children}
@@ -171,7 +175,11 @@ export function FloatingButtons({ withActivity }: { withActivity: boolean }) {
           </RailButton>
         ) : null}
         {chatFolded ? (
-          <RailButton title={`${t("shell.showChat")} (⌘J)`} onClick={() => layout().toggleChat()}>
+          <RailButton
+            title={`${t("shell.showChat")} (⌘J)`}
+            foldMark="chat-shown"
+            onClick={() => layout().toggleChat()}
+          >
             <MessageSquare size={14} aria-hidden="true" />
           </RailButton>
         ) : null}
@@ -191,6 +199,7 @@ function TouchChrome({ end, phoneChatOpen }: { end: ReactNode; phoneChatOpen: bo
   const endRef = useRef<HTMLDivElement>(null);
   const showEnd = !phoneChatOpen;
 
+  // biome-ignore lint/correctness/useExhaustiveDependencies: the end group exists exactly while it is shown; its size changes reach the observer, so a re-render alone must not measure again.
   useLayoutEffect(() => {
     const group = endRef.current;
     const container = group?.closest<HTMLElement>("[data-testid='workspace-dock']");
@@ -208,7 +217,7 @@ function TouchChrome({ end, phoneChatOpen }: { end: ReactNode; phoneChatOpen: bo
       window.removeEventListener("resize", measure);
       container.style.removeProperty("--zuvo-chrome-end-reserve");
     };
-  });
+  }, [showEnd]);
 
   return (
     <>
@@ -233,6 +242,7 @@ function TouchChrome({ end, phoneChatOpen }: { end: ReactNode; phoneChatOpen: bo
             <RailButton
               title={t("shell.showChat")}
               trigger="right"
+              foldMark="chat-shown"
               onClick={() => useLayoutStore.getState().toggleChat()}
             >
               <MessageSquare size={14} aria-hidden="true" />

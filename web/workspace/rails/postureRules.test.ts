@@ -5,7 +5,7 @@ import { columnLimits } from "./limits";
 import {
   afterDualScreenChange,
   dualScreenReopen,
-  foldMarkFromTitle,
+  foldMarkOf,
   onEnterPhoneOverlay,
   setPanelsRequest,
 } from "./postureRules";
@@ -68,13 +68,14 @@ describe("posture rules", () => {
   });
 
   it.each([
-    ["Hide Explorer (⌘B)", "explorer-folded"],
-    ["Hide Chat (⌘J)", "chat-folded"],
-    ["Show Chat (⌘J)", "chat-shown"],
-    ["Show Explorer (⌘B)", undefined],
-    [null, undefined],
-  ])("a click under the title %j", (title, kind) => {
-    expect(foldMarkFromTitle(title)?.kind).toBe(kind);
+    ["explorer-folded", "explorer-folded"],
+    ["chat-folded", "chat-folded"],
+    ["chat-shown", "chat-shown"],
+    ["Hide Chat (⌘J)", null],
+    ["", null],
+    [null, null],
+  ])("a click under the fold mark %j", (value, mark) => {
+    expect(foldMarkOf(value)).toBe(mark);
   });
 
   it.each([

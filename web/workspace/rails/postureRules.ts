@@ -33,19 +33,24 @@ export function dualScreenReopen(states: SidebarStates, marks: FoldMarks): Sideb
   return { sidebarCollapsed: marks.explorer, chatCollapsed: marks.chat, activityRailCollapsed: true };
 }
 
-export type FoldMarkChange =
-  | { kind: "explorer-folded" }
-  | { kind: "chat-folded" }
-  | { kind: "chat-shown" }
-  | null;
+const FOLD_MARKS = ["explorer-folded", "chat-folded", "chat-shown"] as const;
 
-/** What a click on an element with this nearest title says about the user's folds. */
-export function foldMarkFromTitle(title: string | null): FoldMarkChange {
-  if (title === null) return null;
-  if (title.includes("Hide Explorer")) return { kind: "explorer-folded" };
-  if (title.includes("Hide Chat")) return { kind: "chat-folded" };
-  if (title.includes("Show Chat")) return { kind: "chat-shown" };
-  return null;
+/**
+ * What a click on one of the hide and show controls says about the user's folds. The controls
+ * carry it in a fixed attribute because their titles are translated.
+ */
+export type FoldMark = (typeof FOLD_MARKS)[number];
+
+export const FOLD_MARK_ATTRIBUTE = "data-fold-mark";
+
+/** The attributes of a hide or show control. */
+export function foldMarkProps(mark: FoldMark): { "data-fold-mark": FoldMark } {
+  return { [FOLD_MARK_ATTRIBUTE]: mark };
+}
+
+/** The fold mark in an attribute's value (null: none, or not one of the marks). */
+export function foldMarkOf(value: string | null): FoldMark | null {
+  return FOLD_MARKS.find((mark) => mark === value) ?? null;
 }
 
 export interface SetPanelsInput {

@@ -1,29 +1,42 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { type UiLocale, useLocaleStore, useT } from "../../foundation/i18n";
 import { CHAT_USER_FOLDED_KEY, EXPLORER_USER_FOLDED_KEY } from "../layout/storage";
 import { resetLayoutStoreForTests, useLayoutStore } from "../layout/useLayoutStore";
+import { foldMarkProps } from "./postureRules";
 import { FORCE_EXPLORER_DELAYS_MS, usePostureRules } from "./usePostureRules";
 import { type RailPosture, railPosture } from "./useRailPosture";
 
 const posture = (dualScreen: boolean, phoneOverlay = false) =>
   railPosture({ webBuild: false, mobile: false, dualScreen, phoneOverlay, compact: false });
 
+// The hide and show controls as the rails render them: translated titles, fixed marks.
 function Rules({ value }: { value: RailPosture }) {
   usePostureRules(value);
+  const t = useT();
   return (
     <>
-      <button type="button" title="Hide Explorer (⌘B)">
+      <button type="button" title={t("browser.hide")} {...foldMarkProps("explorer-folded")}>
         <span>hide explorer</span>
       </button>
-      <button type="button" title="Hide Chat (⌘J)">
+      <button
+        type="button"
+        title={t("chat.panel.hideChat", { shortcut: "⌘J" })}
+        {...foldMarkProps("chat-folded")}
+      >
         hide chat
       </button>
-      <button type="button" title="Show Chat (⌘J)">
+      <button type="button" title={t("shell.showChat")} {...foldMarkProps("chat-shown")}>
         show chat
+      </button>
+      <button type="button" title="Hide Chat (⌘J)">
+        unmarked
       </button>
     </>
   );
 }
+
+const locale = useLocaleStore.getState().locale;
 
 const rails = () => {
   const s = useLayoutStore.getState();
@@ -37,6 +50,8 @@ beforeEach(() => {
 });
 afterEach(() => {
   vi.useRealTimers();
+  act(() => useLocaleStore.setState({ locale }));
+  sessionStorage.clear();
   delete (window as { __ZUVO_DUO?: unknown }).__ZUVO_DUO;
 });
 
@@ -59,8 +74,15 @@ describe("posture rules in a page", () => {
     expect([window.__zuvoNoReopen, ...rails()]).toEqual([0, false, false, true]);
   });
 
-  it("records the hide and show controls' clicks as the user's folds", () => {
+  it.each<[UiLocale, string]>([
+    ["en", "Hide Explorer (⌘B)"],
+    ["es", "Ocultar explorador (⌘B)"],
+  ])("records the hide and show controls' clicks as the user's folds in %s", (language, explorerTitle) => {
+    useLocaleStore.setState({ locale: language });
     render(<Rules value={posture(false)} />);
+    expect(screen.getByText("hide explorer").closest("button")).toHaveAttribute("title", explorerTitle);
+    fireEvent.click(screen.getByText("unmarked"));
+    expect(sessionStorage.getItem(CHAT_USER_FOLDED_KEY)).toBeNull();
     fireEvent.click(screen.getByText("hide explorer"));
     expect(window.__zuvoNoReopen).toBe(1);
     expect(sessionStorage.getItem(EXPLORER_USER_FOLDED_KEY)).toBe("1");

@@ -14,8 +14,9 @@ import { mergeGroups, type SidebarStates, useLayoutStore } from "../layout/useLa
 import {
   afterDualScreenChange,
   dualScreenReopen,
+  FOLD_MARK_ATTRIBUTE,
   type FoldMarks,
-  foldMarkFromTitle,
+  foldMarkOf,
   onEnterPhoneOverlay,
   setPanelsRequest,
 } from "./postureRules";
@@ -111,12 +112,14 @@ export function usePostureRules(posture: RailPosture): void {
     if (compactWeb) return;
     const onClick = (event: MouseEvent) => {
       const target = event.target instanceof Element ? event.target : null;
-      const change = foldMarkFromTitle(target?.closest("[title]")?.getAttribute("title") ?? null);
-      if (change?.kind === "explorer-folded") {
+      const mark = foldMarkOf(
+        target?.closest(`[${FOLD_MARK_ATTRIBUTE}]`)?.getAttribute(FOLD_MARK_ATTRIBUTE) ?? null,
+      );
+      if (mark === "explorer-folded") {
         window.__zuvoNoReopen = 1;
         writeKey(EXPLORER_USER_FOLDED_KEY, "1", "session");
-      } else if (change?.kind === "chat-folded") writeKey(CHAT_USER_FOLDED_KEY, "1", "session");
-      else if (change?.kind === "chat-shown") removeKey(CHAT_USER_FOLDED_KEY, "session");
+      } else if (mark === "chat-folded") writeKey(CHAT_USER_FOLDED_KEY, "1", "session");
+      else if (mark === "chat-shown") removeKey(CHAT_USER_FOLDED_KEY, "session");
     };
     document.addEventListener("click", onClick, true);
     return () => document.removeEventListener("click", onClick, true);
