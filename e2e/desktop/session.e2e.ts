@@ -86,8 +86,9 @@ describe("the session in the desktop window", () => {
     for (const token of [signedIn.accessToken, signedIn.refreshToken]) {
       assert.ok(!text.includes(token), "a token is in session.json in the clear");
     }
-    // Every request the program sent names the desktop client, the sign-in request too.
-    const sent = standin.log().filter((r) => r.method !== "OPTIONS");
+    // Every request the page sent names the desktop client, the sign-in request too. The update
+    // feed is read by the shell's updater, which speaks the feed's protocol and no client's.
+    const sent = standin.log().filter((r) => r.method !== "OPTIONS" && !r.path.startsWith("/updater/"));
     assert.ok(sent.some((r) => r.path === "/auth/login"));
     assert.deepEqual(
       sent.filter((r) => r.headers["x-client"] !== "zuvo-desktop").map((r) => `${r.method} ${r.path}`),
@@ -140,20 +141,42 @@ describe("the session in the desktop window", () => {
     await element(session, "[data-testid='chat-panel'] [data-testid='answer'][data-streaming='false']");
     assert.equal(issued.length, count + 1, "not refreshed exactly once");
     const rotated = issued.at(-1) as IssuedSession;
-    const exchange = standin
-      .log()
-      .filter((r) => r.method === "POST" && /^\/(chat\/stream|auth\/|conversations$)/.test(r.path));
-    assert.deepEqual(
-      exchange.map((r) => [r.method, r.path, r.headers.authorization ?? null]),
-      [
-        ["POST", "/conversations", `Bearer ${current.accessToken}`],
-        ["POST", "/auth/refresh", null],
-        ["POST", "/conversations", `Bearer ${rotated.accessToken}`],
-        ["POST", "/chat/stream", `Bearer ${rotated.accessToken}`],
-      ],
+    // The question's requests, or a background read that met the expired token first: each request
+    // refused with the old token is sent again, the same, with the new one after the one refresh.
+    const sent = standin.log().filter((r) => r.method !== "OPTIONS");
+    const refresh = sent.findIndex((r) => r.method === "POST" && r.path === "/auth/refresh");
+    assert.ok(refresh >= 0, "no refresh was asked for");
+    assert.equal(JSON.parse(sent[refresh]?.body ?? "{}").refreshToken, current.refreshToken);
+    // A refused batch of usage events is dropped, not sent again, so it is left out.
+    const refused = sent
+      .slice(0, refresh)
+      .filter(
+        (r) =>
+          r.headers.authorization === `Bearer ${current.accessToken}` && !r.path.startsWith("/analytics/"),
+      );
+    assert.ok(refused.length > 0, "no request met the expired token");
+    const after = sent.slice(refresh + 1);
+    for (const r of refused) {
+      assert.ok(
+        after.some(
+          (a) =>
+            a.method === r.method &&
+            a.path === r.path &&
+            a.body === r.body &&
+            a.headers.authorization === `Bearer ${rotated.accessToken}`,
+        ),
+        `${r.method} ${r.path} was not sent again with the new token`,
+      );
+    }
+    assert.ok(
+      !after.some((a) => a.headers.authorization === `Bearer ${current.accessToken}`),
+      "the expired token was used after the refresh",
     );
-    assert.equal(JSON.parse(exchange[1]?.body ?? "{}").refreshToken, current.refreshToken);
-    assert.equal(exchange[2]?.body, exchange[0]?.body, "the replay is not the same request");
+    const stream = after.filter((r) => r.method === "POST" && r.path === "/chat/stream");
+    assert.deepEqual(
+      stream.map((r) => r.headers.authorization),
+      [`Bearer ${rotated.accessToken}`],
+    );
     const { text, saved } = await savedSession(firstSaved);
     assert.ok(!text.includes(rotated.accessToken) && !text.includes(rotated.refreshToken));
     firstSaved = String(saved["zuvo:accessToken"]);

@@ -2,7 +2,7 @@
 // online state of the connectivity store, and the envelope of this page.
 import { afterEach, expect, it, vi } from "vitest";
 import { useConnectivityStore } from "../foundation/connectivity";
-import { API_BASE_URL, configureApiAuth } from "../session/api";
+import { API_BASE_URL, configureApiAuth, X_CLIENT } from "../session/api";
 import { analytics, DEVICE_ID_KEY, SESSION_ID } from ".";
 
 afterEach(() => {
@@ -30,7 +30,11 @@ it("holds events while the connectivity store is offline and posts them with the
   await vi.waitFor(() => expect(fetch).toHaveBeenCalledTimes(1));
   const [url, init] = fetch.mock.calls[0]!;
   expect(url).toBe(`${API_BASE_URL}/analytics/event`);
-  expect(init.headers).toEqual({ "Content-Type": "application/json", Authorization: "Bearer access-9" });
+  expect(init.headers).toEqual({
+    "Content-Type": "application/json",
+    "X-Client": X_CLIENT,
+    Authorization: "Bearer access-9",
+  });
   const [event] = JSON.parse(String(init.body)).events;
   expect(event.event).toBe("watchlist_asset_added");
   expect(event.metadata).toMatchObject({

@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FetchFn } from "../session/api";
+import { X_CLIENT } from "../session/api/transport";
 import { ANALYTICS_OPT_OUT_KEY } from "./constants";
 import type { TelemetryMirrors } from "./mirrors";
 import type { Metadata } from "./scrub";
@@ -180,9 +181,10 @@ describe("batching", () => {
     await vi.advanceTimersByTimeAsync(0);
 
     expect(net.sent[0]!.url).toBe("https://api.test/analytics/event");
-    expect(net.sent[0]!.headers).toEqual({ "Content-Type": "application/json" });
+    expect(net.sent[0]!.headers).toEqual({ "Content-Type": "application/json", "X-Client": X_CLIENT });
     expect(net.sent[1]!.headers).toEqual({
       "Content-Type": "application/json",
+      "X-Client": X_CLIENT,
       Authorization: "Bearer access-1",
     });
     expect(net.sent[0]!.body.events).toEqual([

@@ -2,6 +2,7 @@
 // in a bounded buffer and go to the service in batches. It owns its flush timer and its listener on
 // the online state, and it never lets a failure reach the caller.
 import type { FetchFn } from "../session/api";
+import { X_CLIENT } from "../session/api/transport";
 import {
   ANALYTICS_BATCH_SIZE,
   ANALYTICS_BUFFER_MAX,
@@ -141,7 +142,8 @@ export function createAnalyticsTracker(deps: AnalyticsTrackerDeps): AnalyticsTra
   async function post(path: string, body: unknown): Promise<void> {
     try {
       const doFetch = await deps.transport();
-      const headers: Record<string, string> = { "Content-Type": "application/json" };
+      // Like every request to the service, it names the client.
+      const headers: Record<string, string> = { "Content-Type": "application/json", "X-Client": X_CLIENT };
       const token = deps.accessToken();
       if (token) headers.Authorization = `Bearer ${token}`;
       const response = await doFetch(`${deps.baseUrl}${path}`, {
