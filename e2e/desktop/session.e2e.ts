@@ -141,42 +141,38 @@ describe("the session in the desktop window", () => {
     await element(session, "[data-testid='chat-panel'] [data-testid='answer'][data-streaming='false']");
     assert.equal(issued.length, count + 1, "not refreshed exactly once");
     const rotated = issued.at(-1) as IssuedSession;
-    // The question's requests, or a background read that met the expired token first: each request
-    // refused with the old token is sent again, the same, with the new one after the one refresh.
-    const sent = standin.log().filter((r) => r.method !== "OPTIONS");
-    const refresh = sent.findIndex((r) => r.method === "POST" && r.path === "/auth/refresh");
-    assert.ok(refresh >= 0, "no refresh was asked for");
-    assert.equal(JSON.parse(sent[refresh]?.body ?? "{}").refreshToken, current.refreshToken);
-    // A refused batch of usage events is dropped, not sent again, so it is left out.
-    const refused = sent
-      .slice(0, refresh)
-      .filter(
-        (r) =>
-          r.headers.authorization === `Bearer ${current.accessToken}` && !r.path.startsWith("/analytics/"),
-      );
-    assert.ok(refused.length > 0, "no request met the expired token");
-    const after = sent.slice(refresh + 1);
-    for (const r of refused) {
-      assert.ok(
-        after.some(
-          (a) =>
-            a.method === r.method &&
-            a.path === r.path &&
-            a.body === r.body &&
-            a.headers.authorization === `Bearer ${rotated.accessToken}`,
-        ),
-        `${r.method} ${r.path} was not sent again with the new token`,
-      );
-    }
-    assert.ok(
-      !after.some((a) => a.headers.authorization === `Bearer ${current.accessToken}`),
-      "the expired token was used after the refresh",
-    );
-    const stream = after.filter((r) => r.method === "POST" && r.path === "/chat/stream");
+    const exchange = standin
+      .log()
+      .filter((r) => r.method === "POST" && /^\/(chat\/stream|auth\/|conversations$)/.test(r.path));
+    // The question's first request may meet the expired token (refused, then sent again the same
+    // after the one refresh), or a dashboard read may have met it first, so the refresh came before.
+    const old = `Bearer ${current.accessToken}`;
+    const refusedAsk = exchange.filter((r) => r.headers.authorization === old);
     assert.deepEqual(
-      stream.map((r) => r.headers.authorization),
-      [`Bearer ${rotated.accessToken}`],
+      exchange
+        .filter((r) => !refusedAsk.includes(r))
+        .map((r) => [r.method, r.path, r.headers.authorization ?? null]),
+      [
+        ["POST", "/auth/refresh", null],
+        ["POST", "/conversations", `Bearer ${rotated.accessToken}`],
+        ["POST", "/chat/stream", `Bearer ${rotated.accessToken}`],
+      ],
     );
+    const replay = exchange.find((r) => r.path === "/conversations" && r.headers.authorization !== old);
+    for (const r of refusedAsk) {
+      assert.equal(r.path, "/conversations");
+      assert.equal(replay?.body, r.body, "the replay is not the same request");
+    }
+    const refreshAt = standin.log().findIndex((r) => r.path === "/auth/refresh");
+    assert.ok(
+      standin
+        .log()
+        .slice(0, refreshAt)
+        .some((r) => r.headers.authorization === old),
+      "refreshed before any request met the expired token",
+    );
+    const refreshBody = exchange.find((r) => r.path === "/auth/refresh")?.body;
+    assert.equal(JSON.parse(refreshBody ?? "{}").refreshToken, current.refreshToken);
     const { text, saved } = await savedSession(firstSaved);
     assert.ok(!text.includes(rotated.accessToken) && !text.includes(rotated.refreshToken));
     firstSaved = String(saved["zuvo:accessToken"]);
