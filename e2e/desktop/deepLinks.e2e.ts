@@ -7,6 +7,7 @@ import { existsSync, readFileSync } from "node:fs";
 import { request as httpsRequest } from "node:https";
 import { join } from "node:path";
 import { after, describe, test } from "node:test";
+import { click, closeWelcomeTour, openSignIn } from "./driver";
 import { catchDefaultHandler, executable, repoRoot, run, waitFor } from "./harness";
 import { type DesktopRun, startDesktopRun } from "./setup";
 
@@ -66,8 +67,9 @@ describe("deep links and Google sign-in", () => {
     assert.equal((await desktop.windows("Zuvo Terminal")).length, 1);
 
     // Google: the provider's page goes to the desktop's https handler; completing it signs in.
+    const tourPending = await openSignIn(session);
     await session.screenshot("deep-links-sign-in-providers");
-    await session.execute("document.querySelector('[data-testid=sign-in-google]').click();");
+    await click(session, "[data-testid='sign-in-google']");
     const url = await waitFor("Google's page at the https handler", async () => {
       const lines = existsSync(caught) ? readFileSync(caught, "utf8").trim().split("\n") : [];
       return lines.find((line) => line.includes("/auth/consent/google?"));
@@ -81,6 +83,7 @@ describe("deep links and Google sign-in", () => {
         ? true
         : undefined,
     );
+    if (tourPending) await closeWelcomeTour(session);
     await session.screenshot("deep-links-google-signed-in");
     assert.ok(
       !desktop.output.includes(page.searchParams.get("state") ?? "-"),

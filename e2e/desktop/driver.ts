@@ -97,14 +97,17 @@ export async function signInThroughForm(session: Session, email: string, passwor
   await type(session, "[data-testid='login-form'] input[name='password']", password);
   await click(session, "[data-testid='login-submit']");
   await element(session, "[data-testid='workspace-frame']");
-  if (tourPending) {
-    await click(session, "[data-testid='tour-close']");
-    await waitFor("the tour to close", async () =>
-      (await session.execute<boolean>("return !document.querySelector(\"[data-testid='tour-card']\");"))
-        ? true
-        : undefined,
-    );
-  }
+  if (tourPending) await closeWelcomeTour(session);
+}
+
+/** Closes the welcome tour that starts over the workspace after a sign-in `openSignIn` said was pending. */
+export async function closeWelcomeTour(session: Session): Promise<void> {
+  await click(session, "[data-testid='tour-close']");
+  await waitFor("the tour to close", async () =>
+    (await session.execute<boolean>("return !document.querySelector(\"[data-testid='tour-card']\");"))
+      ? true
+      : undefined,
+  );
 }
 
 /**
