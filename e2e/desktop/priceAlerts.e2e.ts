@@ -66,14 +66,21 @@ describe("price-alert notifications in the desktop window", () => {
 
   test("the first check, 30 s after sign-in, posts one notification with the alert's title and body", async () => {
     await signInThroughForm(session, EMAIL, PASSWORD);
-    const signedInAt = Date.now();
     const [posted] = await waitFor(
       "the price-alert notification",
       async () => (recorder.notifies().length > 0 ? recorder.notifies() : undefined),
       CHECK_MS + 15_000,
     );
-    assert.ok(Date.now() - signedInAt >= CHECK_MS - 1_000, "notified before the first check was due");
-    assert.equal(checks().length, 1);
+    // Both moments on the stand-in's clock: the page's sign-in (the last login; the first is this
+    // file's own) and the check. The tour the sign-in closes afterwards takes no part in the wait.
+    const signIn = standin
+      .log()
+      .filter((r) => r.method === "POST" && r.path === "/auth/login")
+      .at(-1);
+    assert.ok(signIn);
+    const [check, ...more] = checks();
+    assert.equal(more.length, 0, "more than one check");
+    assert.ok(check && check.time - signIn.time >= CHECK_MS, "checked before the first check was due");
     assert.deepEqual(
       { appName: posted?.appName, summary: posted?.summary, body: posted?.body },
       {
