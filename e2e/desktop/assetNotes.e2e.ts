@@ -80,6 +80,22 @@ describe("asset notes in the desktop window", () => {
       session,
       `//section[@data-testid='asset-notes']//p[normalize-space()='No notes yet for this symbol.']`,
     );
+    // The facts and earnings above the notes arrive after the hand-off scrolled to them and push
+    // the block down: click once it has stopped moving, or the click lands where it was.
+    await element(session, "[data-testid='asset-panel'][data-symbol='AAPL'] [data-testid='earnings-table']");
+    let last = Number.NaN;
+    let still = 0;
+    await waitFor("the notes block to stay in place", async () => {
+      const y = await session.execute<number>(
+        `let y = 0;
+         for (let n = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue; n; n = n.offsetParent) y += n.offsetTop;
+         return y;`,
+        [SAVE],
+      );
+      still = y === last ? still + 1 : 0;
+      last = y;
+      return still >= 3 ? true : undefined;
+    });
     await click(session, SAVE);
     await waitFor("the saved note", async () => {
       const saved = await session.execute<boolean>(
