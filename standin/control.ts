@@ -46,8 +46,11 @@ export interface ScriptedAnswer {
   /** How many requests this answers; unlimited when absent. */
   times?: number;
   stream?: ScriptedStream;
-  /** Instead of answering: cut the connection at once, or never answer. */
-  fault?: "reset" | "stall";
+  /**
+   * Instead of answering: cut the connection at once, or never answer; "reset-after-apply" lets the
+   * route do its work and then cuts the connection instead of sending its answer.
+   */
+  fault?: "reset" | "stall" | "reset-after-apply";
 }
 
 export function isScriptedAnswer(value: unknown): value is ScriptedAnswer {
@@ -58,7 +61,8 @@ export function isScriptedAnswer(value: unknown): value is ScriptedAnswer {
     return false;
   if (v.times !== undefined && (typeof v.times !== "number" || v.times < 1)) return false;
   if (v.delayMs !== undefined && (typeof v.delayMs !== "number" || v.delayMs < 0)) return false;
-  if (v.fault !== undefined && v.fault !== "reset" && v.fault !== "stall") return false;
+  if (v.fault !== undefined && !["reset", "stall", "reset-after-apply"].includes(v.fault as string))
+    return false;
   if (v.stream !== undefined) {
     const s = v.stream as Record<string, unknown> | null;
     if (typeof s !== "object" || s === null || !Array.isArray(s.frames)) return false;

@@ -250,7 +250,14 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
       return;
     }
     const scripted = control.take(method, url.pathname);
-    if (scripted) {
+    if (scripted?.fault === "reset-after-apply") {
+      // The route applies the request; its answer never leaves.
+      res.writeHead = (() => res) as typeof res.writeHead;
+      res.end = (() => {
+        res.socket?.destroy();
+        return res;
+      }) as typeof res.end;
+    } else if (scripted) {
       await answerScripted(scripted, res, cors);
       return;
     }

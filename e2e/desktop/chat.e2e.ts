@@ -86,7 +86,7 @@ describe("the chat rail in the desktop window", () => {
     // The question reached the stand-in once, with the session's token.
     const streams = standin.log().filter((r) => r.method === "POST" && r.path === "/chat/stream");
     assert.equal(streams.length, 1);
-    assert.match(streams[0]?.headers.authorization ?? "", /^Bearer at_/);
+    assert.match(streams[0]?.headers.authorization ?? "", /^Bearer [\w-]+\.[\w-]+\.[\w-]+$/);
     assert.equal(JSON.parse(streams[0]?.body ?? "{}").messages.at(-1).content, QUESTION);
   });
 

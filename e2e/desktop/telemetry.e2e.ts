@@ -79,7 +79,7 @@ describe("usage events from the desktop window", () => {
       assert.equal(request.headers.origin, undefined);
       assert.doesNotMatch(request.headers["user-agent"] ?? "", /AppleWebKit/);
     }
-    assert.ok(batches().some((r) => /^Bearer at_/.test(r.headers.authorization ?? "")));
+    assert.ok(batches().some((r) => /^Bearer [\w-]+\.[\w-]+\.[\w-]+$/.test(r.headers.authorization ?? "")));
     assert.ok(!batches().some((r) => r.body.includes("NVDA")), "no symbol text leaves the window");
   });
 });

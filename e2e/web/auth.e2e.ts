@@ -104,7 +104,7 @@ test("register, stay signed in, sign out, then sign in with a wrong and the righ
     consoleLines.some((line) => line.startsWith("[Auth]")),
     "the session store logged its steps",
   );
-  const leaked = consoleLines.filter((line) => /at_[\w-]{20,}|rt_[\w-]{20,}/.test(line));
+  const leaked = consoleLines.filter((line) => /[\w-]{20,}\.[\w-]{20,}\.[\w-]{20,}|rt_[\w-]{20,}/.test(line));
   assert.deepEqual(leaked, [], "no token in a console line");
   await context.close();
 });

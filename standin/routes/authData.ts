@@ -56,6 +56,10 @@ export interface AuthDataOptions {
 
 const digest = (token: string) => createHash("sha256").update(token).digest("hex");
 const newToken = (kind: string) => `${kind}_${randomBytes(32).toString("base64url")}`;
+const base64urlJson = (value: unknown) => Buffer.from(JSON.stringify(value), "utf8").toString("base64url");
+/** Three parts like the service's: a header, the account's {sub, email}, and a random signature part. */
+const newAccessToken = (user: StoredUser) =>
+  `${base64urlJson({ alg: "none", typ: "at" })}.${base64urlJson({ sub: user.id, email: user.email })}.${randomBytes(32).toString("base64url")}`;
 
 export function hashPassword(password: string): string {
   const salt = randomBytes(16);
@@ -149,7 +153,7 @@ export class AuthData {
   }
 
   issueSession(user: StoredUser): IssuedSession {
-    const accessToken = newToken("at");
+    const accessToken = newAccessToken(user);
     const refreshToken = newToken("rt");
     const now = this.now();
     this.data.accessTokens.push({

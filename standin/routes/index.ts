@@ -13,6 +13,7 @@ import * as notes from "./notes";
 import * as portfolio from "./portfolio";
 import * as quotes from "./quotes";
 import * as reports from "./reports";
+import * as research from "./research";
 import * as updater from "./updater";
 import * as watchlists from "./watchlists";
 
@@ -36,4 +37,5 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   updater,
   appConfig,
   briefing,
+  research,
 ];
