@@ -1,10 +1,12 @@
 // The dialog that creates an alert rule, opened from the drawer or by "zuvo:open-alert-composer"
 // with a prefill. Each opening starts again from the prefill and reloads the limits.
+
 import { useEffect, useId, useRef, useState } from "react";
+import { errorMessage } from "../foundation/errors";
 import { useLocaleStore, useT } from "../foundation/i18n";
 import { DEVICE_OS } from "../foundation/platform";
 import { Modal } from "../foundation/ui";
-import { describeAlertRule, errorText } from "./describe";
+import { describeAlertRule } from "./describe";
 import { useAlertRulesStore } from "./index";
 import { ALERT_OPERATORS, type AlertOperator, isLimitReached } from "./types";
 
@@ -114,7 +116,7 @@ export function AlertComposer({
       });
       onClose();
     } catch (failure) {
-      setError(errorText(failure));
+      setError(errorMessage(failure));
     } finally {
       savingNow.current = false;
       setSaving(false);

@@ -1,8 +1,10 @@
 // One rule in the alerts drawer: a click on the row acknowledges it; its buttons act on the rule,
 // never acknowledge, and stay disabled while one of them runs.
+
 import { useState } from "react";
+import { errorMessage } from "../foundation/errors";
 import { useLocaleStore, useT } from "../foundation/i18n";
-import { alertLocaleTag, describeAlertRule, errorText } from "./describe";
+import { alertLocaleTag, describeAlertRule } from "./describe";
 import { useAlertRulesStore } from "./index";
 import type { AlertRule, AlertRuleStatus } from "./types";
 
@@ -30,7 +32,7 @@ export function AlertRuleRow({ rule, unread }: { rule: AlertRule; unread: boolea
       await useAlertRulesStore.getState()[action](rule.id);
     } catch (failure) {
       // The store has rolled back; the row says why, so the snap back is not taken for a change.
-      setError(errorText(failure));
+      setError(errorMessage(failure));
     } finally {
       setBusy(false);
     }

@@ -101,6 +101,3 @@ export function alertNotificationText(rule: DescribedRule, locale: string = getL
   const ui = uiLocaleOf(locale);
   return { title: localized(TITLES, ui)(rule.symbol.toUpperCase()), body: describeAlertRule(rule, ui) };
 }
-
-/** The text a failed request shows: the service's own message when there is one. */
-export const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));

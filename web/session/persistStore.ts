@@ -1,7 +1,9 @@
 // PersistStore: the session keys across restarts. Inside the shell they live in the native store
 // file "session.json" (token values protected at rest by the native side); outside it, or when
 // the native store cannot be opened in time, in page storage and memory.
+
 import { BuildEnv } from "../foundation/buildEnv";
+import { errorMessage } from "../foundation/errors";
 import { isNativeShell } from "../shell/invoke";
 import type { StoreLoadOptions, StoreProtection, StoreRid } from "../shell/store";
 import { useSessionKeepingStore } from "./sessionKeeping";
@@ -60,15 +62,9 @@ function withTimeout<T>(promise: Promise<T>, ms: number): Promise<T | typeof TIM
   });
 }
 
-function errorText(error: unknown): string {
-  if (typeof error === "string") return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
-}
-
 /** The native side no longer knows the handle ("resource id 7 is invalid"). */
 export function isInvalidResourceError(error: unknown): boolean {
-  return /resource\s*id\s*\d+\s*is\s*invalid/i.test(errorText(error));
+  return /resource\s*id\s*\d+\s*is\s*invalid/i.test(errorMessage(error));
 }
 
 export function isTokenKey(key: string): boolean {
@@ -195,7 +191,7 @@ export class PersistStore {
       .catch((error: unknown) => {
         console.warn(
           "[PersistStore] Cannot hear where the native store keeps the session:",
-          errorText(error),
+          errorMessage(error),
         );
         return null;
       });
@@ -250,7 +246,7 @@ export class PersistStore {
       if (!quiet) console.info("[PersistStore] Native store loaded successfully");
       return rid;
     } catch (error) {
-      if (!quiet) console.warn("[PersistStore] Native store failed to load:", errorText(error));
+      if (!quiet) console.warn("[PersistStore] Native store failed to load:", errorMessage(error));
       return null;
     }
   }

@@ -1,8 +1,10 @@
 // The notes block of an asset view: a composer, the symbol's notes and their actions. Every change
 // shows at once; a refusal puts the list back and says so in a toast. The section answers the note
 // hand-off's readiness requests for its symbol and takes the text handed over.
+
 import { useEffect, useState } from "react";
 import { useStore } from "zustand";
+import { errorMessage } from "../../foundation/errors";
 import { emitAppEvent, onAppEvent } from "../../foundation/events";
 import { intlLocaleTag } from "../../foundation/format/numbers";
 import { type TranslationKey, useLocaleStore, useT } from "../../foundation/i18n";
@@ -14,11 +16,8 @@ import { type AssetNotesStore, isLocalNote } from "./store";
 
 const cut = (text: string) => text.slice(0, NOTE_MAX_CHARS);
 
-const errorText = (error: unknown) =>
-  error instanceof Error && error.message ? error.message : String(error);
-
 function toastRefusal(t: ReturnType<typeof useT>, key: TranslationKey, error: unknown) {
-  emitAppEvent("zuvo:toast", { kind: "error", message: t(key, { message: errorText(error) }) });
+  emitAppEvent("zuvo:toast", { kind: "error", message: t(key, { message: errorMessage(error) }) });
 }
 
 const BUTTON =

@@ -1,7 +1,9 @@
 // The dashboard's grid host: picks the breakpoint from the measured width, shows the saved
 // arrangement (merged with widgets it does not know), saves every accepted change, and draws each
 // widget in its frame. Dragging, resizing and placement are react-grid-layout's.
+
 import { type Compactor, GridLayout, type Layout } from "react-grid-layout";
+import { errorMessage } from "../../foundation/errors";
 import "react-grid-layout/css/styles.css";
 import {
   memo,
@@ -122,11 +124,7 @@ function WidgetGridView({
       try {
         saveArrangement(workspace, storage, next);
       } catch (error) {
-        logWarn(
-          "dashboard",
-          "layout could not be saved",
-          error instanceof Error ? error.message : String(error),
-        );
+        logWarn("dashboard", "layout could not be saved", errorMessage(error));
       }
       knownSnapshot.current = snapshotKey(workspace);
     },

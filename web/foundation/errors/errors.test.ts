@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { isPresentableErrorDetail, scrubErrorDetail, serviceErrorMessage } from "./details";
+import { errorMessage } from "./message";
 import {
   mentionsDataVendor,
   newsSourceLabel,
@@ -136,5 +137,19 @@ describe("tool names, news sources, source fields", () => {
     expect(({} as Record<string, unknown>).polluted).toBeUndefined();
     expect(out.items).not.toBe(input.items);
     expect(stripVendorSourceFields("Polygon")).toBe("Polygon");
+  });
+});
+
+describe("errorMessage", () => {
+  it.each([
+    [new Error("Note too long"), undefined, "Note too long"],
+    [new Error(""), "Could not save", "Could not save"],
+    [new Error(""), undefined, "Error"],
+    ["resource id 7 is invalid", undefined, "resource id 7 is invalid"],
+    ["", "fallback", "fallback"],
+    [{ code: 5 }, "", ""],
+    [undefined, undefined, "undefined"],
+  ])("%o with fallback %j gives %j", (error, fallback, expected) => {
+    expect(errorMessage(error, fallback)).toBe(expected);
   });
 });

@@ -5,6 +5,7 @@ export {
   serviceErrorMessage,
 } from "./details";
 export { ErrorBoundary, type ErrorBoundaryProps } from "./ErrorBoundary";
+export { errorMessage } from "./message";
 export {
   DATA_VENDOR_PHRASES,
   mentionsDataVendor,

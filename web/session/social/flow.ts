@@ -1,5 +1,6 @@
 // Starting a Google or Apple sign-in, the automatic poll beside its wait, and the manual check of
 // the awaited button. Whichever route sees the tokens first signs the user in; the others stop.
+import { errorMessage } from "../../foundation/errors";
 import type { AuthResponse, User } from "../types";
 import {
   AUTO_POLL_MAX_ATTEMPTS,
@@ -53,9 +54,6 @@ const isCancellation = (message: string) =>
     message.toLowerCase().includes(word),
   );
 
-const messageOf = (error: unknown) =>
-  error instanceof Error ? error.message : typeof error === "string" ? error : "";
-
 export function createSocialSignIn(deps: SocialSignInDeps) {
   const debug = deps.debug ?? console.debug;
   const state = () => useSocialSignInStore.getState();
@@ -103,7 +101,7 @@ export function createSocialSignIn(deps: SocialSignInDeps) {
       useSocialSignInStore.setState({ busy: null });
       if (deps.isAuthenticated()) return;
       trackOutcome(provider, error);
-      const message = messageOf(error);
+      const message = errorMessage(error, "");
       if (message === OUTCOME_POPUP_CLOSED || isCancellation(message)) return;
       deps.setError(
         message === OUTCOME_NOT_COMPLETED
@@ -115,7 +113,7 @@ export function createSocialSignIn(deps: SocialSignInDeps) {
     try {
       await signIn(await wait);
     } catch (error) {
-      const message = messageOf(error);
+      const message = errorMessage(error, "");
       // Signed in by another route meanwhile: nothing to tell or count.
       if (message === OUTCOME_SIGNED_IN || deps.isAuthenticated()) return;
       trackOutcome(provider, error);

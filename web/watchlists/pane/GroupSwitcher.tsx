@@ -1,7 +1,9 @@
 // The watchlist group switcher: the active group with its entry count, a menu of all groups, a new
 // group input and the way to the manager dialog.
+
 import { Check, ChevronDown, List, Plus, Settings2 } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
+import { errorMessage } from "../../foundation/errors";
 import { useT } from "../../foundation/i18n";
 import { useAssetStore } from "..";
 import { selectActiveGroup, selectWatchlists } from "../store";
@@ -58,7 +60,7 @@ export function GroupSwitcher() {
       await useAssetStore.getState().createWatchlistGroup(name);
       close();
     } catch (e) {
-      setError(e instanceof Error && e.message ? e.message : t("watchlistPane.switcher.createFailed"));
+      setError(errorMessage(e, t("watchlistPane.switcher.createFailed")));
     }
   };
 

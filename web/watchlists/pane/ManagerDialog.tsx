@@ -1,6 +1,8 @@
 // The manager of watchlist groups: rename and delete each, with the last failure shown.
+
 import { Pencil, Trash2, X } from "lucide-react";
 import { useEffect, useState } from "react";
+import { errorMessage } from "../../foundation/errors";
 import { useT } from "../../foundation/i18n";
 import { useAssetStore } from "..";
 import { selectWatchlists } from "../store";
@@ -34,7 +36,7 @@ export function ManagerDialog({ onClose }: { onClose: () => void }) {
       await useAssetStore.getState().renameWatchlistGroup(id, name);
       setError(null);
     } catch (e) {
-      setError(e instanceof Error && e.message ? e.message : t("watchlistPane.manager.renameFailed"));
+      setError(errorMessage(e, t("watchlistPane.manager.renameFailed")));
     }
   };
 
@@ -44,7 +46,7 @@ export function ManagerDialog({ onClose }: { onClose: () => void }) {
       await useAssetStore.getState().deleteWatchlistGroup(id);
       setError(null);
     } catch (e) {
-      setError(e instanceof Error && e.message ? e.message : t("watchlistPane.manager.deleteFailed"));
+      setError(errorMessage(e, t("watchlistPane.manager.deleteFailed")));
     }
   };
 

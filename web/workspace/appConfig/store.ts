@@ -1,7 +1,9 @@
 // The remote app configuration: one request at start, the announcement to show, and the remembered
 // dismissals. Only the ids dismissed for good are written to storage; the in-memory set also holds
 // this page load's dismissals, which must come back after a restart.
+
 import { create, type StoreApi, type UseBoundStore } from "zustand";
+import { errorMessage } from "../../foundation/errors";
 import { X_CLIENT } from "../../session/api/transport";
 import {
   type Announcement,
@@ -121,7 +123,7 @@ export function createAppConfigStore(deps: AppConfigDeps): AppConfigStore {
           set({
             loading: false,
             fetched: true,
-            error: error instanceof Error ? error.message : String(error),
+            error: errorMessage(error),
           });
         } finally {
           inFlight = null;
