@@ -9,6 +9,7 @@ import { fileURLToPath } from "node:url";
 import { Control, isScriptedAnswer, type LoggedRequest, type ScriptedAnswer } from "./control";
 import { listenOnLoopback } from "./loopback";
 import { createContext, Router, SseWriter, sseFrame } from "./router";
+import { type AppConfigScenario, setAppConfigBase } from "./routes/appConfig";
 import { ROUTE_MODULES, type RouteModule } from "./routes/index";
 
 export const STANDIN_PORT = 47443;
@@ -35,6 +36,8 @@ export interface StandinOptions {
   dataDir?: string;
   /** Route modules to mount; the registered list by default. */
   routes?: readonly RouteModule[];
+  /** What /app/config answers until a script says otherwise ("quiet": no announcement to cover a test). */
+  appConfig?: AppConfigScenario;
 }
 
 export interface Standin {
@@ -149,6 +152,7 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
 
   const router = new Router(dataDir);
   for (const module of options.routes ?? ROUTE_MODULES) module.register(router);
+  if (options.appConfig) setAppConfigBase(router, options.appConfig);
   const control = new Control();
   let inFlight = 0;
 

@@ -6,7 +6,6 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { setAppConfigBase } from "../../standin/routes/appConfig";
 import { authServiceFor } from "../../standin/routes/auth";
 import { type Standin, startStandin } from "../../standin/server";
 import { acquirePortLock } from "../web/harness";
@@ -27,8 +26,7 @@ describe("the asset tab in the desktop window", () => {
 
   before(async () => {
     releasePorts = await acquirePortLock();
-    standin = await startStandin({ dataDir: join(kept, "standin") });
-    setAppConfigBase(standin.router, "quiet");
+    standin = await startStandin({ dataDir: join(kept, "standin"), appConfig: "quiet" });
     authServiceFor(standin.router)?.data.createUser(EMAIL, PASSWORD);
     session = await desktop.start(undefined, (folder) => {
       caughtUrls = catchDefaultHandler(folder, ["http", "https"]);

@@ -6,7 +6,6 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { setAppConfigBase } from "../../standin/routes/appConfig";
 import { authServiceFor } from "../../standin/routes/auth";
 import { type Standin, startStandin } from "../../standin/server";
 import { acquirePortLock } from "../web/harness";
@@ -39,8 +38,7 @@ describe("asset notes in the desktop window", () => {
 
   before(async () => {
     releasePorts = await acquirePortLock();
-    standin = await startStandin({ dataDir: join(kept, "standin") });
-    setAppConfigBase(standin.router, "quiet");
+    standin = await startStandin({ dataDir: join(kept, "standin"), appConfig: "quiet" });
     authServiceFor(standin.router)?.data.createUser(EMAIL, PASSWORD);
     session = await desktop.start();
     await desktop.waitForPage();

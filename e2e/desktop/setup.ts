@@ -3,7 +3,6 @@
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { setAppConfigBase } from "../../standin/routes/appConfig";
 import { authServiceFor } from "../../standin/routes/auth";
 import type { RouteModule } from "../../standin/routes/index";
 import { type Standin, startStandin } from "../../standin/server";
@@ -48,8 +47,11 @@ export async function startDesktopRun(name: string, options: DesktopRunOptions =
   };
   const dataDir = join(folder, "standin");
   try {
-    standin = await startStandin({ dataDir, ...(options.routes ? { routes: options.routes } : {}) });
-    setAppConfigBase(standin.router, "quiet");
+    standin = await startStandin({
+      dataDir,
+      appConfig: "quiet",
+      ...(options.routes ? { routes: options.routes } : {}),
+    });
     undo = await options.beforeProgram?.(standin);
     const { account } = options;
     if (account)

@@ -7,7 +7,6 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import type { LoggedRequest } from "../../standin/control";
-import { setAppConfigBase } from "../../standin/routes/appConfig";
 import { authServiceFor } from "../../standin/routes/auth";
 import { type Standin, startStandin } from "../../standin/server";
 import { acquirePortLock } from "../web/harness";
@@ -36,8 +35,7 @@ describe("usage events from the desktop window", () => {
 
   before(async () => {
     releasePorts = await acquirePortLock();
-    standin = await startStandin({ dataDir: join(kept, "standin") });
-    setAppConfigBase(standin.router, "quiet");
+    standin = await startStandin({ dataDir: join(kept, "standin"), appConfig: "quiet" });
     authServiceFor(standin.router)?.data.createUser(EMAIL, PASSWORD);
     session = await desktop.start();
     await desktop.waitForPage();

@@ -9,7 +9,6 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
 import { build } from "vite";
-import { setAppConfigBase } from "../../standin/routes/appConfig";
 import { authServiceFor } from "../../standin/routes/auth";
 import { type Standin, startStandin } from "../../standin/server";
 import type { ChatState } from "../../web/chat";
@@ -63,8 +62,7 @@ before(async () => {
   const site = join(workDir, "site");
   mkdirSync(site, { recursive: true });
   // The fixed ports first, then the page they serve.
-  standin = await startStandin({ dataDir: join(workDir, "data") });
-  setAppConfigBase(standin.router, "quiet");
+  standin = await startStandin({ dataDir: join(workDir, "data"), appConfig: "quiet" });
   const auth = authServiceFor(standin.router)!.data;
   accessToken = auth.issueSession(auth.createUser("chat-e2e@example.com", "chat-e2e-password")).accessToken;
   web = await startStaticServer({ root: site, port: WEB_PORT });

@@ -5,7 +5,6 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { build } from "vite";
-import { setAppConfigBase } from "../../standin/routes/appConfig";
 import { type Standin, startStandin } from "../../standin/server";
 import {
   acquirePortLock,
@@ -39,8 +38,7 @@ export async function startChatRailE2E(tag: string): Promise<ChatRailE2E> {
       build: { outDir: site, emptyOutDir: true },
     });
     stops.push(await acquirePortLock());
-    const standin = await startStandin({ dataDir: join(workDir, "data") });
-    setAppConfigBase(standin.router, "quiet");
+    const standin = await startStandin({ dataDir: join(workDir, "data"), appConfig: "quiet" });
     stops.push(() => standin.close());
     const web = await startStaticServer({ root: site, port: WEB_PORT });
     stops.push(() => web.close());

@@ -15,7 +15,6 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { type Browser, type BrowserContext, chromium, type Page } from "playwright-core";
-import { setAppConfigBase } from "../../standin/routes/appConfig";
 import { AUTH_DATA_FILE } from "../../standin/routes/auth";
 import { demoPassword as standinDemoPassword } from "../../standin/routes/authData";
 import { DEFAULT_CA_DIR, type Standin, startStandin, WEB_ORIGIN } from "../../standin/server";
@@ -261,8 +260,7 @@ export async function startWebE2E(): Promise<WebE2E> {
     release();
   };
   try {
-    const standin = await whenPortFree("stand-in", () => startStandin({ dataDir }));
-    setAppConfigBase(standin.router, "quiet");
+    const standin = await whenPortFree("stand-in", () => startStandin({ dataDir, appConfig: "quiet" }));
     stops.push(() => standin.close());
     const web = await whenPortFree("web", () => startStaticServer({ root: DIST_WEB, port: WEB_PORT }));
     stops.push(() => web.close());

@@ -5,7 +5,6 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
-import { setAppConfigBase } from "../../standin/routes/appConfig";
 import { type Standin, startStandin } from "../../standin/server";
 import {
   demoPassword,
@@ -239,8 +238,7 @@ test("a Ctrl-click then a Shift-click select a range in display order; Ctrl+A an
 
 test("after a stand-in restart on the same data folder, a fresh sign-in finds the same groups and folders", async () => {
   await env.standin.close();
-  restarted = await startStandin({ dataDir: env.dataDir });
-  setAppConfigBase(restarted.router, "quiet");
+  restarted = await startStandin({ dataDir: env.dataDir, appConfig: "quiet" });
   const fresh = await newPage(env.browser);
   try {
     await signInAsDemo(fresh.page);
