@@ -10,6 +10,7 @@ import { chatAnswers } from "./chatAnswers";
 import { chatPanel } from "./chatPanel";
 import { command } from "./command";
 import { dashboard } from "./dashboard";
+import { dashboardFeeds } from "./dashboardFeeds";
 import { foundation } from "./foundation";
 import { onboarding } from "./onboarding";
 import { portfolio } from "./portfolio";
@@ -39,6 +40,7 @@ const AREAS = [
   workspaces,
   session,
   dashboard,
+  dashboardFeeds,
   watchlists,
   portfolio,
   asset,
