@@ -56,6 +56,11 @@ export interface ApiUploadOptions {
 }
 
 /** What the client needs besides the module state; replaced in tests and benchmarks. */
+/** A request body that is already JSON text: sent as these bytes, not stringified again. */
+export class JsonText {
+  constructor(readonly text: string) {}
+}
+
 export interface ApiClientEnvironment {
   transport?: TransportResolver;
   /** The page's own fetch, for uploads and streams. */
@@ -336,7 +341,11 @@ export class ApiClient {
     beforeSend?.();
     const response = await doFetch(
       this.baseUrl + path,
-      withCredentials({ method: "POST", headers: standardHeaders(), body: JSON.stringify(body) }),
+      withCredentials({
+        method: "POST",
+        headers: standardHeaders(),
+        body: body instanceof JsonText ? body.text : JSON.stringify(body),
+      }),
     );
     guard();
     if (!response.ok) {

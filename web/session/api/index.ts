@@ -10,6 +10,7 @@ export {
   type ApiDeleteOptions,
   type ApiRequestOptions,
   type ApiUploadOptions,
+  JsonText,
 } from "./client";
 export { API_BASE_URL } from "./config";
 export {
