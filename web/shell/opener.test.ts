@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { openableUrl, openUrl, UnopenableUrlError } from "./opener";
+import { httpUrl, openableUrl, openUrl, UnopenableUrlError } from "./opener";
 import { fakeShell, removeFakeShell, shellFailure } from "./testing";
 
 afterEach(() => {
@@ -21,6 +21,16 @@ describe("openableUrl", () => {
     ["", null],
   ])("%s -> %s", (url, expected) => {
     expect(openableUrl(url)).toBe(expected);
+  });
+
+  it.each([
+    ["https://example.test/x", "https://example.test/x"],
+    [" HTTP://example.test", "http://example.test/"],
+    ["mailto:help@example.test", null],
+    ["javascript:alert(1)", null],
+    [42, null],
+  ])("as a link the service wrote, %j -> %s", (url, expected) => {
+    expect(httpUrl(url)).toBe(expected);
   });
 });
 

@@ -16,6 +16,13 @@ export function openableUrl(url: string): string | null {
   return OPENABLE_PROTOCOLS.has(parsed.protocol) ? parsed.href : null;
 }
 
+/** The address when it is an absolute http or https URL, else null: for links the service or a user wrote. */
+export function httpUrl(value: unknown): string | null {
+  if (typeof value !== "string") return null;
+  const target = openableUrl(value);
+  return target?.startsWith("http") ? target : null;
+}
+
 export class UnopenableUrlError extends Error {
   constructor(url: string) {
     super(`Only http, https and mailto links can be opened: ${url.slice(0, 200)}`);

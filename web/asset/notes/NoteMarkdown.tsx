@@ -4,21 +4,11 @@
 import { memo } from "react";
 import Markdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
-import { openUrl } from "../../shell/opener";
-
-/** The link target when it is an absolute http(s) URL, else null. */
-export function noteLinkTarget(url: string): string | null {
-  try {
-    const parsed = new URL(url.trim());
-    return parsed.protocol === "https:" || parsed.protocol === "http:" ? parsed.href : null;
-  } catch {
-    return null;
-  }
-}
+import { httpUrl, openUrl } from "../../shell/opener";
 
 const COMPONENTS: Components = {
   a: ({ href, children }) => {
-    const target = href ? noteLinkTarget(href) : null;
+    const target = href ? httpUrl(href) : null;
     if (!target) return <span>{children}</span>;
     return (
       <a
@@ -53,7 +43,7 @@ export const NoteMarkdown = memo(function NoteMarkdown({ content }: { content: s
       <Markdown
         remarkPlugins={[remarkGfm]}
         skipHtml
-        urlTransform={(url) => noteLinkTarget(url) ?? ""}
+        urlTransform={(url) => httpUrl(url) ?? ""}
         components={COMPONENTS}
       >
         {content}

@@ -5,7 +5,8 @@ import type { MouseEvent, ReactNode } from "react";
 import Markdown, { type Components } from "react-markdown";
 import { useT } from "../../foundation/i18n";
 import { Modal } from "../../foundation/ui";
-import { type Announcement, type AnnouncementType, httpUrl } from "./types";
+import { httpUrl } from "../../shell/opener";
+import type { Announcement, AnnouncementType } from "./types";
 
 export const ANNOUNCEMENT_ELEMENTS = ["p", "ul", "ol", "li", "strong", "em", "code", "a"];
 

@@ -1,6 +1,7 @@
 // What the service says about this program at start: whether the version is still acceptable, an
 // announcement to show, and whether the options-flow widgets may show. The answer is not trusted:
 // every field is read by type, links keep only http(s) targets and a colour only a colour value.
+import { httpUrl } from "../../shell/opener";
 
 export type Illustration = "rocket" | "wrench" | "globe" | "sparkles";
 export type AnnouncementType = "announcement" | "maintenance" | "update_available" | "update_required";
@@ -59,17 +60,6 @@ const TYPES: ReadonlySet<string> = new Set([
   "update_available",
   "update_required",
 ]);
-
-/** The address when it is an absolute http or https URL, else null. */
-export function httpUrl(value: unknown): string | null {
-  if (typeof value !== "string") return null;
-  try {
-    const url = new URL(value.trim());
-    return url.protocol === "http:" || url.protocol === "https:" ? url.href : null;
-  } catch {
-    return null;
-  }
-}
 
 // A hex colour, a named colour, or rgb/hsl with numbers only: nothing that can load or run anything.
 const COLOUR =

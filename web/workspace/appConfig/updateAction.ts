@@ -1,6 +1,6 @@
 // What the full-window notice's update button does: the store page in the store build; elsewhere
 // the in-app updater first, then the given address (or the product's site) in the browser.
-import { httpUrl } from "./types";
+import { httpUrl } from "../../shell/opener";
 
 export type UpdateActionResult = "store-opened" | "updater-started" | "url-opened" | "failed";
 
