@@ -2,7 +2,7 @@
 // other modules use of it.
 import { translate } from "../foundation/i18n";
 import { API_BASE_URL, apiClient } from "../session/api";
-import { TransportResolver } from "../session/api/transport";
+import { defaultTransport } from "../session/api/transport";
 import { createDashboardApi } from "./api";
 import { createMoversCache } from "./moversCache";
 import { createOutlookStream } from "./outlookStream";
@@ -42,10 +42,7 @@ export const useDashboardPolling: () => void = pollingHook(poller);
 
 /** The daily market-outlook stream; returns its abort handle. */
 export const streamMarketOutlook = createOutlookStream({
-  resolveFetch: (() => {
-    const resolver = new TransportResolver();
-    return () => resolver.resolve();
-  })(),
+  resolveFetch: () => defaultTransport.resolve(),
   apiOrigin: API_BASE_URL,
 });
 

@@ -2,7 +2,7 @@
 // transport, storage, updater and opener.
 import { IS_MS_STORE_BUILD } from "../../foundation/platform";
 import { API_BASE_URL } from "../../session/api/config";
-import { TransportResolver } from "../../session/api/transport";
+import { defaultTransport } from "../../session/api/transport";
 import { MAKER_SITE_URL } from "../../session/auth/fields";
 import { useUpdaterStore } from "../../settings/updater";
 import { openUrl } from "../../shell/opener";
@@ -12,13 +12,11 @@ import { runUpdateAction, type UpdateActionResult } from "./updateAction";
 /** The store's product page; the page is opened in the browser like any other link. */
 export const STORE_PRODUCT_URL = "https://apps.microsoft.com/detail/zuvo-terminal";
 
-// Inside the shell the native HTTP commands, loaded at the first request and kept; else the page's fetch.
-const transport = new TransportResolver();
-
 /** The remote app configuration of the page. */
 export const useAppConfigStore = createAppConfigStore({
   baseUrl: API_BASE_URL,
-  transport: () => transport.resolve(),
+  // The page's one transport: the native HTTP commands inside the shell, else the page's fetch.
+  transport: () => defaultTransport.resolve(),
   storage: () => (typeof window === "undefined" ? null : window.localStorage),
 });
 
