@@ -3,8 +3,10 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { analytics } from "../telemetry";
+import { useWorkspaceStore } from "../workspace/workspaces/pageStore";
 import { DashboardPanel } from "./DashboardPanel";
 import { useDashboardStore } from "./index";
+import { useDashboardPinsStore } from "./pins";
 import { WIDGET_REGISTRY } from "./registry";
 import type { MarketOverview } from "./types";
 
@@ -92,6 +94,47 @@ describe("DashboardPanel", MOUNTS_GRID, () => {
     } finally {
       vi.useRealTimers();
     }
+  });
+});
+
+describe("pins on the dashboard", MOUNTS_GRID, () => {
+  const pinIds = (container: HTMLElement) =>
+    [...container.querySelectorAll<HTMLElement>('[data-widget-id^="pin:"]')].map((el) => el.dataset.widgetId);
+
+  beforeEach(() => {
+    useDashboardPinsStore.setState({ pins: [] });
+    for (const id of ["a", "b"])
+      useDashboardPinsStore.getState().addPin({ id, title: `Pin ${id}`, kind: "json", payload: { id } });
+  });
+  afterEach(() => {
+    useDashboardPinsStore.getState().clearAll();
+    useWorkspaceStore.getState().switchTo(null);
+  });
+
+  it("shows every pin without a workspace list, only the listed ones with it", () => {
+    useDashboardStore.setState({ data: OVERVIEW });
+    const { container } = render(<DashboardPanel />);
+    expect(pinIds(container)).toEqual(["pin:a", "pin:b"]);
+    act(() => {
+      const id = useWorkspaceStore
+        .getState()
+        .createWorkspace("Desk", { snapshot: { pinnedWidgetIds: ["b"] } });
+      useWorkspaceStore.getState().switchTo(id);
+    });
+    expect(pinIds(container)).toEqual(["pin:b"]);
+  });
+
+  it("removing a pin's cell removes the pin; hiding it in the menu keeps it", () => {
+    useDashboardStore.setState({ data: OVERVIEW });
+    const { container } = render(<DashboardPanel />);
+    fireEvent.click(screen.getByRole("button", { name: "Dashboard settings" }));
+    fireEvent.click(screen.getByRole("menuitemcheckbox", { name: /^Pin b/ }));
+    expect(pinIds(container)).toEqual(["pin:a"]);
+    expect(useDashboardPinsStore.getState().pins.map((pin) => pin.id)).toEqual(["a", "b"]);
+    fireEvent.click(screen.getByRole("button", { name: "Remove Pin a" }));
+    fireEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Remove" }));
+    expect(useDashboardPinsStore.getState().pins.map((pin) => pin.id)).toEqual(["b"]);
+    expect(pinIds(container)).toEqual([]);
   });
 });
 

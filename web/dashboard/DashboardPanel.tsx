@@ -8,11 +8,13 @@ import { useLocaleStore, useT } from "../foundation/i18n";
 import { ErrorRetry } from "../foundation/ui";
 import { analytics, type WidgetInteraction, widgetInteractionProps } from "../telemetry";
 import { useLayoutStore } from "../workspace";
-import { dashboardWorkspace } from "../workspace/workspaces/pageStore";
+import { dashboardWorkspace, useActiveWorkspace } from "../workspace/workspaces/pageStore";
 import { DashboardSettingsMenu } from "./DashboardSettingsMenu";
 import type { WidgetDefinition, WidgetGridHandle } from "./grid/types";
 import { WidgetGrid } from "./grid/WidgetGrid";
 import { useDashboardPolling, useDashboardStore } from "./index";
+import { activePins, useDashboardPinsStore } from "./pins";
+import { pinWidgets } from "./pins/widgets";
 import { buildDashboardWidgets, keepIdentity, WIDGET_REGISTRY } from "./registry";
 import {
   selectDashboardData,
@@ -20,6 +22,7 @@ import {
   selectDashboardLoading,
   selectLastUpdated,
 } from "./store";
+import { TickerTape } from "./tape/TickerTape";
 
 export const FLASH_CLASS = "zuvo-cmdk-flash";
 export const SPOTLIGHT_CLASS = "widget-spotlight";
@@ -37,8 +40,6 @@ const FOCUS_WIDGETS: Readonly<Record<string, string>> = {
   "sector-heatmap": "tv-widgets",
   insider: "insider-activity",
 };
-
-const NO_PINS: readonly WidgetDefinition[] = [];
 
 const cellOf = (id: string) => document.querySelector<HTMLElement>(`[data-widget-id="${CSS.escape(id)}"]`);
 
@@ -107,13 +108,28 @@ export function DashboardPanel() {
     [summary],
   );
 
-  // Pins (and a workspace's pinnedWidgetIds) join the list here once the pin store exists.
+  // The pins shown are the active workspace's list when it keeps one, else all of them.
+  const allPins = useDashboardPinsStore((state) => state.pins);
+  const listed = useActiveWorkspace()?.snapshot.pinnedWidgetIds;
+  const removers = useRef(new Map<string, () => void>());
+  const pins = useMemo(() => {
+    const removerOf = (pinId: string) => {
+      let remove = removers.current.get(pinId);
+      if (!remove) {
+        remove = () => useDashboardPinsStore.getState().removePin(pinId);
+        removers.current.set(pinId, remove);
+      }
+      return remove;
+    };
+    return pinWidgets(activePins(allPins, listed ? new Set(listed) : undefined), removerOf);
+  }, [allPins, listed]);
+
   const previous = useRef<readonly WidgetDefinition[]>([]);
   const widgets = useMemo(() => {
     if (data === null) return previous.current;
-    previous.current = keepIdentity(previous.current, buildDashboardWidgets(data, NO_PINS, t, onTabChange));
+    previous.current = keepIdentity(previous.current, buildDashboardWidgets(data, pins, t, onTabChange));
     return previous.current;
-  }, [data, t, onTabChange]);
+  }, [data, pins, t, onTabChange]);
 
   const onWidgetMoved = useCallback(() => summary.bump("widget_moved"), [summary]);
   const onWidgetToggled = useCallback(
@@ -172,7 +188,8 @@ export function DashboardPanel() {
 
   return (
     <div className="flex h-full flex-col" data-testid="dashboard-panel">
-      {/* The top strip (exchange sessions above the ticker tape) sits here once its widgets exist. */}
+      {/* The top strip: the exchange sessions sit above the tape. */}
+      <TickerTape />
       <div className="min-h-0 flex-1">
         <WidgetGrid
           ref={grid}

@@ -76,6 +76,28 @@ describe("extractTickerItems", () => {
     expect(shown(overview as unknown as MarketOverview)).toEqual(items);
   });
 
+  it("takes the 10Y from the macro yield curve when it has that yield, over the treasury yields", () => {
+    const overview = {
+      globalMarketIndices: [{ symbol: "^TNX", price: 43.1, changePercent: 1 }],
+      treasuryYields: { yields: [{ maturity: "10Y", rate: 4.31, change: 0.05 }] },
+    } as MarketOverview;
+    const tenYear = (macro: Parameters<typeof extractTickerItems>[1]) =>
+      extractTickerItems(overview, macro).map(({ price, change }) => ({ price, change }));
+    const curve = (tenors: { label: string; yield: number | null; change?: number }[]) => ({
+      yieldCurve: { tenors },
+    });
+    expect(
+      tenYear(
+        curve([
+          { label: "2Y", yield: 4 },
+          { label: "10Y", yield: 4.5, change: -0.02 },
+        ]),
+      ),
+    ).toEqual([{ price: 4.5, change: -0.02 }]);
+    expect(tenYear(curve([{ label: "10Y", yield: null }]))).toEqual([{ price: 4.31, change: 0.05 }]);
+    expect(tenYear(null)).toEqual([{ price: 4.31, change: 0.05 }]);
+  });
+
   it("gives an empty list for no overview or a malformed one", () => {
     expect(extractTickerItems(null)).toEqual([]);
     const error = vi.spyOn(console, "error").mockImplementation(() => {});

@@ -68,7 +68,18 @@ function snapshotItems(map: SnapshotMap | undefined): TickerItem[] {
   );
 }
 
-function tenYear(overview: MarketOverview): { rate: number; change: number | null } | null {
+/** What the tape reads of the macro data: the yield curve's tenors. */
+export interface MacroTenYear {
+  yieldCurve?: { tenors?: readonly { label?: unknown; yield?: unknown; change?: unknown }[] | null } | null;
+}
+
+function tenYear(
+  overview: MarketOverview,
+  macro: MacroTenYear | null | undefined,
+): { rate: number; change: number | null } | null {
+  const tenor = macro?.yieldCurve?.tenors?.find((entry) => entry.label === "10Y");
+  const macroRate = num(tenor?.yield);
+  if (macroRate !== null) return { rate: macroRate, change: num(tenor?.change) };
   const yields = overview.treasuryYields?.yields;
   if (!Array.isArray(yields)) return null;
   const entry = yields.map(record).find((row) => row.maturity === "10Y");
@@ -76,13 +87,13 @@ function tenYear(overview: MarketOverview): { rate: number; change: number | nul
   return rate === null ? null : { rate, change: num(entry?.change) };
 }
 
-function extract(overview: MarketOverview): TickerItem[] {
+function extract(overview: MarketOverview, macro: MacroTenYear | null | undefined): TickerItem[] {
   const items = snapshotItems(overview.indices);
   for (const quote of overview.globalMarketIndices ?? []) {
     const shown = GLOBAL_NAMES[quote.symbol];
     if (!shown) continue;
     const own = { price: num(quote.price), change: num(quote.changePercent) };
-    const rate = shown === "10Y" ? tenYear(overview) : null;
+    const rate = shown === "10Y" ? tenYear(overview, macro) : null;
     items.push(
       item({
         symbol: shown,
@@ -149,11 +160,17 @@ function extract(overview: MarketOverview): TickerItem[] {
   return items;
 }
 
-/** Every quote of the overview as a ticker item; an empty list when there is none or it is malformed. */
-export function extractTickerItems(overview: MarketOverview | null | undefined): TickerItem[] {
+/**
+ * Every quote of the overview as a ticker item, the 10Y from the macro yield curve when it has one;
+ * an empty list when there is none or it is malformed.
+ */
+export function extractTickerItems(
+  overview: MarketOverview | null | undefined,
+  macro?: MacroTenYear | null,
+): TickerItem[] {
   if (!overview) return [];
   try {
-    return extract(overview);
+    return extract(overview, macro);
   } catch (error) {
     logError("TickerTape", "extractTickerItems failed", { error: String(error) });
     return [];

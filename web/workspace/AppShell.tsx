@@ -5,7 +5,9 @@ import { startAlertRulesPolling, useAlertRulesStore, usePriceAlertNotifier } fro
 import { type AlertOverlayState, AlertOverlays, useAlertOverlayRequests } from "../alerts/AlertOverlays";
 import { AlertsBell } from "../alerts/AlertsBell";
 import { useChatStore } from "../chat";
+import { useChartPinsStore } from "../chat/charts/pins";
 import { ChatPanel } from "../chat/panel";
+import { chartPins } from "../dashboard/pins";
 import { useConnectivityListener } from "../foundation/connectivity";
 import { isDualScreen, isDualScreenWide } from "../foundation/device";
 import {
@@ -235,6 +237,12 @@ export function AppShell() {
       window.removeEventListener("blur", analytics.flushSync);
       document.removeEventListener("visibilitychange", onHidden);
     };
+  }, []);
+
+  // The chat's pin buttons pin to the dashboard.
+  useEffect(() => {
+    useChartPinsStore.getState().provide(chartPins);
+    return () => useChartPinsStore.getState().provide(null);
   }, []);
 
   // Market configuration and the brokerage return join here.

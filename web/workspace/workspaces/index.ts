@@ -1,5 +1,6 @@
 // Workspaces and desk templates of the page: the store, the snapshot operations wired to the
 // dashboard, watchlist and dock, and the dialogs.
+import { useDashboardPinsStore } from "../../dashboard/pins";
 import { emitAppEvent } from "../../foundation/events";
 import { useAssetStore } from "../../watchlists";
 import { flushLayoutSave, useLayoutStore } from "../layout/useLayoutStore";
@@ -23,8 +24,7 @@ const operations = createWorkspaceOperations({
     flush: flushLayoutSave,
     replaceTabs: (records, activeId) => useLayoutStore.getState().replaceTabs(records, activeId),
   },
-  // The dashboard has no pins yet: a snapshot records none.
-  pinnedWidgetIds: () => [],
+  pinnedWidgetIds: () => useDashboardPinsStore.getState().pins.map((pin) => pin.id),
   emitSaved: (id) => emitAppEvent("zuvo:workspace-saved", { id }),
   emitTemplateLayout: (layouts) => emitAppEvent(APPLY_TEMPLATE_EVENT, { layouts }),
 });

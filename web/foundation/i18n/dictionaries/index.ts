@@ -11,6 +11,7 @@ import { chatPanel } from "./chatPanel";
 import { command } from "./command";
 import { dashboard } from "./dashboard";
 import { dashboardFeeds } from "./dashboardFeeds";
+import { dashboardQuotes } from "./dashboardQuotes";
 import { foundation } from "./foundation";
 import { onboarding } from "./onboarding";
 import { portfolio } from "./portfolio";
@@ -41,6 +42,7 @@ const AREAS = [
   session,
   dashboard,
   dashboardFeeds,
+  dashboardQuotes,
   watchlists,
   portfolio,
   asset,
