@@ -72,6 +72,7 @@ export {
   type FeedbackEntry,
   type FeedbackRating,
 } from "./feedback/store";
+export { forceNextAgent } from "./forcedAgent";
 export { buildLlmContent, MAX_CHAT_MESSAGE_CHARS, PERSONA_TAGS, stripOnScreenState } from "./llmContent";
 export { CHAT_STORAGE_KEYS } from "./persistence";
 export {

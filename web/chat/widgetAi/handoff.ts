@@ -1,14 +1,11 @@
 // Hands a prompt to the chat as a fresh tab: the rail unfolds, a new tab opens (stopping an answer
 // that streams in the tab that was active) and the short label shows while the model gets the prompt.
 import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
+import { forceNextAgent } from "../forcedAgent";
 import { useChatStore } from "../index";
 
 export function sendToNewChatTab(label: string, prompt: string, forceAgent?: string): void {
-  if (forceAgent) {
-    // The chat store takes the agent from these globals as it sends, and only while they are fresh.
-    window.__zuvoForceAgent = forceAgent;
-    window.__zuvoForceAgentTs = Date.now();
-  }
+  if (forceAgent) forceNextAgent(forceAgent);
   const layout = useLayoutStore.getState();
   if (layout.chatCollapsed) layout.toggleChat();
   useChatStore.getState().newTab();

@@ -1,6 +1,6 @@
 // How the palette carries out what a command asks: panels through the layout store, the chat through
 // its store, everything owned by a panel that may not be mounted yet through the event bus.
-import { useChatStore } from "../../chat";
+import { forceNextAgent, useChatStore } from "../../chat";
 import { emitAppEvent } from "../../foundation/events";
 import { useLayoutStore } from "../layout/useLayoutStore";
 import { applyDashboardTemplate } from "../workspaces";
@@ -26,11 +26,7 @@ export const paletteHost: CommandActionContext = {
   },
   sendChat: (text, forceAgent) => {
     if (layout().chatCollapsed) layout().toggleChat();
-    // The chat store takes the agent from these globals as it sends, and only while they are fresh.
-    if (forceAgent) {
-      window.__zuvoForceAgent = forceAgent;
-      window.__zuvoForceAgentTs = Date.now();
-    }
+    if (forceAgent) forceNextAgent(forceAgent);
     useChatStore.getState().sendMessage(text);
   },
   setPersona: (persona) => emitAppEvent("zuvo:set-chat-persona", { persona }),
