@@ -4,6 +4,7 @@ import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
 import type { Plugin } from "vite";
 import { defineConfig } from "vitest/config";
+import { messagingWorkerPlugin } from "./web/alerts/push/messagingWorkerBuild";
 
 const here = import.meta.dirname;
 
@@ -79,7 +80,7 @@ export default defineConfig(({ mode }) => {
     root: resolve(here, "web"),
     publicDir: resolve(here, "web/public"),
     base: "/",
-    plugins: [react(), tailwindcss(), preloadAppShell()],
+    plugins: [react(), tailwindcss(), preloadAppShell(), messagingWorkerPlugin(settings)],
     define: { __ZUVO_BUILD_CONFIG__: JSON.stringify(buildConfig) },
     build: {
       outDir: resolve(here, web ? "dist-web" : "dist"),

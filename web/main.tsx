@@ -2,6 +2,7 @@
 import "./styles.css";
 import { lazy, StrictMode, Suspense } from "react";
 import { createRoot } from "react-dom/client";
+import { captureLaunchAlert } from "./alerts/push/launchAlert";
 import {
   appRouteFromPath,
   bootViewFor,
@@ -48,7 +49,8 @@ function renderRoot(container: HTMLElement): void {
 }
 
 export function bootFrontEnd(): void {
-  // A launch alert in the page address is captured here once alerts exist.
+  // An alert notification that opened the program left its alert in the page address.
+  runBootStep("launch alert", () => captureLaunchAlert());
   installViewportLock();
   installVisualViewportTracking();
   // Crash reporting in the page starts here once its reporter exists.

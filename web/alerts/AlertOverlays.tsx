@@ -1,9 +1,11 @@
 // The root's alert overlays: the drawer and the composer opened by the in-page requests, and the
-// triggered-alert toasts, whose click opens the drawer.
+// triggered-alert toasts, whose click opens the drawer, and the desktop program's push cards.
 import { useCallback, useEffect, useState } from "react";
 import { onAppEvent } from "../foundation/events";
+import { IS_MOBILE, IS_WEB_BUILD } from "../foundation/platform";
 import { AlertComposer, type AlertComposerPrefill, MAX_MEMO_CHARS } from "./AlertComposer";
 import { AlertsDrawer } from "./AlertsDrawer";
+import { PushDock } from "./push/PushDock";
 import { TriggeredAlertToasts } from "./TriggeredAlertToasts";
 
 export interface AlertOverlayState {
@@ -48,12 +50,13 @@ export function useAlertOverlayRequests(): AlertOverlayState {
   };
 }
 
-/** The toasts, then the drawer, then the composer, in the root's overlay order. */
+/** The toasts, the push cards, then the drawer, then the composer, in the root's overlay order. */
 export function AlertOverlays({ state }: { state: AlertOverlayState }) {
   const { composer } = state;
   return (
     <>
       <TriggeredAlertToasts onOpenDrawer={state.openDrawer} />
+      {IS_WEB_BUILD || IS_MOBILE ? null : <PushDock />}
       <AlertsDrawer open={state.drawerOpen} onClose={state.closeDrawer} />
       <AlertComposer
         open={composer !== null}

@@ -1,15 +1,17 @@
 // The application root: which full-window screen shows, the workspace frame, the application-wide
 // listeners, and the start of the other subsystems' background work.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { startAlertRulesPolling, useAlertRulesStore, usePriceAlertNotifier } from "../alerts";
+import { alertRulesApi, startAlertRulesPolling, useAlertRulesStore, usePriceAlertNotifier } from "../alerts";
 import { type AlertOverlayState, AlertOverlays, useAlertOverlayRequests } from "../alerts/AlertOverlays";
 import { AlertsBell } from "../alerts/AlertsBell";
+import { useAlertOpenHandoff, usePushRegistration } from "../alerts/push";
 import { useChatStore } from "../chat";
 import { useChartPinsStore } from "../chat/charts/pins";
 import { ChatPanel } from "../chat/panel";
 import { chartPins } from "../dashboard/pins";
 import { useConnectivityListener } from "../foundation/connectivity";
 import { isDualScreen, isDualScreenWide } from "../foundation/device";
+import { startFreezeWatchdog } from "../foundation/lifecycle";
 import {
   DEVICE_OS,
   IS_APP_STORE_BUILD,
@@ -67,6 +69,9 @@ export const UNKNOWN_APP_VERSION = "0.0.0";
 export const UPDATE_CHECK_DELAY_MS = 3_000;
 
 export type SignInMode = "login" | "register";
+
+const pollAlertsEarly = () => useAlertRulesStore.getState().pollOnce();
+const alertHandoffDeps = { getRule: (id: string) => alertRulesApi.get(id) };
 
 export type BootStage = "spinner:session-restore" | "welcome" | "auth" | "template-pick" | "main-shell";
 
@@ -136,8 +141,9 @@ export function AppShell() {
     templateStepDone,
   });
 
-  // Price-alert notifier; push registration and the alert hand-off join it once push exists.
+  // Price-alert notifier and push registration.
   usePriceAlertNotifier();
+  usePushRegistration(pollAlertsEarly);
 
   // Web build only: a new owner closes the compact drawers; every resize re-runs automatic collapsing.
   useEffect(() => {
@@ -152,8 +158,9 @@ export function AppShell() {
     return () => window.removeEventListener("resize", onResize);
   }, []);
 
-  // The rails' posture rules and column repainting live with the frame (WorkspaceFrame); the frame
-  // watchdog joins here once it exists.
+  // The rails' posture rules and column repainting live with the frame (WorkspaceFrame).
+  // Touch devices: a page shown again after a long freeze reloads.
+  useEffect(() => startFreezeWatchdog(), []);
 
   // Boot-stage log.
   const apiOrigin = API_BASE_URL;
@@ -334,6 +341,8 @@ export function AppShell() {
 
   // Bus listeners: the alert composer and alerts drawer requests, and the note hand-off.
   const alertOverlays = useAlertOverlayRequests();
+  // An alert the user clicked in a notification opens the drawer.
+  useAlertOpenHandoff(alertOverlays.openDrawer, alertOverlays.closeDrawer, alertHandoffDeps);
   useNoteHandoff(userId);
 
   if (!isInitialized) {
@@ -397,8 +406,7 @@ function WorkspaceFrame({ alerts }: { alerts: AlertOverlayState }) {
       <ToastHost />
       <LayoutSaveNotices />
       <SessionKeepingNotices />
-      {/* The activity detail dialog comes here once it exists; the push dock joins the alert overlays
-          with push. */}
+      {/* The activity detail dialog comes here once it exists; the push dock is one of the alert overlays. */}
       <AlertOverlays state={alerts} />
       <WatchlistQuickAdd />
       {IS_WEB_BUILD ? null : <UpdateBanner />}

@@ -15,6 +15,7 @@ import { dashboardQuotes } from "./dashboardQuotes";
 import { foundation } from "./foundation";
 import { onboarding } from "./onboarding";
 import { portfolio } from "./portfolio";
+import { push } from "./push";
 import { rails } from "./rails";
 import { session } from "./session";
 import { settings } from "./settings";
@@ -55,6 +56,7 @@ const AREAS = [
   rails,
   widgetAi,
   onboarding,
+  push,
 ] as const;
 
 type Area = (typeof AREAS)[number];
