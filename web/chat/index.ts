@@ -3,8 +3,9 @@ import { onAppEvent } from "../foundation/events";
 import { getLocale, lookupTranslation, TRANSLATIONS } from "../foundation/i18n";
 import { pendingSaves } from "../foundation/lifecycle";
 import { IS_WEB_BUILD } from "../foundation/platform";
-import { addSignOutReset } from "../session/authStore";
+import { addSignOutReset, useAuthStore } from "../session/authStore";
 import { analytics } from "../telemetry";
+import { useWorkspaceStore } from "../workspace/workspaces/pageStore";
 import {
   createConversation,
   deleteConversation,
@@ -46,6 +47,35 @@ const chat = createChatStore({
   },
   loadRatings: (conversationId) => {
     void useChatFeedbackStore.getState().hydrateFromConversation(conversationId);
+  },
+  researchIdentity: (scope) => {
+    const user = useAuthStore.getState().user;
+    return (
+      user !== null &&
+      user.role !== "GUEST" &&
+      user.id === scope.userId &&
+      useWorkspaceStore.getState().activeWorkspaceId === scope.workspaceId
+    );
+  },
+  onIdentityChange: (listener) => {
+    const identity = () =>
+      JSON.stringify([
+        useAuthStore.getState().user?.id ?? null,
+        useWorkspaceStore.getState().activeWorkspaceId,
+      ]);
+    let last = identity();
+    const check = () => {
+      const next = identity();
+      if (next === last) return;
+      last = next;
+      listener();
+    };
+    const offAuth = useAuthStore.subscribe(check);
+    const offWorkspace = useWorkspaceStore.subscribe(check);
+    return () => {
+      offAuth();
+      offWorkspace();
+    };
   },
 });
 
@@ -94,6 +124,7 @@ export {
 export {
   type ChatState,
   NEW_CHAT_TITLE,
+  type PrepareResearchResult,
   type SubmitResult,
   selectActiveTab,
   selectActiveTabId,

@@ -75,7 +75,8 @@ export function persistTab(tab: ChatTab): PersistedTab {
     messages: tab.messages
       .filter((m) => m.content !== "" || (m.toolSteps?.length ?? 0) > 0)
       .map(persistMessage),
-    currentContext: tab.currentContext,
+    // A research draft's chip belongs to the draft, which is never stored.
+    currentContext: tab.draft.kind === "research" ? [] : tab.currentContext,
     suggestions: tab.suggestions,
   };
 }

@@ -1,7 +1,10 @@
 // The chat store: tabs, their messages and chips, the chat mode, web search and persona, and the
 // history list. It opens one answer stream per tab and keeps the tabs in local storage.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
-import { buildLlmContent, stripOnScreenState } from "./llmContent";
+import type { ResearchScope } from "../asset/research/scope";
+import { formatResearchSelection, type ResearchSelection } from "../asset/research/store";
+import type { UiLocale } from "../foundation/i18n";
+import { buildLlmContent, MAX_CHAT_MESSAGE_CHARS, stripOnScreenState } from "./llmContent";
 import {
   CHAT_STORAGE_KEYS,
   type ChatStorage,
@@ -31,6 +34,7 @@ import type {
   ChatRequest,
   ChatTab,
   Conversation,
+  ResearchSendOptions,
   ServerConversation,
 } from "./types";
 
@@ -75,6 +79,14 @@ export interface ChatStoreDeps {
   usage: ChatUsage;
   /** Loads the answer ratings of a conversation opened or activated from the history. */
   loadRatings?: (conversationId: string) => void;
+  /**
+   * A research scope still belongs to the page's account and workspace: a signed-in user who is
+   * not a guest, with the scope's user id, in the scope's workspace. Without it no research draft
+   * is made.
+   */
+  researchIdentity?: (scope: ResearchScope) => boolean;
+  /** Calls back whenever the signed-in user or the active workspace changes; returns its remover. */
+  onIdentityChange?: (listener: () => void) => () => void;
 }
 
 export interface ChatUsage {
@@ -90,6 +102,10 @@ export function contentLengthBucket(length: number): "<50" | "50-200" | "200-500
 }
 
 export type SubmitResult = { ok: true } | { ok: false; error: "not-ready" | "identity" | "too-long" };
+
+export type PrepareResearchResult =
+  | { ok: true; tabId: string }
+  | { ok: false; error: "identity" | "too-long" };
 
 export interface ChatState {
   tabs: ChatTab[];
@@ -111,7 +127,14 @@ export interface ChatState {
   switchTab: (id: string) => void;
   setDraft: (tabId: string, text: string) => void;
   submitDraft: () => SubmitResult;
-  sendMessage: (text: string, displayLabel?: string, llmContent?: string) => void;
+  prepareResearchChat: (selection: ResearchSelection, locale: UiLocale) => PrepareResearchResult;
+  discardResearchDraft: (tabId: string) => void;
+  sendMessage: (
+    text: string,
+    displayLabel?: string,
+    llmContent?: string,
+    research?: ResearchSendOptions,
+  ) => void;
   retryMessage: (text: string) => void;
   addSuggestion: (text: string) => void;
   addContext: (item: ChatContextItem) => void;
@@ -247,6 +270,15 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
     saveTimer = null;
   };
 
+  /** The research scope is the page's now, and (web build) the chats' owner's. */
+  const researchIdentityHolds = (scope: ResearchScope) =>
+    (deps.researchIdentity?.(scope) ?? false) && (!deps.ownerBound || ownerId === scope.userId);
+
+  const tooLongForOneMessage = (text: string, chips: ChatContextItem[], persona: ChatPersona | null) =>
+    buildLlmContent(text, chips, persona).length > MAX_CHAT_MESSAGE_CHARS;
+
+  const discardedDraft = (text = "") => ({ kind: "ordinary" as const, text, discardedResearch: true });
+
   const useChatStore = create<ChatState>()((set, get) => {
     const updateTab = (id: string, fn: (tab: ChatTab) => ChatTab) => {
       const { tabs } = get();
@@ -295,12 +327,24 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
       return typeof ts === "number" && now() - ts <= FORCED_AGENT_MAX_AGE_MS ? agent : undefined;
     };
 
-    async function send(text: string, displayLabel?: string, llmContent?: string): Promise<void> {
+    async function send(
+      text: string,
+      displayLabel?: string,
+      llmContent?: string,
+      research?: ResearchSendOptions,
+    ): Promise<void> {
       const generation = ownerGeneration;
       const start = get().activeTab();
       const id = start.id;
+      const fromResearchDraft = start.draft.kind === "research";
       if (start.isStreaming || start.checkingDocuments || sending.has(id) || text.trim() === "") return;
-      const { chatMode: mode, persona, useSearch } = get();
+      const {
+        chatMode: mode,
+        persona,
+        useSearch,
+      } = research
+        ? { chatMode: research.chatMode, persona: research.persona, useSearch: research.useSearch }
+        : get();
       sending.add(id);
       try {
         // Pending documents are checked here once chat documents exist.
@@ -319,10 +363,29 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
             // Without a conversation the service answers without history.
           }
         }
-        const tab = findTab(id);
-        if (generation !== ownerGeneration || !tab) return;
+        const found = findTab(id);
+        if (generation !== ownerGeneration || !found) return;
+        let tab = found;
 
         const trimmed = text.trim();
+        if (research) {
+          const identityHolds = researchIdentityHolds(research.selection.scope);
+          if (!identityHolds || tooLongForOneMessage(trimmed, tab.currentContext, persona)) {
+            const madeHere = start.conversationId === null;
+            updateTab(id, (t) =>
+              identityHolds
+                ? { ...t, draft: { kind: "research", text, selection: research.selection } }
+                : {
+                    ...t,
+                    draft: discardedDraft(t.draft.text),
+                    currentContext: [],
+                    conversationId: madeHere ? null : t.conversationId,
+                  },
+            );
+            return;
+          }
+          tab = findTab(id) ?? tab;
+        }
         const sentAt = now();
         const chips = tab.currentContext;
         const user: ChatMessage = { id: messageId(), role: "user", content: trimmed, timestamp: sentAt };
@@ -370,7 +433,8 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
           lastEventAt: sentAt,
         }));
 
-        const forceAgent = takeForcedAgent();
+        const forced = takeForcedAgent();
+        const forceAgent = fromResearchDraft ? undefined : forced;
         const source = user.llmContent ?? user.content;
         const symbols = chips.map((c) => c.symbol);
         const modelText = relatesToContext(trimmed, symbols)
@@ -548,7 +612,10 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
       setDraft: (id, text) => {
         const tab = findTab(id);
         if (!tab || tab.checkingDocuments) return;
-        updateTab(id, (t) => ({ ...t, draft: { kind: "ordinary", text } }));
+        updateTab(id, (t) => ({
+          ...t,
+          draft: t.draft.kind === "research" ? { ...t.draft, text } : { kind: "ordinary", text },
+        }));
       },
 
       submitDraft: () => {
@@ -556,14 +623,48 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         if (tab.isStreaming || tab.checkingDocuments || tab.draft.text.trim() === "") {
           return { ok: false, error: "not-ready" };
         }
-        // Research drafts (identity and length checks) join here with the research store.
-        get().sendMessage(tab.draft.text);
+        let research: ResearchSendOptions | undefined;
+        if (tab.draft.kind === "research") {
+          const { selection } = tab.draft;
+          if (!researchIdentityHolds(selection.scope)) {
+            updateTab(tab.id, (t) => ({ ...t, draft: discardedDraft(), currentContext: [] }));
+            return { ok: false, error: "identity" };
+          }
+          const { persona, chatMode, useSearch } = get();
+          if (tooLongForOneMessage(tab.draft.text.trim(), tab.currentContext, persona)) {
+            return { ok: false, error: "too-long" };
+          }
+          research = { selection, persona, chatMode, useSearch };
+        }
+        get().sendMessage(tab.draft.text, undefined, undefined, research);
         updateTab(tab.id, (t) => ({ ...t, draft: { kind: "ordinary", text: "" } }));
         return { ok: true };
       },
 
-      sendMessage: (text, displayLabel, llmContent) => {
-        void send(text, displayLabel, llmContent);
+      prepareResearchChat: (selection, locale) => {
+        if (!researchIdentityHolds(selection.scope)) return { ok: false, error: "identity" };
+        const text = formatResearchSelection(selection, locale);
+        const chip: ChatContextItem = { symbol: selection.scope.symbol, type: selection.scope.assetType };
+        if (tooLongForOneMessage(text, [chip], get().persona)) return { ok: false, error: "too-long" };
+        const tab: ChatTab = {
+          ...freshTab(),
+          currentContext: [chip],
+          draft: { kind: "research", text, selection },
+        };
+        appendTab(tab, true);
+        return { ok: true, tabId: tab.id };
+      },
+
+      discardResearchDraft: (id) => {
+        updateTab(id, (t) =>
+          t.draft.kind === "research"
+            ? { ...t, draft: { kind: "ordinary", text: "" }, currentContext: [] }
+            : t,
+        );
+      },
+
+      sendMessage: (text, displayLabel, llmContent, research) => {
+        void send(text, displayLabel, llmContent, research);
       },
 
       retryMessage: (text) => {
@@ -727,7 +828,19 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
     cancelSave();
   };
 
+  // A research draft whose account or workspace is no longer the page's is thrown away with its chips.
+  const dropForeignResearchDrafts = () => {
+    const { tabs } = useChatStore.getState();
+    const foreign = (t: ChatTab) =>
+      t.draft.kind === "research" && !researchIdentityHolds(t.draft.selection.scope);
+    if (!tabs.some(foreign)) return;
+    useChatStore.setState({
+      tabs: tabs.map((t) => (foreign(t) ? { ...t, draft: discardedDraft(), currentContext: [] } : t)),
+    });
+  };
+
   const removers = [
+    deps.onIdentityChange?.(dropForeignResearchDrafts) ?? (() => {}),
     deps.onAppEvent("zuvo:auth-logout", signOut),
     deps.onAppEvent("zuvo:set-chat-persona", (detail) => {
       const persona =

@@ -1,5 +1,6 @@
 // Records of the chat: tabs, messages, chips and the stream's frames as the store keeps them.
 
+import type { ResearchSelection } from "../asset/research/store";
 import type { AssetType } from "../workspace/layout/panelIds";
 
 export type { AssetType };
@@ -14,12 +15,22 @@ export interface ChatContextItem {
 export type ChatMode = "fast" | "deep";
 export type ChatPersona = "analyst" | "trader" | "pm";
 
-/** What the composer of a tab holds. */
-export interface ChatDraft {
-  kind: "ordinary";
-  text: string;
-  /** Set when a research draft was thrown away by an identity change. */
-  discardedResearch?: boolean;
+/** What the composer of a tab holds: ordinary text, or a draft made from saved research. */
+export type ChatDraft =
+  | {
+      kind: "ordinary";
+      text: string;
+      /** Set when a research draft was thrown away by an identity change. */
+      discardedResearch?: boolean;
+    }
+  | { kind: "research"; text: string; selection: ResearchSelection };
+
+/** The choices of the moment a research draft is sent, kept for the whole send. */
+export interface ResearchSendOptions {
+  selection: ResearchSelection;
+  persona: ChatPersona | null;
+  chatMode: ChatMode;
+  useSearch: boolean;
 }
 
 export type ToolStepStatus = "running" | "completed" | "failed";

@@ -162,7 +162,8 @@ function Conversation({ tab }: { tab: ChatTab }) {
   };
 
   const refused = refusal?.tabId === tab.id ? refusal.error : null;
-  const discarded = tab.draft.discardedResearch === true || refused === "identity";
+  const discarded =
+    (tab.draft.kind === "ordinary" && tab.draft.discardedResearch === true) || refused === "identity";
 
   const onDragOver = (event: DragEvent<HTMLDivElement>) => {
     const types = Array.from(event.dataTransfer.types);
