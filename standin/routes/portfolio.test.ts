@@ -123,6 +123,47 @@ describe("portfolio stand-in", () => {
     expect((await env.call(`/portfolio/${id}/performance?timeframe=5Y`, { token })).status).toBe(400);
   });
 
+  it("a full risk answer: one withheld figure with a number, a 180 spike, four symbols, five sectors", async () => {
+    const token = await env.signInDemo();
+    const { id } = await portfolioOf(token);
+    const risk = (await env.call(`/portfolio/${id}/risk?days=90&benchmark=SPY`, { token })).json as {
+      treynorRatio: number;
+      maxDrawdown: number;
+      riskContext: { availability: Record<string, string>; sample: { portfolioReturns: number[] } };
+      benchmarkComparison: { portfolioReturn: number }[];
+      correlationMatrix: { symbols: string[]; matrix: number[][] };
+      sectorAllocation: { sector: string }[];
+    };
+    const withheld = Object.entries(risk.riskContext.availability).filter(([, s]) => s !== "available");
+    expect(withheld).toEqual([["treynorRatio", "insufficient_history"]]);
+    expect(Number.isFinite(risk.treynorRatio)).toBe(true);
+    expect(risk.maxDrawdown).toBeGreaterThan(0);
+    expect(risk.benchmarkComparison.filter((r) => r.portfolioReturn === 180)).toHaveLength(1);
+    expect(risk.correlationMatrix.symbols).toHaveLength(4);
+    expect(risk.correlationMatrix.matrix.map((row) => row.length)).toEqual([4, 4, 4, 4]);
+    expect(new Set(risk.sectorAllocation.map((s) => s.sector)).size).toBe(5);
+    expect(risk.riskContext.sample.portfolioReturns.length).toBeGreaterThan(2);
+  });
+
+  it("lists holdings for the dashboard with whole-holding day changes and the unpriced one marked", async () => {
+    const token = await env.signInDemo();
+    const { id } = await portfolioOf(token);
+    const list = (await env.call(`/portfolio/${id}/holdings`, { token })).json as {
+      symbol: string;
+      quantity: number;
+      dayChange: number | null;
+      dayChangePercent: number;
+      currentPrice: number;
+      unpriced: boolean;
+    }[];
+    expect(list.filter((h) => h.unpriced).map((h) => h.symbol)).toEqual(["ACME-PRIV"]);
+    const aapl = list.find((h) => h.symbol === "AAPL")!;
+    // The per-unit percent read back from the whole change divided by the quantity.
+    const unit = aapl.dayChange! / aapl.quantity;
+    expect((unit / (aapl.currentPrice - unit)) * 100).toBeCloseTo(aapl.dayChangePercent, 2);
+    expect((await env.call("/portfolio/nope/holdings", { token })).status).toBe(404);
+  });
+
   it("lets a test script a refused add and a failing delete", async () => {
     const token = await env.signUp(`s${Math.random()}@example.com`);
     const { id } = await portfolioOf(token);

@@ -41,6 +41,10 @@ export function register(router: Router): void {
       answer(context, data.risk(who, id, days, context.query.get("benchmark") ?? "SPY"));
     }),
   );
+  router.get(
+    "/portfolio/:id/holdings",
+    route((context, who, id) => answer(context, data.holdingsList(who, id))),
+  );
   router.post(
     "/portfolio/:id/holdings",
     route((context, who, id) => answer(context, data.addHolding(who, id, context.json()), 201)),

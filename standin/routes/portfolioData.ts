@@ -101,6 +101,32 @@ function demoHoldings(): StoredHolding[] {
   ];
 }
 
+/** The portfolio against its benchmark, both indexed to 100, with one implausible spike of 180. */
+function riskComparison(days: number): { date: string; portfolioReturn: number; benchmarkReturn: number }[] {
+  const start = Date.UTC(2026, 0, 1) - days * 86_400_000;
+  return Array.from({ length: days }, (_, i) => ({
+    date: new Date(start + i * 86_400_000).toISOString().slice(0, 10),
+    portfolioReturn: i === Math.floor(days / 2) ? 180 : round(100 + i * 0.3 + Math.sin(i / 2), 2),
+    benchmarkReturn: round(100 + i * 0.2 + Math.cos(i / 3) * 0.5, 2),
+  }));
+}
+
+const SECTOR_WEIGHTS: readonly [string, number][] = [
+  ["Technology", 38],
+  ["Financial Services", 22],
+  ["Energy", 16],
+  ["Healthcare", 14],
+  ["Unknown", 10],
+];
+
+function riskSectors(total: number): { sector: string; weight: number; value: number }[] {
+  return SECTOR_WEIGHTS.map(([sector, weight]) => ({
+    sector,
+    weight,
+    value: round((total * weight) / 100, 2),
+  }));
+}
+
 export class PortfolioData {
   private readonly users: Record<string, StoredPortfolio>;
   /** Reads so far: each one moves the prices a step. */
@@ -187,6 +213,23 @@ export class PortfolioData {
     };
   }
 
+  /**
+   * The holdings as the dashboard reads them: the day change is the whole holding's (not per
+   * unit), and a holding without a price is marked `unpriced`.
+   */
+  holdingsList(who: Account, id: string): Outcome<(ServerHolding & { unpriced: boolean })[]> {
+    const current = this.portfolio(who, id);
+    if (!current.ok) return current;
+    return {
+      ok: true,
+      value: current.value.holdings.map((h) => ({
+        ...h,
+        dayChange: h.dayChange === null ? null : round(h.dayChange * h.quantity, 2),
+        unpriced: h.currentPrice === null,
+      })),
+    };
+  }
+
   /** The portfolio's value over the timeframe, one point a day, ending at today's value. */
   performance(
     who: Account,
@@ -217,18 +260,28 @@ export class PortfolioData {
     const priced = holdings.filter((h) => h.currentPrice !== null);
     const total = priced.reduce((sum, h) => sum + (h.marketValue ?? 0), 0);
     const spread = priced.length;
+    const metrics = {
+      sharpeRatio: round(0.6 + spread * 0.11, 2),
+      sortinoRatio: round(0.9 + spread * 0.13, 2),
+      // Sent as a positive depth, as the service does.
+      maxDrawdown: round(18 - spread * 1.5, 2),
+      annualizedVolatility: round(28 - spread * 2.1, 2),
+      beta: round(0.7 + spread * 0.07, 2),
+      alpha: round(1.2 + spread * 0.3, 2),
+      treynorRatio: round(6 + spread, 2),
+      informationRatio: round(0.2 + spread * 0.05, 2),
+      rSquared: round(60 + spread * 3, 2),
+    };
+    const availability: Record<string, string> = Object.fromEntries(
+      Object.keys(metrics).map((key) => [key, spread > 0 ? "available" : "no_priced_holdings"]),
+    );
+    // One figure comes with a number the page must not show.
+    if (spread > 0) availability.treynorRatio = "insufficient_history";
+    const comparison = riskComparison(spread > 0 ? 30 : 0);
     return {
       ok: true,
       value: {
-        sharpeRatio: round(0.6 + spread * 0.11, 2),
-        sortinoRatio: round(0.9 + spread * 0.13, 2),
-        maxDrawdown: round(-18 + spread * 1.5, 2),
-        annualizedVolatility: round(28 - spread * 2.1, 2),
-        beta: round(0.7 + spread * 0.07, 2),
-        alpha: round(1.2 + spread * 0.3, 2),
-        treynorRatio: round(6 + spread, 2),
-        informationRatio: round(0.2 + spread * 0.05, 2),
-        rSquared: round(60 + spread * 3, 2),
+        ...metrics,
         riskCoverage: {
           holdingsIncluded: priced.length,
           holdingsTotal: holdings.length,
@@ -240,10 +293,10 @@ export class PortfolioData {
           volatility: round(18 + i * 6, 2),
           beta: round(0.8 + i * 0.15, 2),
           sharpe: round(0.5 + i * 0.2, 2),
-          maxDrawdown: round(-12 - i * 4, 2),
+          maxDrawdown: round(12 + i * 4, 2),
           availability: {
             volatility: "available",
-            beta: "available",
+            beta: i === 1 ? "insufficient_history" : "available",
             sharpe: "available",
             maxDrawdown: "available",
           },
@@ -251,17 +304,25 @@ export class PortfolioData {
         riskContext: {
           benchmarkSymbol: benchmark,
           effectiveDays: days,
-          availability: { sharpeRatio: "available", beta: "available" },
-          sample: { portfolioDates: [], portfolioReturns: [], alignedBenchmarkReturns: [] },
+          availability,
+          sample: {
+            portfolioDates: comparison.map((row) => row.date),
+            portfolioReturns: comparison.slice(1).map((row) => round(row.portfolioReturn / 100 - 1, 4)),
+            alignedBenchmarkReturns: comparison
+              .slice(1)
+              .map((row) => round(row.benchmarkReturn / 100 - 1, 4)),
+          },
           assumptions: { riskFreeRateAnnual: 0.04, annualizationPeriods: 252, fxMethod: "current_rates" },
           calculatedAt: new Date().toISOString(),
         },
-        benchmarkComparison: [],
+        benchmarkComparison: comparison,
         correlationMatrix: {
           symbols: priced.map((h) => h.symbol),
-          matrix: priced.map((_, i) => priced.map((__, j) => (i === j ? 1 : 0.3))),
+          matrix: priced.map((_, i) =>
+            priced.map((__, j) => (i === j ? 1 : round(0.85 - 0.45 * Math.abs(i - j), 2))),
+          ),
         },
-        sectorAllocation: [],
+        sectorAllocation: spread > 0 ? riskSectors(total) : [],
       },
     };
   }

@@ -71,6 +71,30 @@ export interface PortfolioPerformance {
   points: PerformancePoint[];
 }
 
+export type HoldingRiskKey = "volatility" | "beta" | "sharpe" | "maxDrawdown";
+
+export interface HoldingRisk {
+  symbol: string;
+  /** Percent. */
+  weight: number;
+  volatility?: number | null;
+  beta?: number | null;
+  sharpe?: number | null;
+  maxDrawdown?: number | null;
+  availability?: Partial<Record<HoldingRiskKey, string>>;
+}
+
+export interface RiskContext {
+  benchmarkSymbol?: string;
+  /** Metric name -> availability status. */
+  availability?: Record<string, string>;
+  effectiveDays?: number;
+  sample?: { portfolioDates?: string[]; portfolioReturns?: number[]; alignedBenchmarkReturns?: number[] };
+  assumptions?: { riskFreeRateAnnual?: number; annualizationPeriods?: number; fxMethod?: string };
+  /** ISO time. */
+  calculatedAt?: string;
+}
+
 /** The service's risk answer; its views read the fields, the store only keeps it. */
 export interface RiskMetrics {
   sharpeRatio?: number | null;
@@ -84,8 +108,8 @@ export interface RiskMetrics {
   rSquared?: number | null;
   riskCoverage?: { holdingsIncluded: number; holdingsTotal: number; excludedSymbols: string[] };
   fxNote?: string;
-  holdingRisk?: unknown[];
-  riskContext?: Record<string, unknown>;
+  holdingRisk?: HoldingRisk[];
+  riskContext?: RiskContext;
   benchmarkComparison?: { date: string; portfolioReturn: number; benchmarkReturn: number }[];
   correlationMatrix?: { symbols: string[]; matrix: number[][] };
   sectorAllocation?: { sector: string; weight: number; value: number }[];

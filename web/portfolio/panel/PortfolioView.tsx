@@ -3,11 +3,21 @@
 import { type ReactNode, useEffect } from "react";
 import { useT } from "../../foundation/i18n";
 import { analytics, portfolioSummaryProps } from "../../telemetry";
+import { Allocation } from "../analytics/Allocation";
+import { PerformanceChart } from "../analytics/PerformanceChart";
+import { RiskAnalytics } from "../analytics/RiskAnalytics";
+import { StatsRow } from "../analytics/StatsRow";
 import { ChartSkeleton } from "../chartData";
 import { startPortfolioSession } from "../session";
 import { selectError, selectErrorStatus, selectLoading, selectPortfolio } from "../store";
 import { AddHoldingDialog } from "./AddHoldingDialog";
-import { PortfolioUsageProvider, usePanelDeps, usePortfolio, usePortfolioActions } from "./context";
+import {
+  PortfolioUsageProvider,
+  usePanelDeps,
+  usePortfolio,
+  usePortfolioActions,
+  usePortfolioUsage,
+} from "./context";
 import { EditHoldingDialog } from "./EditHoldingDialog";
 import { PortfolioHeader } from "./Header";
 import { HoldingsTable } from "./HoldingsTable";
@@ -91,21 +101,41 @@ function FullView() {
   const t = useT();
   const error = usePortfolio(selectError);
   const { refresh } = usePortfolioActions();
+  const count = usePortfolioUsage();
+  const showRisk = usePortfolio((s) => s.riskMetrics !== null || s.riskLoading || s.riskError !== null);
   return (
     <div data-testid="portfolio-full" className="flex flex-col gap-3 pb-6">
       <Section order={0}>
         <PortfolioHeader />
       </Section>
       {error && <ErrorPanel onRetry={() => void refresh()} />}
-      {/* The performance chart, the statistics row and the allocation ring take their places here. */}
       <Section order={1}>
+        <PerformanceChart />
+      </Section>
+      <Section order={2}>
+        <StatsRow />
+      </Section>
+      <Section order={3}>
+        <div className="px-4">
+          <h3 className="mb-1 text-xs font-medium text-zinc-400">{t("portfolio.section.allocation")}</h3>
+          <Allocation onAssetOpened={() => count("row_opened")} />
+        </div>
+      </Section>
+      <Section order={4}>
         <div className="px-4">
           <h3 className="mb-1 text-xs font-medium text-zinc-400">{t("portfolio.section.holdings")}</h3>
           <HoldingsTable />
         </div>
       </Section>
-      {/* The risk analytics and their charts follow the holdings. */}
-      <Section order={2}>
+      {showRisk && (
+        <Section order={6}>
+          <p data-testid="risk-manual-only" className="mb-2 px-4 text-[11px] text-zinc-500">
+            {t("portfolio.risk.manualOnly")}
+          </p>
+          <RiskAnalytics />
+        </Section>
+      )}
+      <Section order={8}>
         <p className="px-4 text-[11px] text-zinc-600">{t("portfolio.disclaimer")}</p>
       </Section>
     </div>

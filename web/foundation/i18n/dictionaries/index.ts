@@ -15,6 +15,7 @@ import { dashboardQuotes } from "./dashboardQuotes";
 import { foundation } from "./foundation";
 import { onboarding } from "./onboarding";
 import { portfolio } from "./portfolio";
+import { portfolioAnalytics } from "./portfolioAnalytics";
 import { push } from "./push";
 import { rails } from "./rails";
 import { session } from "./session";
@@ -46,6 +47,7 @@ const AREAS = [
   dashboardQuotes,
   watchlists,
   portfolio,
+  portfolioAnalytics,
   asset,
   assetNotes,
   assetAi,
