@@ -9,6 +9,7 @@ import * as auth from "./auth";
 import * as briefing from "./briefing";
 import * as chat from "./chat";
 import * as market from "./market";
+import * as marketMovers from "./marketMovers";
 import * as notes from "./notes";
 import * as portfolio from "./portfolio";
 import * as quotes from "./quotes";
@@ -25,6 +26,8 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   apiProbe,
   auth,
   chat,
+  // Before market: its "/movers/:kind" would answer these movers lists with 404.
+  marketMovers,
   market,
   quotes,
   reports,

@@ -90,6 +90,8 @@ export interface MarketSnapshot {
   dailyBar: { o: number; h: number; l: number; c: number; v: number };
   prevDailyBar: { c: number };
   currency?: string;
+  week52High?: number;
+  week52Low?: number;
 }
 
 /** The walk: every instrument's price after `step` steps; `advance` takes the next step. */
@@ -138,6 +140,11 @@ export class PriceWalk {
       prevDailyBar: { c: entry.base },
     };
     if (entry.currency !== undefined) snapshot.currency = entry.currency;
+    // Index tiles draw where the price sits in its 52-week range.
+    if (entry.kind === "index" || entry.kind === "global") {
+      snapshot.week52High = round(entry.base * 1.18, digits);
+      snapshot.week52Low = round(entry.base * 0.82, digits);
+    }
     return snapshot;
   }
 
@@ -245,10 +252,17 @@ export function marketOverview(walk: PriceWalk, now: number): Record<string, unk
   return {
     ...walk.pricesAnswer(),
     globalMarketIndices: [
-      { symbol: "VIX", name: "CBOE Volatility Index", price: round(vix * 1.12, 2), changePercent: 0 },
+      { symbol: "^VIX", name: "CBOE Volatility Index", price: round(vix * 1.12, 2), changePercent: 0 },
       { symbol: "^VIX3M", name: "CBOE 3-Month Volatility", price: round(vix * 1.25, 2), changePercent: 0 },
       { symbol: "^TNX", name: "10-Year Yield", price: round(walk.price("TNX") ?? 4.3, 3), changePercent: 0 },
-      { symbol: "DXY", name: "US Dollar Index", price: round(walk.price("DXY") ?? 104, 2), changePercent: 0 },
+      {
+        symbol: "DX-Y.NYB",
+        name: "US Dollar Index",
+        price: round(walk.price("DXY") ?? 104, 2),
+        changePercent: 0,
+        week52High: 110.2,
+        week52Low: 99.6,
+      },
     ],
     marketStatus: { market: "open", session: "regular", serverTime: new Date(now).toISOString() },
     marketBreadth: {

@@ -8,6 +8,7 @@ import { useAlertOpenHandoff, usePushRegistration } from "../alerts/push";
 import { useChatStore } from "../chat";
 import { useChartPinsStore } from "../chat/charts/pins";
 import { ChatPanel } from "../chat/panel";
+import { useMarketConfigStore } from "../dashboard/marketConfig";
 import { chartPins } from "../dashboard/pins";
 import { useConnectivityListener } from "../foundation/connectivity";
 import { isDualScreen, isDualScreenWide } from "../foundation/device";
@@ -252,7 +253,10 @@ export function AppShell() {
     return () => useChartPinsStore.getState().provide(null);
   }, []);
 
-  // Market configuration and the brokerage return join here.
+  // Market configuration, once per page; the brokerage return joins here.
+  useEffect(() => {
+    void useMarketConfigStore.getState().load();
+  }, []);
 
   // "zuvo" links the shell announces (once per page; nothing outside the shell).
   useEffect(() => {

@@ -2,6 +2,7 @@
 // range and the watchlist star. The places of the AI chip, the dashboard pin and the price alert
 // are kept in the action row for the features that bring them.
 import { listingDescriptor, normalizeListingSymbol } from "../../dashboard/listing";
+import { marketShortName } from "../../dashboard/marketConfig";
 import {
   changeColorClass,
   classNames,
@@ -17,6 +18,7 @@ import { analysisLauncher } from "../ai";
 import { AiChip } from "../ai/AiChip";
 import type { AssetRef, AssetType, QuoteSnapshot } from "../types";
 import { priceCurrency, sessionChip, showsChange, weekRangePosition } from "./headerRules";
+import { PinChartButton } from "./PinChartButton";
 import { QuoteProvenance } from "./QuoteProvenance";
 import { WatchlistStar } from "./WatchlistStar";
 
@@ -80,7 +82,7 @@ function Identity({ asset, quote }: { asset: AssetRef; quote: QuoteSnapshot | nu
       {descriptor ? (
         <div className="min-w-0">
           <div className="truncate font-semibold text-stone-100 uppercase">
-            {asset.name || normalizeListingSymbol(asset.symbol)}
+            {asset.name || normalizeListingSymbol(asset.symbol, marketShortName)}
           </div>
           <div className="truncate text-[11px] text-stone-400">{descriptor}</div>
         </div>
@@ -109,6 +111,7 @@ export function AssetHeader({ asset, quote, loading, stockMarketStatus }: AssetH
         <Identity asset={asset} quote={quote} />
         <div className="flex items-center gap-1">
           <AiChip asset={asset} launcher={analysisLauncher} />
+          <PinChartButton asset={asset} />
           <WatchlistStar asset={asset} />
         </div>
       </div>

@@ -4,6 +4,7 @@ import { memo, useEffect, useState } from "react";
 import { useT } from "../../foundation/i18n";
 import type { ToolStep } from "../types";
 import { copyText } from "./clipboard";
+import { StepPinButton } from "./StepPinButton";
 import { useShow } from "./shown";
 import {
   chipName,
@@ -114,7 +115,7 @@ function StepDetail({ step }: { step: ToolStep }) {
                 {copied ? t("chat.steps.copied") : t("chat.steps.copyRaw")}
               </button>
             ) : null}
-            {/* "Open as widget" / "Unpin widget" join here with the dashboard's pins store. */}
+            <StepPinButton step={step} />
           </div>
         </div>
       ) : null}
