@@ -18,6 +18,8 @@ export interface CallOptions {
 
 export interface TestStandin {
   readonly standin: Standin;
+  /** The test CA the stand-in's certificate is issued by. */
+  readonly ca: Buffer;
   call(path: string, options?: CallOptions): Promise<{ status: number; json: unknown }>;
   /** Registers a user; its access token. */
   signUp(email: string, password?: string): Promise<string>;
@@ -75,6 +77,7 @@ export async function startTestStandin(routes: readonly RouteModule[]): Promise<
     get standin() {
       return standin;
     },
+    ca,
     call,
     signUp: (email, password = "password-1") => token("/auth/register", { email, password }),
     signIn: (email, password) => token("/auth/login", { email, password }),

@@ -4,6 +4,7 @@
 // Conversations belong to the signed-in caller and are kept per user in <dataDir>/conversations.json.
 import { join } from "node:path";
 import type { RequestContext, Router } from "../router";
+import { activityBookOf } from "./activityData";
 import { authServiceFor } from "./auth";
 import { DEMO_EMAIL } from "./authData";
 import {
@@ -133,8 +134,11 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
     return store;
   }
 
+  const activity = activityBookOf(router);
+
   async function streamAnswer(
     context: RequestContext,
+    who: Account,
     store: ConversationStore,
     modelText: string,
     deep: boolean,
@@ -149,6 +153,7 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
       ...(forceAgent ? { forceAgent } : {}),
     });
     const writer = context.sse();
+    const symbols = new Map<string, string>();
     let sent = "";
     let held = false;
     for (const frame of frames) {
@@ -156,6 +161,7 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
       await writer.write(wireFrame(frame));
       const content = (frame.data as { content?: unknown }).content;
       if (typeof content === "string") sent += content;
+      fileToolStep(who, frame.data, symbols);
       if (options.holdAt && !held && sent.includes(options.holdAt.text)) {
         held = true;
         await options.holdAt.until;
@@ -172,9 +178,28 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
       });
   }
 
+  // The service files each finished data read of an answer in the user's activity history.
+  // `symbols` keeps the symbol a step began with, by call id: its completed frame carries none.
+  function fileToolStep(who: Account, data: unknown, symbols: Map<string, string>) {
+    const step = (data as { toolStep?: Record<string, unknown> } | null)?.toolStep;
+    if (!step || typeof step.toolCallId !== "string") return;
+    const symbol = (step.args as { symbol?: unknown } | undefined)?.symbol;
+    if (typeof symbol === "string") symbols.set(step.toolCallId, symbol);
+    if (step.status !== "completed") return;
+    const began = symbols.get(step.toolCallId);
+    activity.recordToolStep(who.id, {
+      tool: String(step.tool),
+      toolCallId: step.toolCallId,
+      ...(typeof step.displayName === "string" ? { displayName: step.displayName } : {}),
+      ...(began ? { symbol: began } : {}),
+      ...(typeof step.output_preview === "string" ? { preview: step.output_preview } : {}),
+    });
+  }
+
   router.post("/chat/stream", async (context) => {
-    const store = conversationsOf(context);
-    if (!store) return;
+    const who = bearerAccount(router, context);
+    if (!who) return;
+    const store = storeOf(who);
     const body = context.json();
     const question = lastUserText(body);
     if (question === null) return refuse(context, 400, "messages must end with a user message");
@@ -185,12 +210,13 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
     }
     const forced = (body as { forceAgent?: unknown }).forceAgent;
     const forceAgent = typeof forced === "string" && forced !== "" ? forced : undefined;
-    await streamAnswer(context, store, question, false, conversationId, forceAgent);
+    await streamAnswer(context, who, store, question, false, conversationId, forceAgent);
   });
 
   router.post("/chat/deep-research", async (context) => {
-    const store = conversationsOf(context);
-    if (!store) return;
+    const who = bearerAccount(router, context);
+    if (!who) return;
+    const store = storeOf(who);
     const query = (context.json() as { query?: unknown } | undefined)?.query;
     if (typeof query !== "string") return refuse(context, 400, "query must be a string");
     if (query.length > DEEP_QUERY_MAX) {
@@ -199,7 +225,7 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
     if (query.trim().length < DEEP_QUERY_MIN) {
       return refuse(context, 400, `query must be longer than or equal to ${DEEP_QUERY_MIN} characters`);
     }
-    await streamAnswer(context, store, query, true);
+    await streamAnswer(context, who, store, query, true);
   });
 
   router.get("/conversations", (context) => {

@@ -1,5 +1,6 @@
 // Every route module of the stand-in. Each exports `register(router)`; add yours to the list.
 import type { Router } from "../router";
+import * as activity from "./activity";
 import * as alerts from "./alerts";
 import * as analytics from "./analytics";
 import * as apiProbe from "./api-probe";
@@ -26,6 +27,7 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   apiProbe,
   auth,
   chat,
+  activity,
   // Before market: its "/movers/:kind" would answer these movers lists with 404.
   marketMovers,
   market,

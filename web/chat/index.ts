@@ -6,6 +6,7 @@ import { IS_WEB_BUILD } from "../foundation/platform";
 import { addSignOutReset, useAuthStore } from "../session/authStore";
 import { analytics } from "../telemetry";
 import { useWorkspaceStore } from "../workspace/workspaces/pageStore";
+import { toolStepToActivity, useActivityStore } from "./activity";
 import {
   createConversation,
   deleteConversation,
@@ -77,6 +78,7 @@ const chat = createChatStore({
       offWorkspace();
     };
   },
+  onToolStep: (step) => useActivityStore.getState().pushLive(toolStepToActivity(step, Date.now())),
 });
 
 pendingSaves.register(chat.flush);

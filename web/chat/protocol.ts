@@ -215,6 +215,24 @@ function mergeToolStep(steps: readonly ToolStep[], step: ToolStep): ToolStep[] {
 }
 
 /**
+ * The steps of the answer, as merged after the fold, that the tool-step events of this batch
+ * touched: a completed frame without arguments still yields the step with the arguments it began with.
+ */
+export function foldedToolSteps(tab: ChatTab, events: readonly ChatStreamEvent[]): ToolStep[] {
+  const steps = lastAssistant(tab)?.toolSteps ?? [];
+  const found: ToolStep[] = [];
+  for (const event of events) {
+    if (event.type !== "tool_step") continue;
+    const frame = parseObject(event.data);
+    if (!frame) continue;
+    const key = (isText(frame.displayName) && frame.displayName) || frame.tool;
+    const step = steps.find((s) => (s.displayName || s.tool) === key);
+    if (step) found.push(step);
+  }
+  return found;
+}
+
+/**
  * One event of a running answer. Returns the tab unchanged (same object) when the event changes
  * nothing, so the store can skip the update.
  */
@@ -277,7 +295,6 @@ function applyEvent(d: Draft, event: ChatStreamEvent, ctx: FoldContext): void {
     case "tool_step": {
       const step = parseObject(event.data);
       if (!step) return;
-      // The live activity feed also receives non-synthetic steps; it is wired here once it exists.
       msg.toolSteps = mergeToolStep(msg.toolSteps ?? [], step as unknown as ToolStep);
       touch(d, now);
       return;

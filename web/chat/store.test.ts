@@ -3,7 +3,7 @@ import { CHAT_STORAGE_KEYS } from "./persistence";
 import { chatStreamCall, TECHNICAL_PROBLEM_TEXT } from "./protocol";
 import { type ChatStoreDeps, type ChatStoreHandle, createChatStore, SAVE_DELAY_MS } from "./store";
 import { memoryStorage, testDeps } from "./testing";
-import type { ChatTab } from "./types";
+import type { ChatTab, ToolStep } from "./types";
 
 let handle: ChatStoreHandle | null = null;
 
@@ -916,5 +916,50 @@ describe("owner-bound chats (web build)", () => {
     expect(streams[0]!.controller.signal.aborted).toBe(true);
     streams[0]!.event("text", "late");
     expect(state().activeTab().messages).toEqual([]);
+  });
+});
+
+describe("the live activity of an answer", () => {
+  it("reports each step as merged after the fold, keeping the arguments a completed frame leaves out", async () => {
+    const reported: ToolStep[] = [];
+    const { state, streams } = setup({ onToolStep: (step) => reported.push(step) });
+    state().sendMessage("NVDA?");
+    await settle();
+    const s = streams[0]!;
+    s.event("tool_step", {
+      tool: "get_realtime_quote",
+      displayName: "Quote",
+      status: "running",
+      args: { symbol: "NVDA" },
+      toolCallId: "c1",
+    });
+    s.event("tool_step", { tool: "plan", status: "completed", synthetic: true });
+    await settle();
+    s.event("tool_step", {
+      tool: "get_realtime_quote",
+      displayName: "Quote",
+      status: "completed",
+      toolCallId: "c1",
+    });
+    await settle();
+    expect(reported.map((r) => [r.status, r.args])).toEqual([
+      ["running", { symbol: "NVDA" }],
+      ["completed", { symbol: "NVDA" }],
+    ]);
+  });
+
+  it("keeps the answer whole when the listener throws", async () => {
+    const { state, streams } = setup({
+      onToolStep: () => {
+        throw new Error("feed broke");
+      },
+    });
+    state().sendMessage("NVDA?");
+    await settle();
+    streams[0]!.event("tool_step", { tool: "get_realtime_quote", status: "running" });
+    streams[0]!.event("text", "Up 2%.");
+    await settle();
+    const last = lastMessage(state().activeTab());
+    expect([last.content, last.toolSteps?.length, last.isStreaming]).toEqual(["Up 2%.", 1, true]);
   });
 });

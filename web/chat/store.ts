@@ -21,6 +21,7 @@ import {
   foldChatError,
   foldChatEvents,
   foldChatStop,
+  foldedToolSteps,
   responseReceivedProps,
   type UiLanguage,
 } from "./protocol";
@@ -36,6 +37,7 @@ import type {
   Conversation,
   ResearchSendOptions,
   ServerConversation,
+  ToolStep,
 } from "./types";
 
 export const NEW_CHAT_TITLE = "New Chat";
@@ -87,6 +89,8 @@ export interface ChatStoreDeps {
   researchIdentity?: (scope: ResearchScope) => boolean;
   /** Calls back whenever the signed-in user or the active workspace changes; returns its remover. */
   onIdentityChange?: (listener: () => void) => () => void;
+  /** Receives each data read of a running answer, after its events were folded. */
+  onToolStep?: (step: ToolStep) => void;
 }
 
 export interface ChatUsage {
@@ -458,6 +462,19 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
       }
     }
 
+    /** The answer is already folded; whatever the listener does cannot touch it. */
+    const reportToolSteps = (steps: readonly ToolStep[]) => {
+      if (!deps.onToolStep) return;
+      for (const step of steps) {
+        if (step.synthetic) continue;
+        try {
+          deps.onToolStep(step);
+        } catch {
+          // The feed missing one step is no reason to lose the answer.
+        }
+      }
+    };
+
     function openStream(id: string, request: ChatRequest, generation: number) {
       const token: StreamToken = { controller: null, pending: [], flushQueued: false, flush: () => {} };
       streams.set(id, token);
@@ -479,11 +496,14 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         const doneAt = batch.findIndex((e) => e.type === "done");
         const events = doneAt < 0 ? batch : batch.slice(0, doneAt + 1);
         let ended: ChatTab | null = null;
+        let steps: ToolStep[] = [];
         updateTab(id, (tab) => {
           const next = foldChatEvents(tab, events, foldContext());
           if (doneAt >= 0 && next !== tab && !next.isStreaming) ended = next;
+          if (next !== tab) steps = foldedToolSteps(next, events);
           return next;
         });
+        reportToolSteps(steps);
         if (ended) {
           reportResponse(ended, batch[doneAt]!.data, false);
           // Frames after the done frame would repeat the answer; the stream is over.

@@ -6,6 +6,9 @@ import { type AlertOverlayState, AlertOverlays, useAlertOverlayRequests } from "
 import { AlertsBell } from "../alerts/AlertsBell";
 import { useAlertOpenHandoff, usePushRegistration } from "../alerts/push";
 import { useChatStore } from "../chat";
+import { useActivityStore } from "../chat/activity";
+import { ActivityDetailSheet } from "../chat/activity/ActivityDetailSheet";
+import { ActivityRail } from "../chat/activity/ActivityRail";
 import { useChartPinsStore } from "../chat/charts/pins";
 import { ChatPanel } from "../chat/panel";
 import { useMarketConfigStore } from "../dashboard/marketConfig";
@@ -186,7 +189,18 @@ export function AppShell() {
     void alerts.loadLimits();
   }, [isAuthenticated, userId]);
 
-  // The activity feed and analytics identity start here once their subsystems exist.
+  // The activity feed, the first time someone is signed in during this page's life.
+  const activityStarted = useRef(false);
+  useEffect(() => {
+    if (!isAuthenticated || activityStarted.current) return;
+    activityStarted.current = true;
+    void useActivityStore
+      .getState()
+      .hydrate()
+      .catch(() => {});
+  }, [isAuthenticated]);
+
+  // Analytics identity starts here once its subsystem exists.
 
   // Today's workspace, once per sign-in, when the dock is there to take its tabs.
   const dockReady = useLayoutStore((state) => state.dockviewApi !== null);
@@ -389,8 +403,7 @@ function WorkspaceFrame({ alerts }: { alerts: AlertOverlayState }) {
         posture={posture}
         explorer={<ExplorerRail />}
         chat={<ChatPanel />}
-        // The AI-activity feed takes this slot once it exists.
-        activity={null}
+        activity={<ActivityRail />}
         dock={<WorkspaceDock />}
         touchEnd={
           <>
@@ -410,7 +423,8 @@ function WorkspaceFrame({ alerts }: { alerts: AlertOverlayState }) {
       <ToastHost />
       <LayoutSaveNotices />
       <SessionKeepingNotices />
-      {/* The activity detail dialog comes here once it exists; the push dock is one of the alert overlays. */}
+      <ActivityDetailSheet />
+      {/* The push dock is one of the alert overlays. */}
       <AlertOverlays state={alerts} />
       <WatchlistQuickAdd />
       {IS_WEB_BUILD ? null : <UpdateBanner />}

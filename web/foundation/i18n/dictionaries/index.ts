@@ -1,4 +1,5 @@
 import type { DictionaryTree, LeafKeys, UiLocale } from "../types";
+import { activity } from "./activity";
 import { alerts } from "./alerts";
 import { appConfig } from "./appConfig";
 import { asset } from "./asset";
@@ -59,6 +60,7 @@ const AREAS = [
   widgetAi,
   onboarding,
   push,
+  activity,
 ] as const;
 
 type Area = (typeof AREAS)[number];
