@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Creates the stand-in's test certificate authority and its server certificate (localhost,
-# 127.0.0.1, ::1) in the given folder. Run at build time; the keys never leave the build folder.
+# Creates the stand-in's test certificate authority and its server certificate (localhost, the
+# messaging SDK's two hosts, 127.0.0.1, ::1) in the given folder. Run at build time; the keys never
+# leave the build folder.
 set -euo pipefail
 
 dir=${1:?usage: make-ca.sh <output-dir>}
@@ -8,8 +9,12 @@ mkdir -p "$dir"
 chmod 700 "$dir"
 cd "$dir"
 
+# The messaging SDK's two hosts are mapped to the stand-in by the test browser.
+SAN="DNS:localhost,DNS:firebaseinstallations.googleapis.com,DNS:fcmregistrations.googleapis.com,IP:127.0.0.1,IP:::1"
+
 if [[ -s ca.pem && -s ca-key.pem && -s server.pem && -s server-key.pem ]] &&
-  openssl x509 -checkend 86400 -noout -in server.pem >/dev/null 2>&1; then
+  openssl x509 -checkend 86400 -noout -in server.pem >/dev/null 2>&1 &&
+  openssl x509 -noout -ext subjectAltName -in server.pem 2>/dev/null | grep -q fcmregistrations; then
   exit 0
 fi
 
@@ -26,11 +31,11 @@ openssl req -x509 -new -key "$tmp/ca-key.pem" -sha256 -days 825 -subj "/O=Zuvo T
 
 openssl ecparam -name prime256v1 -genkey -noout -out "$tmp/server-key.pem"
 openssl req -new -key "$tmp/server-key.pem" -subj "/O=Zuvo Terminal tests/CN=localhost" -out "$tmp/server.csr"
-cat >"$tmp/server.ext" <<'EXT'
+cat >"$tmp/server.ext" <<EXT
 basicConstraints=critical,CA:FALSE
 keyUsage=critical,digitalSignature
 extendedKeyUsage=serverAuth
-subjectAltName=DNS:localhost,IP:127.0.0.1,IP:::1
+subjectAltName=$SAN
 authorityKeyIdentifier=keyid
 subjectKeyIdentifier=hash
 EXT

@@ -23,7 +23,9 @@ const REPO_ROOT = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 export const DEFAULT_CA_DIR = resolve(REPO_ROOT, "build/standin-ca");
 export const DEFAULT_DATA_DIR = resolve(REPO_ROOT, ".standin-data");
 
-const ALLOWED_HEADERS = "Authorization, Content-Type, X-Client, Idempotency-Key, X-Device-Id";
+// The last four are the messaging SDK's own (its cloud is emulated here too).
+const ALLOWED_HEADERS =
+  "Authorization, Content-Type, X-Client, Idempotency-Key, X-Device-Id, Accept, x-goog-api-key, x-goog-firebase-installations-auth, x-firebase-client";
 const ALLOWED_METHODS = "GET, POST, PUT, PATCH, DELETE, OPTIONS";
 /** Answer headers the page must be able to read across origins (the retry delay of a 429). */
 const EXPOSED_HEADERS = "Retry-After, Content-Type";

@@ -14,6 +14,7 @@ export interface CallOptions {
   method?: string;
   body?: unknown;
   token?: string;
+  headers?: Record<string, string>;
 }
 
 export interface TestStandin {
@@ -38,7 +39,7 @@ export function jsonCall(
   path: string,
   options: CallOptions = {},
 ): Promise<{ status: number; json: unknown }> {
-  const headers: Record<string, string> = {};
+  const headers: Record<string, string> = { ...options.headers };
   const text = options.body === undefined ? undefined : JSON.stringify(options.body);
   if (text !== undefined) {
     headers["content-type"] = "application/json";

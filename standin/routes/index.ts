@@ -9,8 +9,10 @@ import * as assets from "./assets";
 import * as auth from "./auth";
 import * as briefing from "./briefing";
 import * as chat from "./chat";
+import * as deviceTokens from "./deviceTokens";
 import * as market from "./market";
 import * as marketMovers from "./marketMovers";
+import * as messaging from "./messaging";
 import * as notes from "./notes";
 import * as portfolio from "./portfolio";
 import * as quotes from "./quotes";
@@ -43,4 +45,6 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   appConfig,
   briefing,
   research,
+  deviceTokens,
+  messaging,
 ];
