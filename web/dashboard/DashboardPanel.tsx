@@ -13,6 +13,7 @@ import { DashboardSettingsMenu } from "./DashboardSettingsMenu";
 import type { WidgetDefinition, WidgetGridHandle } from "./grid/types";
 import { WidgetGrid } from "./grid/WidgetGrid";
 import { useDashboardPolling, useDashboardStore } from "./index";
+import { MarketStatusBar } from "./markets/MarketStatusBar";
 import { activePins, useDashboardPinsStore } from "./pins";
 import { pinWidgets } from "./pins/widgets";
 import { buildDashboardWidgets, keepIdentity, WIDGET_REGISTRY } from "./registry";
@@ -188,7 +189,7 @@ export function DashboardPanel() {
 
   return (
     <div className="flex h-full flex-col" data-testid="dashboard-panel">
-      {/* The top strip: the exchange sessions sit above the tape. */}
+      <MarketStatusBar />
       <TickerTape />
       <div className="min-h-0 flex-1">
         <WidgetGrid

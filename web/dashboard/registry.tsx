@@ -3,9 +3,17 @@
 // not built yet have the one pending body.
 import { type ComponentType, lazy, type ReactNode, Suspense } from "react";
 import type { TranslateFn } from "../foundation/i18n";
+import { FomcCountdown, MacroReleaseCountdown } from "./calendars/Countdowns";
+import { EarningsWeekWidget } from "./calendars/EarningsWeek";
+import { EconomicEventsWidget } from "./calendars/EconomicEvents";
+import { CryptoFearGreed } from "./calendars/FearGreed";
+import { DividendCalendar, IpoCalendar } from "./calendars/Listings";
 import type { DefaultCell } from "./grid/layouts";
 import type { WidgetDefinition } from "./grid/types";
 import { WidgetErrorBoundary } from "./grid/WidgetErrorBoundary";
+import { MacroDashboard } from "./macro/MacroDashboard";
+import { GlobalMarkets } from "./markets/GlobalMarkets";
+import { NewsFeedWidget } from "./news/NewsFeed";
 import type { MarketOverview } from "./types";
 
 export type WidgetId =
@@ -68,9 +76,9 @@ const TriggeredAlertsToday = lazy(async () => ({
 }));
 
 export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
-  { id: "macro-dashboard", cell: [0, 0, 12, 10, 6, 6] },
+  { id: "macro-dashboard", cell: [0, 0, 12, 10, 6, 6], Body: MacroDashboard },
   { id: "indices", cell: [0, 8, 12, 4, 6, 4] },
-  { id: "global-markets", cell: [0, 19, 4, 6, 3, 5], shippedIn: "2026-05-14" },
+  { id: "global-markets", cell: [0, 19, 4, 6, 3, 5], shippedIn: "2026-05-14", Body: GlobalMarkets },
   { id: "stocks", cell: [0, 12, 5, 7, 3, 5] },
   { id: "commodities-forex", cell: [5, 12, 3, 5, 3, 4], scrolls: true },
   { id: "movers", cell: [8, 12, 4, 6, 3, 6] },
@@ -80,18 +88,18 @@ export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
   { id: "tv-widgets", cell: [0, 25, 8, 11, 4, 8], transparent: true },
   { id: "ai-summary", cell: [8, 23, 4, 8, 3, 8] },
   { id: "portfolio", cell: [8, 31, 4, 6, 3, 6] },
-  { id: "earnings", cell: [0, 36, 3, 7, 2, 5], scrolls: true },
-  { id: "news", cell: [3, 36, 3, 7, 2, 5] },
+  { id: "earnings", cell: [0, 36, 3, 7, 2, 5], scrolls: true, Body: EarningsWeekWidget },
+  { id: "news", cell: [3, 36, 3, 7, 2, 5], Body: NewsFeedWidget },
   { id: "treasury-yields", cell: [6, 37, 3, 6, 2, 5] },
   { id: "watchlist", cell: [9, 37, 3, 7, 2, 5] },
   { id: "politician-trades", cell: [0, 43, 3, 7, 2, 5] },
   { id: "prediction-markets", cell: [3, 43, 3, 7, 2, 5] },
-  { id: "economic-events", cell: [6, 43, 3, 7, 2, 5] },
-  { id: "fomc-countdown", cell: [9, 44, 3, 7, 2, 6] },
-  { id: "macro-release-countdown", cell: [0, 50, 3, 6, 2, 6] },
-  { id: "ipo-calendar", cell: [3, 50, 3, 6, 2, 5] },
-  { id: "dividend-calendar", cell: [6, 50, 3, 6, 2, 5] },
-  { id: "crypto-fear-greed", cell: [9, 51, 3, 5, 2, 5] },
+  { id: "economic-events", cell: [6, 43, 3, 7, 2, 5], Body: EconomicEventsWidget },
+  { id: "fomc-countdown", cell: [9, 44, 3, 7, 2, 6], Body: FomcCountdown },
+  { id: "macro-release-countdown", cell: [0, 50, 3, 6, 2, 6], Body: MacroReleaseCountdown },
+  { id: "ipo-calendar", cell: [3, 50, 3, 6, 2, 5], Body: IpoCalendar },
+  { id: "dividend-calendar", cell: [6, 50, 3, 6, 2, 5], Body: DividendCalendar },
+  { id: "crypto-fear-greed", cell: [9, 51, 3, 5, 2, 5], Body: CryptoFearGreed },
   { id: "energy-panel", cell: [0, 56, 12, 8, 6, 8], innerBoundary: "Energy Panel" },
   { id: "onchain-panel", cell: [0, 64, 12, 12, 6, 10], innerBoundary: "On-Chain Panel" },
   { id: "short-volume", cell: [0, 76, 6, 8, 3, 6] },

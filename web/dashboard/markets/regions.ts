@@ -47,27 +47,26 @@ function sessionWindow(value: Record<string, unknown>): SessionWindow {
   };
 }
 
-/** The regions answer with its records checked; regions of an unknown code are left out. */
+/** The regions answer with its records checked, in canonical order; unknown codes are left out. */
 export function parseRegions(answer: unknown): RegionsAnswer {
   const regions = isRecord(answer) && Array.isArray(answer.regions) ? answer.regions : [];
-  return {
-    regions: regions.filter(isRecord).flatMap((region): RegionRecord[] => {
-      if (!isRegionCode(region.code)) return [];
-      const exchanges = Array.isArray(region.exchanges) ? region.exchanges.filter(isRecord) : [];
-      return [
-        {
-          code: region.code,
-          ...sessionWindow(region),
-          exchanges: exchanges.map((exchange) => ({
-            code: text(exchange.code),
-            shortLabel: text(exchange.shortLabel),
-            label: text(exchange.label),
-            ...sessionWindow(exchange),
-          })),
-        },
-      ];
-    }),
-  };
+  const parsed = regions.filter(isRecord).flatMap((region): RegionRecord[] => {
+    if (!isRegionCode(region.code)) return [];
+    const exchanges = Array.isArray(region.exchanges) ? region.exchanges.filter(isRecord) : [];
+    return [
+      {
+        code: region.code,
+        ...sessionWindow(region),
+        exchanges: exchanges.map((exchange) => ({
+          code: text(exchange.code),
+          shortLabel: text(exchange.shortLabel),
+          label: text(exchange.label),
+          ...sessionWindow(exchange),
+        })),
+      },
+    ];
+  });
+  return { regions: parsed.sort((a, b) => REGION_CODES.indexOf(a.code) - REGION_CODES.indexOf(b.code)) };
 }
 
 export interface RegionsLoaderDeps {

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import { distinctSummary, guessAssetType, newsBand, toNewsItem, webUrl } from "./items";
+import { distinctSummary, guessAssetType, newsBand, toNewsItem } from "./items";
 
 const insights = (...sentiments: string[]) => sentiments.map((sentiment) => ({ sentiment }));
 
@@ -57,16 +57,5 @@ describe("news item texts", () => {
     expect(item && distinctSummary(item)).toBeNull();
     const other = toNewsItem({ headline: "Chips rally", summary: "Led by memory" }, 1);
     expect(other && distinctSummary(other)).toBe("Led by memory");
-  });
-
-  it.each([
-    ["https://news.test/a b", "https://news.test/a%20b"],
-    ["http://news.test/", "http://news.test/"],
-    ["javascript:alert(1)", null],
-    ["mailto:desk@news.test", null],
-    ["/relative", null],
-    ["", null],
-  ])("%j opens as %j", (url, opened) => {
-    expect(webUrl(url)).toBe(opened);
   });
 });

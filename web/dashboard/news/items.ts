@@ -113,13 +113,3 @@ export function guessAssetType(symbol: string): AssetType {
   if (upper.length >= 6 && (upper.endsWith("USD") || upper.endsWith("USDT"))) return "CRYPTO";
   return "STOCK";
 }
-
-/** The URL when it is absolute http(s), else null: nothing else leaves the page from a news row. */
-export function webUrl(url: string): string | null {
-  try {
-    const parsed = new URL(url.trim());
-    return parsed.protocol === "http:" || parsed.protocol === "https:" ? parsed.href : null;
-  } catch {
-    return null;
-  }
-}

@@ -4,6 +4,7 @@ import { useEffect, useMemo, useRef } from "react";
 import { useLocaleStore } from "../../foundation/i18n";
 import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
 import { useDashboardStore } from "../index";
+import { useMacroPolling, useMacroStore } from "../macro";
 import { selectDashboardData } from "../store";
 import { extractTickerItems, type MacroTenYear } from "../tickerItems";
 import { createTapeTrack, type TapeTrack } from "./track";
@@ -13,6 +14,9 @@ import "./tape.css";
 export const TAPE_VISIBLE_RATIO = 0.01;
 
 export function TickerTape({ macro }: { macro?: MacroTenYear | null }) {
+  useMacroPolling();
+  const macroData = useMacroStore((state) => state.data);
+  const tenYearSource = macro === undefined ? macroData : macro;
   const overview = useDashboardStore(selectDashboardData);
   const locale = useLocaleStore((state) => state.locale);
   const strip = useRef<HTMLDivElement>(null);
@@ -20,7 +24,7 @@ export function TickerTape({ macro }: { macro?: MacroTenYear | null }) {
   const track = useRef<TapeTrack | null>(null);
 
   // biome-ignore lint/correctness/useExhaustiveDependencies: the commodity names follow the language
-  const items = useMemo(() => extractTickerItems(overview, macro), [overview, macro, locale]);
+  const items = useMemo(() => extractTickerItems(overview, tenYearSource), [overview, tenYearSource, locale]);
 
   useEffect(() => {
     const el = trackEl.current;
