@@ -5,6 +5,7 @@ import { createRoot } from "react-dom/client";
 import { captureLaunchAlert } from "./alerts/push/launchAlert";
 import {
   appRouteFromPath,
+  type BootView,
   bootViewFor,
   installRejectionLogger,
   installViewportLock,
@@ -27,12 +28,34 @@ const AppShell = lazy(() =>
   }),
 );
 
+// The public track record (web build only) comes in its own chunk too.
+const TrackRecordPage = lazy(() =>
+  loadWithReloadOnce(
+    () =>
+      import("./portfolio/bot/trackRecord/TrackRecordPage").then((module) => ({
+        default: module.TrackRecordPage,
+      })),
+    { module: "track-record" },
+  ),
+);
+
 // While the root's chunk is on its way the boot wait shows; its retry loads the page again.
 const reloadPage = async () => window.location.reload();
 
-function renderRoot(container: HTMLElement): void {
-  // The delete-account page and the public track-record page are chosen here once they exist;
-  // until then every view of the route shows the terminal.
+function renderRoot(container: HTMLElement, view: BootView): void {
+  // The delete-account page is chosen here once it exists; until then that route shows the terminal.
+  if (view === "track-record") {
+    createRoot(container).render(
+      <StrictMode>
+        <ErrorBoundary scope="root">
+          <Suspense fallback={null}>
+            <TrackRecordPage />
+          </Suspense>
+        </ErrorBoundary>
+      </StrictMode>,
+    );
+    return;
+  }
   createRoot(container).render(
     <StrictMode>
       <ErrorBoundary scope="root">
@@ -68,7 +91,7 @@ export function bootFrontEnd(): void {
   flushWhenLeaving(pendingSaves);
   // On mobile devices the touch drag-and-drop polyfill and its touch listeners start here once the polyfill is added.
   const container = document.getElementById("root");
-  if (container) renderRoot(container);
+  if (container) renderRoot(container, view);
   // The reload flag of failed module loads is cleared by `loadWithReloadOnce` once a lazily loaded module has loaded.
   installRejectionLogger();
 }

@@ -7,7 +7,7 @@ import { randomBytes } from "node:crypto";
 import { join } from "node:path";
 import type { RequestContext, Router } from "../router";
 import { AuthService } from "./authCore";
-import { AuthData, DEMO_EMAIL, demoPassword } from "./authData";
+import { ADMIN_EMAIL, AuthData, adminPassword, DEMO_EMAIL, demoPassword } from "./authData";
 
 export const AUTH_DATA_FILE = "auth-users.json";
 
@@ -35,6 +35,12 @@ export function register(router: Router): void {
     data.ensureDemoUser(demoPassword(file));
     console.log(
       `[standin] demo account ${DEMO_EMAIL} created; its password is in ${join(router.dataDir, "demo-account.txt")}`,
+    );
+  }
+  if (!data.findByEmail(ADMIN_EMAIL)) {
+    data.ensureAdminUser(adminPassword(file));
+    console.log(
+      `[standin] admin account ${ADMIN_EMAIL} created; its password is in ${join(router.dataDir, "admin-account.txt")}`,
     );
   }
   const service = new AuthService(data);

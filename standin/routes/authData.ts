@@ -10,6 +10,8 @@ export const ACCESS_TOKEN_TTL_MS = 15 * 60_000;
 export const REFRESH_TOKEN_TTL_MS = 30 * 24 * 60 * 60_000;
 
 export const DEMO_EMAIL = "demo@zuvo.local";
+/** The seeded administrator, who may follow the bot portfolios. */
+export const ADMIN_EMAIL = "admin@zuvo.local";
 
 export interface StoredUser {
   id: string;
@@ -144,6 +146,13 @@ export class AuthData {
     return true;
   }
 
+  /** The administrator account, created once with the given password. */
+  ensureAdminUser(password: string): boolean {
+    if (this.findByEmail(ADMIN_EMAIL)) return false;
+    this.createUser(ADMIN_EMAIL, password, "Bot Desk", "ADMIN");
+    return true;
+  }
+
   setEmail(userId: string, email: string): StoredUser | undefined {
     const user = this.findById(userId);
     if (!user) return undefined;
@@ -211,11 +220,11 @@ export class AuthData {
   }
 }
 
-/** The demo password: from the environment, else generated once and kept beside the data file. */
-export function demoPassword(dataFile: string): string {
-  const fromEnv = process.env.ZUVO_STANDIN_DEMO_PASSWORD;
+/** A seeded account's password: from the environment, else generated once and kept in `fileName` beside the data file. */
+function seededPassword(dataFile: string, email: string, fileName: string, envName: string): string {
+  const fromEnv = process.env[envName];
   if (fromEnv) return fromEnv;
-  const file = join(dirname(dataFile), "demo-account.txt");
+  const file = join(dirname(dataFile), fileName);
   if (existsSync(file)) {
     const line = readFileSync(file, "utf8")
       .split("\n")
@@ -224,7 +233,17 @@ export function demoPassword(dataFile: string): string {
   }
   const password = randomBytes(12).toString("base64url");
   mkdirSync(dirname(file), { recursive: true });
-  writeFileSync(file, `email: ${DEMO_EMAIL}\npassword: ${password}\n`, { mode: 0o600 });
+  writeFileSync(file, `email: ${email}\npassword: ${password}\n`, { mode: 0o600 });
   chmodSync(file, 0o600);
   return password;
+}
+
+/** The demo password: from the environment, else generated once and kept beside the data file. */
+export function demoPassword(dataFile: string): string {
+  return seededPassword(dataFile, DEMO_EMAIL, "demo-account.txt", "ZUVO_STANDIN_DEMO_PASSWORD");
+}
+
+/** The administrator's password, kept the same way in "admin-account.txt". */
+export function adminPassword(dataFile: string): string {
+  return seededPassword(dataFile, ADMIN_EMAIL, "admin-account.txt", "ZUVO_STANDIN_ADMIN_PASSWORD");
 }

@@ -7,6 +7,7 @@ import * as apiProbe from "./api-probe";
 import * as appConfig from "./appConfig";
 import * as assets from "./assets";
 import * as auth from "./auth";
+import * as bots from "./bots";
 import * as briefing from "./briefing";
 import * as chat from "./chat";
 import * as deviceTokens from "./deviceTokens";
@@ -47,4 +48,5 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   research,
   deviceTokens,
   messaging,
+  bots,
 ];

@@ -1,8 +1,17 @@
 // The explorer column: shortcuts, recently viewed assets, the search, the watchlist pane and the
 // top movers. While it is mounted the watchlist prices are refreshed every 30 s.
-import { Briefcase, FlaskConical, LayoutDashboard, Loader2, PanelLeftClose, Settings } from "lucide-react";
+import {
+  Bot,
+  Briefcase,
+  FlaskConical,
+  LayoutDashboard,
+  Loader2,
+  PanelLeftClose,
+  Settings,
+} from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { type TranslationKey, useT } from "../../foundation/i18n";
+import { useBotDashboardAccess } from "../../portfolio/bot";
 import { foldMarkProps, useLayoutStore } from "../../workspace";
 import { useAssetStore } from "..";
 import { GroupSwitcher } from "../pane/GroupSwitcher";
@@ -69,6 +78,7 @@ export function BrowserPanel() {
   const recent = useAssetStore(selectRecentlyViewed);
   const searchActive = query.trim().length >= 2;
   const { height, onResizeStart } = usePaneHeight();
+  const botAccess = useBotDashboardAccess();
 
   useEffect(() => {
     enableTouchDrag();
@@ -88,6 +98,9 @@ export function BrowserPanel() {
     },
     { key: "browser.shortcuts.portfolio" as const, icon: Briefcase, run: () => layout().openPortfolioTab() },
     { key: "browser.shortcuts.research" as const, icon: FlaskConical, run: () => layout().openResearchTab() },
+    ...(botAccess.canAccess
+      ? [{ key: "botPortfolio.tab.title" as const, icon: Bot, run: () => layout().openBotPortfolioTab() }]
+      : []),
   ];
 
   return (

@@ -72,6 +72,10 @@ export const SINGLETON_PANEL_DEFINITIONS = {
     title: "AI Portfolio",
     titleKey: "botPortfolio.tab.title",
     icon: Bot,
+    code: {
+      lazy: () => import("../../portfolio/bot/BotPortfolioPanel"),
+      loadingKey: "tabs.loading.botPortfolio",
+    },
   },
   "earnings-calendar": {
     component: "earningsCalendar",

@@ -3,6 +3,8 @@ import type { IDockviewPanelHeaderProps, IWatermarkPanelProps } from "dockview-r
 import { type LucideIcon, TerminalSquare, X } from "lucide-react";
 import { type PointerEvent, type MouseEvent as ReactMouseEvent, useEffect, useState } from "react";
 import { type TranslateFn, useT } from "../../foundation/i18n";
+import { useActiveBotSummary } from "../../portfolio/bot";
+import { botStatusColorClass } from "../../portfolio/bot/format";
 import { SINGLETON_PANEL_DEFINITIONS } from "./panelDefinitions";
 import { type PanelComponentName, type TabComponentName, TITLE_KEYS } from "./panelIds";
 
@@ -101,12 +103,45 @@ export function DefaultTab({ api }: IDockviewPanelHeaderProps) {
   );
 }
 
+/** The bot portfolio's tab: its title and a dot for the chosen portfolio's status or kill switch. */
+function BotPortfolioTab({ api }: IDockviewPanelHeaderProps) {
+  const t = useT();
+  const active = useIsActive(api);
+  const summary = useActiveBotSummary();
+  const { icon: Icon } = SINGLETON_PANEL_DEFINITIONS["bot-portfolio"];
+  const dot = !summary
+    ? { className: "bg-fg-dim", title: t("botPortfolio.tab.loading") }
+    : summary.killSwitchActive
+      ? { className: "bg-rose-500", title: t("botPortfolio.tab.killSwitch") }
+      : {
+          className: botStatusColorClass(summary.status),
+          title: t("botPortfolio.tab.status", { status: summary.status }),
+        };
+  return (
+    <div
+      className="group flex h-full items-center gap-1.5 px-2"
+      data-panel-tab={api.id}
+      title={t("botPortfolio.tab.tooltip")}
+    >
+      <Icon aria-hidden="true" className="h-3 w-3 text-[#d4a847]" />
+      <span className="font-mono text-[10px] tracking-wide uppercase">{t("botPortfolio.tab.title")}</span>
+      <span
+        data-testid="bot-tab-status"
+        title={dot.title}
+        className={`h-1.5 w-1.5 rounded-full ${dot.className}`}
+      />
+      <CloseButton api={api} label={t("g8.closeTab")} visible={active} />
+    </div>
+  );
+}
+
 type TabHeader = (props: IDockviewPanelHeaderProps) => React.JSX.Element;
 
 function tabComponents(): Record<TabComponentName, TabHeader> {
   const tabs = { assetTab: AssetTab } as Record<TabComponentName, TabHeader>;
   for (const panel of Object.values(SINGLETON_PANEL_DEFINITIONS))
     tabs[`${panel.component}Tab`] = singletonTab(panel);
+  tabs.botPortfolioTab = BotPortfolioTab;
   return tabs;
 }
 

@@ -6,6 +6,7 @@ import { asset } from "./asset";
 import { assetAi } from "./assetAi";
 import { assetFacts } from "./assetFacts";
 import { assetNotes } from "./assetNotes";
+import { botPortfolio } from "./botPortfolio";
 import { chat } from "./chat";
 import { chatAnswers } from "./chatAnswers";
 import { chatPanel } from "./chatPanel";
@@ -49,6 +50,7 @@ const AREAS = [
   watchlists,
   portfolio,
   portfolioAnalytics,
+  botPortfolio,
   asset,
   assetNotes,
   assetAi,
