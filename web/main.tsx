@@ -85,7 +85,14 @@ export function bootFrontEnd(): void {
   // Unless `view` is the delete-account page, acquisition capture, product analytics and the
   // advertising pixel start here once they exist.
   void view;
-  // The service-worker manager starts here once it exists.
+  // The web build's own worker; inside the desktop program it returns at once.
+  runBootStep("service worker", () => {
+    import("./foundation/lifecycle/pageServiceWorker")
+      .then((module) => module.manageServiceWorker())
+      .catch(() => {
+        // The page works without its worker.
+      });
+  });
   runBootStep("storage migration", migrateLegacyStorageKeys);
   // Debounced saves are written when the page is left or the desktop window closes.
   flushWhenLeaving(pendingSaves);

@@ -16,6 +16,7 @@ import { chartPins } from "../dashboard/pins";
 import { useConnectivityListener } from "../foundation/connectivity";
 import { isDualScreen, isDualScreenWide } from "../foundation/device";
 import { startFreezeWatchdog } from "../foundation/lifecycle";
+import { PwaInstallBanner } from "../foundation/lifecycle/PwaInstallBanner";
 import {
   DEVICE_OS,
   IS_APP_STORE_BUILD,
@@ -419,7 +420,7 @@ function WorkspaceFrame({ alerts }: { alerts: AlertOverlayState }) {
       <ShortcutCheatSheet />
       {posture.compactWeb ? null : <ShortcutHint anchor="viewport" />}
       <TabOverflowMenu />
-      {/* The web install prompt joins here once it exists. */}
+      {IS_WEB_BUILD ? <PwaInstallBanner /> : null}
       <ToastHost />
       <LayoutSaveNotices />
       <SessionKeepingNotices />
