@@ -9,11 +9,13 @@ import * as assets from "./assets";
 import * as auth from "./auth";
 import * as bots from "./bots";
 import * as briefing from "./briefing";
+import * as calendars from "./calendars";
 import * as chat from "./chat";
 import * as deviceTokens from "./deviceTokens";
 import * as market from "./market";
 import * as marketMovers from "./marketMovers";
 import * as messaging from "./messaging";
+import * as news from "./news";
 import * as notes from "./notes";
 import * as portfolio from "./portfolio";
 import * as quotes from "./quotes";
@@ -49,4 +51,6 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   deviceTokens,
   messaging,
   bots,
+  news,
+  calendars,
 ];

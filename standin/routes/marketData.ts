@@ -1,8 +1,11 @@
 // The stand-in's market data as plain functions: a fixed universe of instruments whose prices take
 // one seeded step of a random walk per prices request, and the overview, prices and snapshot
 // answers built from it. The same seed gives the same numbers on every run.
+
 import { INTL_STOCKS } from "../../web/dashboard/intlStocks";
+import { earningsCalendar, economicCalendar } from "./calendarData";
 import { hash } from "./chatData";
+import { seededNews, wireItem } from "./newsData";
 
 export type InstrumentKind = "index" | "global" | "crypto" | "forex" | "commodity" | "stock";
 
@@ -243,6 +246,9 @@ const SECTORS = [
 const signed = (seed: string, scale: number) => round(((hash(seed) % 2001) - 1000) / (1000 / scale), 2);
 
 /** The answer of the market-overview endpoint: the prices plus the slower sections, all seeded. */
+/** More than the widget shows, so its cap of twelve is seen. */
+const OVERVIEW_NEWS = 15;
+
 export function marketOverview(walk: PriceWalk, now: number): Record<string, unknown> {
   const day = new Date(now).toISOString().slice(0, 10);
   const advancers = 2_140 + (hash(`adv:${walk.step}`) % 400);
@@ -293,32 +299,9 @@ export function marketOverview(walk: PriceWalk, now: number): Record<string, unk
       ],
       spread2s10s: round((walk.price("TNX") ?? 4.3) - 4.18, 3),
     },
-    earningsCalendar: [
-      { symbol: "NVDA", companyName: "NVIDIA Corp.", date: day, time: "amc", epsEstimate: 0.84 },
-      { symbol: "JPM", companyName: "JPMorgan Chase & Co.", date: day, time: "bmo", epsEstimate: 4.11 },
-    ],
-    economicCalendar: [
-      { event: "Initial Jobless Claims", date: day, time: "08:30", country: "US", impact: "medium" },
-      { event: "Existing Home Sales", date: day, time: "10:00", country: "US", impact: "low" },
-    ],
-    news: [
-      {
-        id: "news-1",
-        title: "Chip makers lead a broad advance",
-        source: "Stand-in Wire",
-        publishedAt: new Date(now - 1_800_000).toISOString(),
-        symbols: ["NVDA"],
-        url: "https://news.standin.invalid/1",
-      },
-      {
-        id: "news-2",
-        title: "Treasury yields edge lower before data",
-        source: "Stand-in Wire",
-        publishedAt: new Date(now - 5_400_000).toISOString(),
-        symbols: [],
-        url: "https://news.standin.invalid/2",
-      },
-    ],
+    earningsCalendar: earningsCalendar(now),
+    economicCalendar: economicCalendar(now),
+    news: seededNews(now).slice(0, OVERVIEW_NEWS).map(wireItem),
     politicianTrades: [
       { politician: "A. Member", symbol: "MSFT", type: "purchase", amount: "$1,001 - $15,000", date: day },
     ],

@@ -18,6 +18,29 @@ export const MARKET_REGIONS = [
   { code: "LA", openUtcMinutes: 780, closeUtcMinutes: 1_200, timezone: "America/Sao_Paulo" },
 ] as const;
 
+/** Each region's exchanges (code, short label, name, zone); zones are given as the service gives them, abbreviations too. */
+const REGION_EXCHANGES: Readonly<
+  Record<(typeof MARKET_REGIONS)[number]["code"], readonly (readonly [string, string, string, string])[]>
+> = {
+  US: [
+    ["XNYS", "NYSE", "New York Stock Exchange", "America/New_York"],
+    ["XNAS", "NASDAQ", "Nasdaq", "ET"],
+  ],
+  EU: [
+    ["XETR", "XETRA", "Deutsche Börse Xetra", "Europe/Berlin"],
+    ["XPAR", "EPA", "Euronext Paris", "CET"],
+  ],
+  AS: [
+    ["XTKS", "TSE", "Tokyo Stock Exchange", "JST"],
+    ["XHKG", "HKEX", "Hong Kong Exchange", "Asia/Hong_Kong"],
+    ["XSHG", "SSE", "Shanghai Stock Exchange", "CST"],
+  ],
+  LA: [
+    ["BVMF", "B3", "B3 São Paulo", "BRT"],
+    ["XMEX", "BMV", "Bolsa Mexicana", "America/Mexico_City"],
+  ],
+};
+
 const US_EXTENDED = { openUtcMinutes: 480, closeUtcMinutes: 1_440 };
 
 /** The company exchange of the catalogue's US stocks (market identifier codes). */
@@ -225,7 +248,19 @@ export function register(router: Router): void {
 
   router.get("/market-calendar/regions", (context) => {
     context.sendJson(200, {
-      regions: MARKET_REGIONS.map((region) => ({ ...region, todayHoliday: null, exchanges: [] })),
+      regions: MARKET_REGIONS.map((region) => ({
+        ...region,
+        todayHoliday: null,
+        exchanges: REGION_EXCHANGES[region.code].map(([code, shortLabel, label, timezone]) => ({
+          code,
+          shortLabel,
+          label,
+          openUtcMinutes: region.openUtcMinutes,
+          closeUtcMinutes: region.closeUtcMinutes,
+          timezone,
+          todayHoliday: null,
+        })),
+      })),
     });
   });
 
