@@ -15,6 +15,8 @@ import { MarketStrip } from "./header/MarketStrip";
 import { AssetNotesSection } from "./notes/AssetNotesSection";
 import { createAssetRefresher } from "./refresher";
 import { createAssetObservationFeed } from "./research/pageFeed";
+import { pageResearchSection } from "./research/pageSection";
+import { ResearchSection } from "./research/ResearchSection";
 import type { AssetRef } from "./types";
 import { type AssetViewHandle, createAssetViewStore } from "./viewStore";
 
@@ -206,6 +208,7 @@ function AssetView({
           {asset.type === "STOCK" && <StockFacts asset={asset} store={store} />}
           <div id={`zuvo-section-${symbol.toUpperCase()}-notes`} data-section="notes" tabIndex={-1}>
             <AssetNotesSection symbol={symbol} compact />
+            <ResearchSection asset={asset} page={pageResearchSection} />
           </div>
         </div>
       </div>

@@ -1,4 +1,6 @@
 // The chat: its one store and what other modules use of it.
+
+import { onPageIdentityChange } from "../asset/research/pageIdentity";
 import { onAppEvent } from "../foundation/events";
 import { getLocale, lookupTranslation, TRANSLATIONS } from "../foundation/i18n";
 import { pendingSaves } from "../foundation/lifecycle";
@@ -58,26 +60,8 @@ const chat = createChatStore({
       useWorkspaceStore.getState().activeWorkspaceId === scope.workspaceId
     );
   },
-  onIdentityChange: (listener) => {
-    const identity = () =>
-      JSON.stringify([
-        useAuthStore.getState().user?.id ?? null,
-        useWorkspaceStore.getState().activeWorkspaceId,
-      ]);
-    let last = identity();
-    const check = () => {
-      const next = identity();
-      if (next === last) return;
-      last = next;
-      listener();
-    };
-    const offAuth = useAuthStore.subscribe(check);
-    const offWorkspace = useWorkspaceStore.subscribe(check);
-    return () => {
-      offAuth();
-      offWorkspace();
-    };
-  },
+  onIdentityChange: (listener) =>
+    onPageIdentityChange((auth, workspaceId) => [auth.user?.id ?? null, workspaceId], listener),
   onToolStep: (step) => useActivityStore.getState().pushLive(toolStepToActivity(step, Date.now())),
 });
 

@@ -276,7 +276,7 @@ describe("manual sync", () => {
     t.sync.setLabel("  Fresh  ");
     await t.sync.create();
     expect(t.state().spaces.map((s) => s.label)).toEqual(["Fresh", "Ideas"]);
-    await t.sync.useSelected();
+    await t.sync.linkSelected();
     expect(messageOf(t.state())).toBe("linkedNotice");
     expect(readResearchLink(t.storage, scope).space?.label).toBe("Fresh");
     await t.sync.disconnect();

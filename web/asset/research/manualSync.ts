@@ -113,7 +113,7 @@ export interface ManualSync {
   select(id: string): void;
   setLabel(label: string): void;
   create(): Promise<void>;
-  useSelected(): Promise<void>;
+  linkSelected(): Promise<void>;
   disconnect(): Promise<void>;
   compare(): Promise<void>;
   send(): Promise<void>;
@@ -304,7 +304,7 @@ export function createManualSync(deps: ManualSyncDeps): ManualSync {
         });
       }),
 
-    useSelected: () => {
+    linkSelected: () => {
       const space = get().spaces.find((s) => s.id === get().selectedId) ?? null;
       return space ? writeLink(space, "linkedNotice") : Promise.resolve();
     },

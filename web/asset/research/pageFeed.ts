@@ -6,6 +6,7 @@ import { useAuthStore } from "../../session/authStore";
 import { useWorkspaceStore } from "../../workspace/workspaces/pageStore";
 import type { AssetRef } from "../types";
 import { createObservationFeed, type ObservationFeed } from "./feedStore";
+import { onPageIdentityChange } from "./pageIdentity";
 import { type ResearchScope, trimUpperSymbol } from "./scope";
 
 /** The research scope of `asset` as it is now; a guest has no user id. */
@@ -39,29 +40,15 @@ export function createAssetObservationFeed(asset: Pick<AssetRef, "symbol" | "typ
     },
     mounted: () => mounted,
   });
-  const identity = () => {
-    const user = useAuthStore.getState().user;
-    return JSON.stringify([
-      user?.id ?? null,
-      user?.role ?? null,
-      useWorkspaceStore.getState().activeWorkspaceId,
-    ]);
-  };
-  let last = identity();
-  const check = () => {
-    const next = identity();
-    if (next === last) return;
-    last = next;
-    feed.newGeneration();
-  };
-  const offAuth = useAuthStore.subscribe(check);
-  const offWorkspace = useWorkspaceStore.subscribe(check);
+  const offIdentity = onPageIdentityChange(
+    (auth, workspaceId) => [auth.user?.id ?? null, auth.user?.role ?? null, workspaceId],
+    () => feed.newGeneration(),
+  );
   return {
     feed,
     dispose() {
       mounted = false;
-      offAuth();
-      offWorkspace();
+      offIdentity();
       feed.newGeneration();
     },
   };

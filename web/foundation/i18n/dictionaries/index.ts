@@ -20,6 +20,7 @@ import { portfolio } from "./portfolio";
 import { portfolioAnalytics } from "./portfolioAnalytics";
 import { push } from "./push";
 import { rails } from "./rails";
+import { research } from "./research";
 import { session } from "./session";
 import { settings } from "./settings";
 import { updater } from "./updater";
@@ -55,6 +56,7 @@ const AREAS = [
   assetNotes,
   assetAi,
   assetFacts,
+  research,
   settings,
   updater,
   appConfig,
