@@ -17,7 +17,7 @@ import { fileURLToPath } from "node:url";
 import { type Browser, type BrowserContext, chromium, type Page } from "playwright-core";
 import { AUTH_DATA_FILE } from "../../standin/routes/auth";
 import { demoPassword as standinDemoPassword } from "../../standin/routes/authData";
-import { DEFAULT_CA_DIR, type Standin, startStandin, WEB_ORIGIN } from "../../standin/server";
+import { DEFAULT_CA_DIR, STANDIN_PORT, type Standin, startStandin, WEB_ORIGIN } from "../../standin/server";
 import { PAST_ONBOARDING_KEYS } from "../pastOnboarding";
 import { type StaticServer, startStaticServer } from "./staticServer";
 
@@ -36,6 +36,8 @@ export const CHROMIUM_FLAGS = [
   "--disable-background-networking",
   "--disable-component-update",
   "--disable-sync",
+  // The messaging SDK's two cloud hosts are the stand-in's emulation of them.
+  `--host-resolver-rules=MAP firebaseinstallations.googleapis.com 127.0.0.1:${STANDIN_PORT},MAP fcmregistrations.googleapis.com 127.0.0.1:${STANDIN_PORT}`,
 ];
 
 /** A HOME whose fresh NSS database holds the stand-in's CA as its only added trust anchor (or none). */

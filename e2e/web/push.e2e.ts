@@ -1,0 +1,146 @@
+// Push in the web build in Chromium against the stand-in and its emulation of the messaging cloud:
+// only the browser's own push subscription is replaced (it needs the browser maker's push service);
+// the SDK, the workers and the notifications are real. Pushes reach the worker in the SDK's wire form
+// through the DevTools push delivery.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, test } from "node:test";
+import type { BrowserContext, Page, Worker } from "playwright-core";
+import { DEMO_EMAIL } from "../../standin/routes/authData";
+import { DEFAULT_CA_DIR, WEB_ORIGIN } from "../../standin/server";
+import { jsonCall } from "../../standin/testing";
+import {
+  demoPassword,
+  newPage,
+  screenshot,
+  signInWithEmail,
+  startWebE2E,
+  type TrackedPage,
+  type WebE2E,
+} from "./harness";
+
+let env: WebE2E;
+let tracked: TrackedPage;
+let userId = "";
+let accessToken = "";
+const EMAIL = DEMO_EMAIL;
+
+const ca = () => readFileSync(join(DEFAULT_CA_DIR, "ca.pem"));
+const control = async <T>(name: string) =>
+  (await jsonCall(env.standin.url, ca(), `/__standin/${name}`)).json as T;
+const deviceTokens = async () =>
+  (await control<Record<string, Array<{ token: string; platform: string }>>>("device-tokens"))[userId] ?? [];
+
+/** The browser's own subscription, which needs its maker's push service, is a fixed one here. */
+async function replaceBrowserSubscription(context: BrowserContext): Promise<void> {
+  await context.addInitScript(`(() => {
+    // The test's network namespace has loopback only, which the browser reads as offline; the
+    // messaging SDK refuses to work offline.
+    Object.defineProperty(Navigator.prototype, "onLine", { configurable: true, get: () => true });
+    const subscription = () => {
+      const value = Object.create(PushSubscription.prototype);
+      Object.defineProperties(value, {
+        endpoint: { value: "https://push.test/e2e-endpoint" },
+        expirationTime: { value: null },
+        options: { value: { userVisibleOnly: true } },
+        getKey: { value: (name) => new Uint8Array(name === "auth" ? 16 : 65).fill(7).buffer },
+        unsubscribe: { value: async () => true },
+        toJSON: { value: () => ({ endpoint: "https://push.test/e2e-endpoint" }) },
+      });
+      return value;
+    };
+    PushManager.prototype.subscribe = async function () { return subscription(); };
+    PushManager.prototype.getSubscription = async function () { return subscription(); };
+  })()`);
+}
+
+async function messagingWorker(context: BrowserContext): Promise<Worker> {
+  for (let attempt = 0; attempt < 100; attempt++) {
+    const worker = context.serviceWorkers().find((candidate) => candidate.url().endsWith("/zuvo-sw.js"));
+    if (worker) return worker;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error("the web build's worker never started");
+}
+
+/** Delivers a push in the SDK's wire form to the registration at "/" through DevTools. */
+async function deliverPush(page: Page, data: Record<string, string>): Promise<void> {
+  const session = await page.context().newCDPSession(page);
+  const registrationId = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration("/");
+    return registration ? "found" : "";
+  });
+  assert.equal(registrationId, "found");
+  await session.send("ServiceWorker.enable");
+  const versions = await new Promise<string>((resolve) => {
+    session.on("ServiceWorker.workerRegistrationUpdated", (event) => {
+      const registration = event.registrations.find(
+        (entry) => entry.scopeURL === `${WEB_ORIGIN}/` && !entry.isDeleted,
+      );
+      if (registration) resolve(registration.registrationId);
+    });
+  });
+  await session.send("ServiceWorker.deliverPushMessage", {
+    origin: WEB_ORIGIN,
+    registrationId: versions,
+    data: JSON.stringify({ data, from: "000000000000", fcmMessageId: `e2e-${Date.now()}` }),
+  });
+  await session.detach();
+}
+
+before(async () => {
+  env = await startWebE2E();
+  const login = await jsonCall(env.standin.url, ca(), "/auth/login", {
+    method: "POST",
+    body: { email: EMAIL, password: demoPassword(env.dataDir) },
+  });
+  const session = login.json as { accessToken: string; user: { id: string } };
+  userId = session.user.id;
+  accessToken = session.accessToken;
+  tracked = await newPage(env.browser);
+  await tracked.context.grantPermissions(["notifications"], { origin: WEB_ORIGIN });
+  await replaceBrowserSubscription(tracked.context);
+  // The user's consent, as the settings would have stored it.
+  await tracked.context.addInitScript(
+    ([key]) => localStorage.setItem(key as string, "true"),
+    [`zuvo:web-push:v1:${encodeURIComponent(userId)}`],
+  );
+});
+
+after(async () => {
+  await tracked?.context.close();
+  await env?.close();
+});
+
+test("a granted user with consent registers the device, platform web", async () => {
+  const { page } = tracked;
+  await page.goto("/");
+  await signInWithEmail(page, EMAIL, demoPassword(env.dataDir));
+  for (let attempt = 0; attempt < 100 && (await deviceTokens()).length === 0; attempt++) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  const tokens = await deviceTokens();
+  assert.equal(tokens.length, 1, JSON.stringify(tracked.errors));
+  assert.equal(tokens[0]?.platform, "web");
+  const registrations = await control<Array<{ token: string; endpoint: string }>>("messaging-registrations");
+  assert.deepEqual(
+    registrations.map((entry) => [entry.token, entry.endpoint]),
+    [[tokens[0]?.token, "https://push.test/e2e-endpoint"]],
+  );
+  void accessToken;
+});
+
+test("a foreground alert push polls the rules once and shows no card", async () => {
+  const { page } = tracked;
+  await messagingWorker(tracked.context);
+  const polls = () => env.standin.log().filter((r) => r.method === "GET" && r.path === "/alert-rules").length;
+  const before = polls();
+  await deliverPush(page, { type: "alert_rule_triggered", version: "1", ruleId: "r1", occurrenceId: "r1:1" });
+  for (let attempt = 0; attempt < 50 && polls() === before; attempt++) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.equal(polls(), before + 1);
+  assert.equal(await page.getByTestId("push-card").count(), 0);
+  await screenshot(page, "push-foreground-alert");
+});
