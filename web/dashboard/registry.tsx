@@ -13,7 +13,12 @@ import type { WidgetDefinition } from "./grid/types";
 import { WidgetErrorBoundary } from "./grid/WidgetErrorBoundary";
 import { MacroDashboard } from "./macro/MacroDashboard";
 import { GlobalMarkets } from "./markets/GlobalMarkets";
+import { MoversWidget } from "./movers/MoversWidget";
+import { OvernightMovers } from "./movers/OvernightMovers";
 import { NewsFeedWidget } from "./news/NewsFeed";
+import { CommoditiesForexWidget, CryptoTiles } from "./quotes/CryptoCommodities";
+import { IndicesWidget } from "./quotes/IndicesWidget";
+import { TopStocksWidget } from "./quotes/TopStocks";
 import type { MarketOverview } from "./types";
 
 export type WidgetId =
@@ -77,12 +82,12 @@ const TriggeredAlertsToday = lazy(async () => ({
 
 export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
   { id: "macro-dashboard", cell: [0, 0, 12, 10, 6, 6], Body: MacroDashboard },
-  { id: "indices", cell: [0, 8, 12, 4, 6, 4] },
+  { id: "indices", cell: [0, 8, 12, 4, 6, 4], Body: IndicesWidget },
   { id: "global-markets", cell: [0, 19, 4, 6, 3, 5], shippedIn: "2026-05-14", Body: GlobalMarkets },
-  { id: "stocks", cell: [0, 12, 5, 7, 3, 5] },
-  { id: "commodities-forex", cell: [5, 12, 3, 5, 3, 4], scrolls: true },
-  { id: "movers", cell: [8, 12, 4, 6, 3, 6] },
-  { id: "crypto", cell: [5, 17, 3, 4, 2, 4], scrolls: true },
+  { id: "stocks", cell: [0, 12, 5, 7, 3, 5], Body: TopStocksWidget },
+  { id: "commodities-forex", cell: [5, 12, 3, 5, 3, 4], scrolls: true, Body: CommoditiesForexWidget },
+  { id: "movers", cell: [8, 12, 4, 6, 3, 6], Body: MoversWidget },
+  { id: "crypto", cell: [5, 17, 3, 4, 2, 4], scrolls: true, Body: CryptoTiles },
   { id: "sectors", cell: [0, 19, 5, 6, 4, 6] },
   { id: "market-breadth", cell: [8, 18, 4, 5, 2, 4] },
   { id: "tv-widgets", cell: [0, 25, 8, 11, 4, 8], transparent: true },
@@ -105,7 +110,12 @@ export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
   { id: "short-volume", cell: [0, 76, 6, 8, 3, 6] },
   { id: "insider-activity", cell: [6, 76, 6, 8, 3, 6] },
   { id: "quick-compare", cell: [0, 84, 6, 8, 4, 6] },
-  { id: "overnight-movers", cell: [6, 84, 6, 8, 4, 6], innerBoundary: "Overnight Movers" },
+  {
+    id: "overnight-movers",
+    cell: [6, 84, 6, 8, 4, 6],
+    innerBoundary: "Overnight Movers",
+    Body: OvernightMovers,
+  },
   {
     id: "triggered-alerts-today",
     cell: [0, 92, 6, 7, 3, 4],
