@@ -17,6 +17,7 @@ import { createAssetRefresher } from "./refresher";
 import { createAssetObservationFeed } from "./research/pageFeed";
 import { pageResearchSection } from "./research/pageSection";
 import { ResearchSection } from "./research/ResearchSection";
+import { AssetSections, NewsSlot } from "./sections/AssetSections";
 import type { AssetRef } from "./types";
 import { type AssetViewHandle, createAssetViewStore } from "./viewStore";
 
@@ -206,10 +207,12 @@ function AssetView({
             <AssetChart symbol={symbol} type={asset.type} exchange={exchange} bars={bars} />
           </div>
           {asset.type === "STOCK" && <StockFacts asset={asset} store={store} />}
+          <AssetSections asset={asset} store={store} width={widthClass} />
           <div id={`zuvo-section-${symbol.toUpperCase()}-notes`} data-section="notes" tabIndex={-1}>
             <AssetNotesSection symbol={symbol} compact />
             <ResearchSection asset={asset} page={pageResearchSection} />
           </div>
+          <NewsSlot symbol={symbol} store={store} />
         </div>
       </div>
     </div>

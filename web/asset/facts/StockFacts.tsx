@@ -1,17 +1,10 @@
-// A stock's reported facts in the asset view: dossier, period table, period facts and earnings.
+// A stock's company dossier at the head of its sections.
 import { useStore } from "zustand";
-import { analysisLauncher } from "../ai";
 import type { AssetRef } from "../types";
 import type { AssetViewStore } from "../viewStore";
 import { CompanyDossier } from "./CompanyDossier";
-import { EarningsSection } from "./EarningsSection";
-import { statementRows } from "./evidence";
-import { FinancialPeriodTable } from "./FinancialPeriodTable";
-import { ReportedPeriodFacts } from "./ReportedPeriodFacts";
-import { useFactsLabels } from "./useFactsLabels";
 
 export function StockFacts({ asset, store }: { asset: AssetRef; store: AssetViewStore }) {
-  const { labels } = useFactsLabels();
   const fundamentals = useStore(store, (s) => s.fundamentals);
   const earnings = useStore(store, (s) => s.earnings);
   const filings = useStore(store, (s) => s.filings);
@@ -19,14 +12,10 @@ export function StockFacts({ asset, store }: { asset: AssetRef; store: AssetView
   const loading = useStore(store, (s) => s.loading);
   const error = useStore(store, (s) => s.error);
   const fundamentalsState = useStore(store, (s) => s.datasets.fundamentals);
-  const filingsState = useStore(store, (s) => s.datasets.filings);
-  const reload = () => void store.getState().load();
-  const rows = statementRows(fundamentals);
-  const symbol = asset.symbol;
   return (
     <div data-testid="stock-facts" className="flex flex-col gap-3">
       <CompanyDossier
-        symbol={symbol}
+        symbol={asset.symbol}
         {...(asset.name ? { name: asset.name } : {})}
         fundamentals={fundamentals}
         fundamentalsState={fundamentalsState}
@@ -34,32 +23,7 @@ export function StockFacts({ asset, store }: { asset: AssetRef; store: AssetView
         quoteState={{ loading, error: error !== null }}
         earnings={earnings}
         filings={filings}
-        onRetry={reload}
-      />
-      {rows.length > 0 && (
-        <p data-testid="withheld-notice" className="text-[10px] text-stone-500">
-          {labels.withheld}
-        </p>
-      )}
-      <div
-        id={`zuvo-section-${symbol.toUpperCase()}-financials`}
-        tabIndex={-1}
-        className="flex flex-col gap-3"
-      >
-        <FinancialPeriodTable rows={rows} />
-        <ReportedPeriodFacts
-          symbol={symbol}
-          rows={rows}
-          onAsk={(title, prompt) => analysisLauncher.ask({ symbol, type: "STOCK" }, title, prompt)}
-        />
-      </div>
-      <EarningsSection
-        symbol={symbol}
-        earnings={earnings}
-        filings={filings}
-        filingsState={filingsState}
-        onRetryFilings={reload}
-        launcher={analysisLauncher}
+        onRetry={() => void store.getState().load()}
       />
     </div>
   );

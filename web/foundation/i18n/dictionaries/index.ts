@@ -6,6 +6,7 @@ import { asset } from "./asset";
 import { assetAi } from "./assetAi";
 import { assetFacts } from "./assetFacts";
 import { assetNotes } from "./assetNotes";
+import { assetSections } from "./assetSections";
 import { botPortfolio } from "./botPortfolio";
 import { chat } from "./chat";
 import { chatAnswers } from "./chatAnswers";
@@ -57,6 +58,7 @@ const AREAS = [
   assetAi,
   assetFacts,
   research,
+  assetSections,
   settings,
   updater,
   appConfig,
