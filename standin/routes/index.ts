@@ -21,6 +21,7 @@ import * as portfolio from "./portfolio";
 import * as quotes from "./quotes";
 import * as reports from "./reports";
 import * as research from "./research";
+import * as sections from "./sections";
 import * as updater from "./updater";
 import * as watchlists from "./watchlists";
 
@@ -38,6 +39,7 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   market,
   quotes,
   reports,
+  sections,
   assets,
   watchlists,
   notes,

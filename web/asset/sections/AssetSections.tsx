@@ -1,7 +1,7 @@
 // The data sections of one asset tab, in their order for the asset's type, laid out in one, two or
 // three columns by the width of the tab. Each sits in its slot: the element a focus request
 // scrolls to and the `data-section` that visibility tracking reads.
-import type { ReactNode } from "react";
+import { type ReactNode, useMemo } from "react";
 import { useStore } from "zustand";
 import { useT } from "../../foundation/i18n";
 import { useAppConfigStore } from "../../workspace/appConfig";
@@ -164,8 +164,9 @@ function CommonSections({ asset, store, retry }: GroupProps) {
   const technical = useStore(store, (s) => s.technicalSummary);
   const structureAnswer = useStore(store, (s) => s.marketStructure);
   const technicalState = useDataset(store, "technical");
-  const structure = parseMarketStructure(structureAnswer);
-  const parts = technicalParts(technical);
+  // Parsed once per answer: the structure chart is rebuilt only when its input really changes.
+  const structure = useMemo(() => parseMarketStructure(structureAnswer), [structureAnswer]);
+  const parts = useMemo(() => technicalParts(technical), [technical]);
   const price = quote && quote.price > 0 ? quote.price : null;
   return (
     <>
