@@ -71,7 +71,8 @@ describe("dictionaries", () => {
     const english = leaves(TRANSLATIONS.en).sort();
     expect(leaves(TRANSLATIONS.es).sort()).toEqual(english);
     for (const locale of ["de", "fr"] as const) {
-      expect(english.filter((key) => !leaves(TRANSLATIONS[locale]).includes(key))).toEqual([
+      const translated = new Set(leaves(TRANSLATIONS[locale]));
+      expect(english.filter((key) => !translated.has(key))).toEqual([
         "chat.welcome.tagline",
       ]);
     }
