@@ -64,16 +64,10 @@ async function messagingWorker(context: BrowserContext): Promise<Worker> {
   throw new Error("the web build's worker never started");
 }
 
-/** Delivers a push in the SDK's wire form to the registration at "/" through DevTools. */
-async function deliverPush(page: Page, data: Record<string, string>): Promise<void> {
+/** The DevTools id of the service-worker registration at "/". */
+async function registrationAtRoot(page: Page): Promise<string> {
   const session = await page.context().newCDPSession(page);
-  const registrationId = await page.evaluate(async () => {
-    const registration = await navigator.serviceWorker.getRegistration("/");
-    return registration ? "found" : "";
-  });
-  assert.equal(registrationId, "found");
-  await session.send("ServiceWorker.enable");
-  const versions = await new Promise<string>((resolve) => {
+  const found = new Promise<string>((resolve) => {
     session.on("ServiceWorker.workerRegistrationUpdated", (event) => {
       const registration = event.registrations.find(
         (entry) => entry.scopeURL === `${WEB_ORIGIN}/` && !entry.isDeleted,
@@ -81,13 +75,34 @@ async function deliverPush(page: Page, data: Record<string, string>): Promise<vo
       if (registration) resolve(registration.registrationId);
     });
   });
+  await session.send("ServiceWorker.enable");
+  const id = await found;
+  await session.detach();
+  return id;
+}
+
+/** Delivers a push in the SDK's wire form to the registration at "/" through DevTools. */
+async function deliverPush(page: Page, registrationId: string, data: Record<string, string>): Promise<void> {
+  const session = await page.context().newCDPSession(page);
+  await session.send("ServiceWorker.enable");
   await session.send("ServiceWorker.deliverPushMessage", {
     origin: WEB_ORIGIN,
-    registrationId: versions,
+    registrationId,
     data: JSON.stringify({ data, from: "000000000000", fcmMessageId: `e2e-${Date.now()}` }),
   });
   await session.detach();
 }
+
+const until = async (check: () => Promise<boolean> | boolean, what: string) => {
+  for (let attempt = 0; attempt < 100; attempt++) {
+    if (await check()) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`timed out waiting for ${what}`);
+};
+
+let registrationId = "";
+const ALERT = { type: "alert_rule_triggered", version: "1", ruleId: "r1", occurrenceId: "r1:1" };
 
 before(async () => {
   env = await startWebE2E();
@@ -134,13 +149,79 @@ test("a granted user with consent registers the device, platform web", async () 
 test("a foreground alert push polls the rules once and shows no card", async () => {
   const { page } = tracked;
   await messagingWorker(tracked.context);
+  registrationId = await registrationAtRoot(page);
   const polls = () => env.standin.log().filter((r) => r.method === "GET" && r.path === "/alert-rules").length;
   const before = polls();
-  await deliverPush(page, { type: "alert_rule_triggered", version: "1", ruleId: "r1", occurrenceId: "r1:1" });
+  await deliverPush(page, registrationId, ALERT);
   for (let attempt = 0; attempt < 50 && polls() === before; attempt++) {
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
   assert.equal(polls(), before + 1);
   assert.equal(await page.getByTestId("push-card").count(), 0);
   await screenshot(page, "push-foreground-alert");
+});
+
+test("with no page of the terminal open an alert shows one notification naming nothing, sent twice still one", async () => {
+  const { page } = tracked;
+  await page.goto("about:blank");
+  const alert = { ...ALERT, occurrenceId: "r1:2" };
+  await deliverPush(page, registrationId, alert);
+  await deliverPush(page, registrationId, alert);
+  await deliverPush(page, registrationId, { ...alert, symbol: "AAPL" });
+  await page.goto("/");
+  await page.getByTestId("workspace-frame").waitFor();
+  const shown = () =>
+    page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration("/");
+      const list = (await registration?.getNotifications()) ?? [];
+      return list.map((notification) => [notification.title, notification.body, notification.tag]);
+    });
+  await until(async () => (await shown()).length > 0, "the notification");
+  assert.deepEqual(await shown(), [
+    ["Zuvo Terminal", "An alert was triggered. Open Zuvo to view it.", "r1:2"],
+  ]);
+});
+
+test("the worker's hand-off of an alert the user clicked opens the drawer", async () => {
+  const { page } = tracked;
+  const created = await jsonCall(env.standin.url, ca(), "/alert-rules", {
+    method: "POST",
+    token: accessToken,
+    body: { symbol: "MSFT", operator: "GT", threshold: 1_000_000, message: "hand-off" },
+  });
+  const ruleId = (created.json as { rule: { id: string } }).rule.id;
+  const worker = await messagingWorker(tracked.context);
+  const accepted = await worker.evaluate(
+    async (data) => {
+      const scope = self as unknown as {
+        clients: { matchAll(options: object): Promise<unknown[]> };
+        deliverWarmAlert(client: unknown, data: unknown): Promise<boolean>;
+      };
+      const [client] = await scope.clients.matchAll({ type: "window", includeUncontrolled: true });
+      return scope.deliverWarmAlert(client, data);
+    },
+    { ...ALERT, ruleId, occurrenceId: `${ruleId}:1` },
+  );
+  assert.equal(accepted, true);
+  await page.getByTestId("alerts-drawer").waitFor();
+  await screenshot(page, "push-hand-off-drawer");
+});
+
+test("signing out deletes the device token with the access token of the moment", async () => {
+  const { page } = tracked;
+  const [token] = await deviceTokens();
+  assert.ok(token);
+  const deletes = () =>
+    env.standin.log().filter((r) => r.method === "DELETE" && r.path === "/users/me/device-tokens");
+  // The drawer the hand-off opened closes on its backdrop.
+  await page.locator("button[aria-label='Close'].absolute").click();
+  await page.getByTestId("alerts-drawer").waitFor({ state: "detached" });
+  await page.getByRole("button", { name: "Settings" }).first().click();
+  await page.getByTestId("settings-logout").getByRole("button", { name: "Log Out" }).click();
+  await page.getByRole("dialog").getByRole("button", { name: "Log Out" }).click();
+  await until(() => deletes().length > 0, "the device-token deletion");
+  const [request] = deletes();
+  assert.deepEqual(JSON.parse(request?.body ?? "{}"), { token: token.token });
+  assert.match(String(request?.headers.authorization), /^Bearer .+/);
+  assert.deepEqual(await deviceTokens(), []);
 });
