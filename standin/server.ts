@@ -257,10 +257,11 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
     }
     const scripted = control.take(method, url.pathname);
     if (scripted?.fault === "reset-after-apply") {
-      // The route applies the request; its answer never leaves.
-      res.writeHead = (() => res) as typeof res.writeHead;
+      // The route applies the request; its answer is cut after the headers, so that no client
+      // takes the lost answer for a connection that never got through and sends it again.
       res.end = (() => {
-        res.socket?.destroy();
+        res.flushHeaders();
+        setImmediate(() => res.socket?.destroy());
         return res;
       }) as typeof res.end;
     } else if (scripted) {
