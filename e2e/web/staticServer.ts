@@ -21,10 +21,18 @@ const TYPES: Record<string, string> = {
   ".map": "application/json",
 };
 
+/** What "/zuvo-sw-kill.json" answers: the built file, a kill request, a kill request as HTML, or nothing. */
+export type KillFileMode = "none" | "kill" | "text/html" | "404";
+
 export interface StaticServer {
   origin: string;
+  /** Switches the operators' kill file; it is always served with "no-store". */
+  setKillFile(mode: KillFileMode): void;
   close(): Promise<void>;
 }
+
+const KILL_FILE_PATH = "/zuvo-sw-kill.json";
+const KILL_REQUEST = JSON.stringify({ kill: true, version: "zuvo-shell-v3" });
 
 function fileAt(root: string, urlPath: string): string | null {
   let decoded: string;
@@ -48,12 +56,19 @@ const noFallback = (path: string) =>
 /** Serves on 127.0.0.1 and, where the machine has it, ::1: "localhost" means either to a browser. */
 export async function startStaticServer(options: { root: string; port: number }): Promise<StaticServer> {
   const root = resolve(options.root);
+  let killFile: KillFileMode = "none";
   const handler = (req: IncomingMessage, res: ServerResponse) => {
     if (req.method !== "GET" && req.method !== "HEAD") {
       res.writeHead(405, { allow: "GET, HEAD" }).end();
       return;
     }
     const path = new URL(req.url ?? "/", "http://localhost").pathname;
+    if (path === KILL_FILE_PATH && killFile !== "none") {
+      const type = killFile === "text/html" ? "text/html; charset=utf-8" : "application/json";
+      res.writeHead(killFile === "404" ? 404 : 200, { "content-type": type, "cache-control": "no-store" });
+      res.end(killFile === "404" ? "" : KILL_REQUEST);
+      return;
+    }
     let file = fileAt(root, path === "/" ? "/index.html" : path);
     if (!file && !noFallback(path)) file = fileAt(root, "/index.html");
     if (!file) {
@@ -61,11 +76,21 @@ export async function startStaticServer(options: { root: string; port: number })
       return;
     }
     const type = TYPES[extname(file)] ?? "application/octet-stream";
-    const cache = file.includes(`${sep}assets${sep}`) ? "public, max-age=31536000, immutable" : "no-cache";
+    const cache = file.includes(`${sep}assets${sep}`)
+      ? "public, max-age=31536000, immutable"
+      : path === KILL_FILE_PATH
+        ? "no-store"
+        : "no-cache";
     res.writeHead(200, { "content-type": type, "cache-control": cache });
     if (req.method === "HEAD") res.end();
     else createReadStream(file).pipe(res);
   };
   const { port, close } = await listenOnLoopback(() => createServer(handler), options.port);
-  return { origin: `http://localhost:${port}`, close };
+  return {
+    origin: `http://localhost:${port}`,
+    setKillFile: (mode) => {
+      killFile = mode;
+    },
+    close,
+  };
 }
