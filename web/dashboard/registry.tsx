@@ -76,6 +76,10 @@ const MorningBriefCard = lazy(async () => ({
   default: (await import("../chat/morningBrief/MorningBriefCard")).MorningBriefCard,
 }));
 
+const PortfolioWidget = lazy(async () => ({
+  default: (await import("../portfolio/widget")).PortfolioWidget,
+}));
+
 const TriggeredAlertsToday = lazy(async () => ({
   default: (await import("../alerts/TriggeredAlertsToday")).TriggeredAlertsToday,
 }));
@@ -92,7 +96,7 @@ export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
   { id: "market-breadth", cell: [8, 18, 4, 5, 2, 4] },
   { id: "tv-widgets", cell: [0, 25, 8, 11, 4, 8], transparent: true },
   { id: "ai-summary", cell: [8, 23, 4, 8, 3, 8] },
-  { id: "portfolio", cell: [8, 31, 4, 6, 3, 6] },
+  { id: "portfolio", cell: [8, 31, 4, 6, 3, 6], Body: PortfolioWidget },
   { id: "earnings", cell: [0, 36, 3, 7, 2, 5], scrolls: true, Body: EarningsWeekWidget },
   { id: "news", cell: [3, 36, 3, 7, 2, 5], Body: NewsFeedWidget },
   { id: "treasury-yields", cell: [6, 37, 3, 6, 2, 5] },

@@ -217,6 +217,12 @@ export function addSessionLoad(load: () => void): void {
 }
 
 const signOutResets: (() => void)[] = [];
+const userChangeResets: (() => void)[] = [];
+
+/** Registers a store reset that runs when a different user signs in (the brokerage link registers its own). */
+export function addUserChangeReset(reset: () => void): void {
+  userChangeResets.push(reset);
+}
 
 /** Registers a store reset that runs at every sign-out (the alert rules register theirs). */
 export function addSignOutReset(reset: () => void): void {
@@ -225,8 +231,8 @@ export function addSignOutReset(reset: () => void): void {
 
 /** Loads that follow every restored or adopted session. */
 function afterSessionLoads(): void {
+  // The brokerage link registers its availability check here.
   for (const load of sessionLoads) load();
-  // The brokerage-availability check is started here once the brokerage store exists.
 }
 
 export interface ApplySessionOptions {
@@ -244,7 +250,8 @@ export async function applySession(
 ): Promise<void> {
   options.assertSession?.();
   if (options.skipIfUnchanged && isSameSession(accessToken, refreshToken, user)) return;
-  // A change of user resets the brokerage store here once it exists.
+  const previousUser = useAuthStore.getState().user;
+  if (previousUser && previousUser.id !== user.id) for (const reset of userChangeResets) reset();
   await saveSession(accessToken, refreshToken, user, options.assertSession);
   options.assertSession?.();
   options.handover?.settle();
@@ -305,7 +312,8 @@ export async function clearSession({
     () => useAuthStore.setState({ ...SIGNED_OUT, isInitialized: true }),
   );
   if (send) broadcast({ type: "session-cleared" });
-  // The answer-ratings and brokerage stores reset here too once they exist.
+  // The answer-ratings store resets here too once it exists; the brokerage store resets on the
+  // sign-out event above.
   for (const reset of signOutResets) reset();
   return wasAuthenticated || anyAccountKey;
 }

@@ -8,6 +8,7 @@ import { assetFacts } from "./assetFacts";
 import { assetNotes } from "./assetNotes";
 import { assetSections } from "./assetSections";
 import { botPortfolio } from "./botPortfolio";
+import { brokerage } from "./brokerage";
 import { chat } from "./chat";
 import { chatAnswers } from "./chatAnswers";
 import { chatPanel } from "./chatPanel";
@@ -53,6 +54,7 @@ const AREAS = [
   portfolio,
   portfolioAnalytics,
   botPortfolio,
+  brokerage,
   asset,
   assetNotes,
   assetAi,
