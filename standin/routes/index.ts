@@ -9,6 +9,7 @@ import * as assets from "./assets";
 import * as auth from "./auth";
 import * as bots from "./bots";
 import * as briefing from "./briefing";
+import * as brokerage from "./brokerage";
 import * as calendars from "./calendars";
 import * as chat from "./chat";
 import * as deviceTokens from "./deviceTokens";
@@ -44,6 +45,7 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   watchlists,
   notes,
   portfolio,
+  brokerage,
   analytics,
   alerts,
   updater,
