@@ -60,6 +60,8 @@ const CAUSES = [
 /** Days back from today that carry news; three days back is left empty. */
 const NEWS_DAYS = [0, 1, 2, 4, 5, 6];
 export const SEEDED_NEWS_COUNT = 80;
+/** A lean of each day's news, so the days' averages differ. */
+const DAY_MOOD: Readonly<Record<number, number>> = { 0: 0.45, 1: -0.5, 2: 0.15, 4: 0.6, 5: -0.25, 6: 0 };
 
 function band(score: number): "bullish" | "bearish" | "neutral" {
   return score > 0.3 ? "bullish" : score < -0.3 ? "bearish" : "neutral";
@@ -72,8 +74,9 @@ export function seededNews(now: number): SeedItem[] {
     const second = i % 5 === 0 ? SYMBOLS[(i + 3) % SYMBOLS.length]?.[0] : undefined;
     const tier = ((i % 3) + 1) as 1 | 2 | 3;
     const sources = SOURCES[tier];
-    const score = Math.round((((i * 37) % 181) / 100 - 0.9) * 100) / 100;
     const day = NEWS_DAYS[i % NEWS_DAYS.length] ?? 0;
+    const spread = ((i * 37) % 181) / 100 - 0.9;
+    const score = Math.round(Math.max(-1, Math.min(1, spread + (DAY_MOOD[day] ?? 0))) * 100) / 100;
     // Today's items lie in the minutes before now; older ones spread over their day.
     const created =
       day === 0 ? now - (i + 1) * 60_000 : midnight - day * DAY_MS + ((i * 53) % 1_380) * 60_000;

@@ -62,9 +62,9 @@ function CurveTile({ curve }: { curve: YieldCurve | null }) {
   const spread = curve.spread2s10s;
   return (
     <>
-      <div className="flex justify-between gap-1 text-[10px]">
+      <div className="flex justify-between gap-0.5 text-[9px]">
         {tenors.map((tenor) => (
-          <div key={tenor.label} className="text-center">
+          <div key={tenor.label} className="min-w-0 flex-1 text-center">
             <div className="text-zinc-500">{tenor.label}</div>
             <div className="font-mono text-zinc-200">
               {tenor.yield === null ? "—" : `${tenor.yield.toFixed(2)}%`}
@@ -129,14 +129,18 @@ function QuoteLines({ quotes }: { quotes: readonly (MacroQuote | CryptoQuote)[] 
         const change = "changePct24h" in quote ? quote.changePct24h : quote.changePct;
         const unit = "unit" in quote && quote.unit ? ` ${quote.unit}` : "";
         return (
-          <li key={quote.symbol || quote.label} className="flex items-center gap-1.5">
-            <span className="min-w-0 flex-1 truncate text-zinc-300">{quote.label}</span>
-            <span className="font-mono text-zinc-100">
-              {macroPrice(quote.price)}
-              {unit}
-            </span>
-            <Spark values={quote.spark5d} change={change} />
-            <span className={`w-14 text-right font-mono ${changeClass(change)}`}>{signedPct(change)}</span>
+          <li key={quote.symbol || quote.label}>
+            <div className="flex items-center gap-1.5">
+              <span className="min-w-0 flex-1 truncate text-zinc-300">{quote.label}</span>
+              <span className={`shrink-0 font-mono ${changeClass(change)}`}>{signedPct(change)}</span>
+            </div>
+            <div className="flex items-center gap-1.5">
+              <span className="min-w-0 flex-1 truncate font-mono text-zinc-100">
+                {macroPrice(quote.price)}
+                {unit}
+              </span>
+              <Spark values={quote.spark5d} change={change} />
+            </div>
           </li>
         );
       })}

@@ -94,9 +94,9 @@ function RegionRow({ region, now }: { region: RegionRecord; now: number }) {
           )}
         </button>
         <span className="font-mono text-zinc-300">{region.code}</span>
-        <span className="truncate text-zinc-400">{t(`dashboard.market.region.${region.code}`)}</span>
+        <span className="min-w-0 truncate text-zinc-400">{t(`dashboard.market.region.${region.code}`)}</span>
         <Dot session={region} now={now} />
-        <span className="ml-auto flex items-center gap-2 whitespace-nowrap">
+        <span className="ml-auto flex shrink-0 flex-col items-end whitespace-nowrap text-[10px] leading-tight">
           <StateText session={region} now={now} />
         </span>
         <button
