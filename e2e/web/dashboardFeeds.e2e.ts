@@ -7,8 +7,8 @@ import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
 import {
   newPage,
-  openSignIn,
   pauseClockSoon,
+  registerWithEmail,
   screenshot,
   startWebE2E,
   type TrackedPage,
@@ -48,16 +48,7 @@ async function waitForFeedQuery(query: string): Promise<void> {
 
 /** A new account: its watchlist is empty. */
 async function signUp(page: Page): Promise<void> {
-  await page.goto("/");
-  await openSignIn(page);
-  await page.getByTestId("login-to-register").click();
-  await page.getByTestId("register-email-option").click();
-  const form = page.getByTestId("register-form");
-  await form.getByLabel("Email").fill(`feeds-${Date.now()}@example.com`);
-  await form.getByLabel("Password", { exact: true }).fill("correct horse battery");
-  await form.getByLabel("Confirm password").fill("correct horse battery");
-  await page.getByTestId("register-submit").click();
-  await page.getByTestId("workspace-frame").waitFor();
+  await registerWithEmail(page, "feeds");
   await page.getByTestId("dashboard-panel").waitFor();
 }
 

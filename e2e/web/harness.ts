@@ -139,6 +139,20 @@ export async function signInWithEmail(page: Page, email: string, password: strin
   await page.getByTestId("workspace-frame").waitFor();
 }
 
+/** A new account through the sign-up form (its name made from `prefix` and the time); waits for the workspace. */
+export async function registerWithEmail(page: Page, prefix: string): Promise<void> {
+  await page.goto("/");
+  await openSignIn(page);
+  await page.getByTestId("login-to-register").click();
+  await page.getByTestId("register-email-option").click();
+  const form = page.getByTestId("register-form");
+  await form.getByLabel("Email").fill(`${prefix}-${Date.now()}@example.com`);
+  await form.getByLabel("Password", { exact: true }).fill("correct horse battery");
+  await form.getByLabel("Confirm password").fill("correct horse battery");
+  await page.getByTestId("register-submit").click();
+  await page.getByTestId("workspace-frame").waitFor();
+}
+
 /** Runs a query in the command palette (Ctrl+K, type, Enter) and waits for the palette to close. */
 export async function runInPalette(page: Page, query: string): Promise<void> {
   await page.keyboard.press("Control+K");
