@@ -263,9 +263,10 @@ export interface WebE2E {
 }
 
 /** The whole environment of one test file: stand-in, web server and browser. */
-export async function startWebE2E(): Promise<WebE2E> {
-  if (!existsSync(join(DIST_WEB, "index.html"))) {
-    throw new Error("no web build in dist-web/: run npx vite build --mode web");
+export async function startWebE2E(options: { root?: string } = {}): Promise<WebE2E> {
+  const root = options.root ?? DIST_WEB;
+  if (!existsSync(join(root, "index.html"))) {
+    throw new Error(`no build in ${root}: run npx vite build (--mode web for dist-web/)`);
   }
   const release = await acquirePortLock();
   const dataDir = mkdtempSync(join(tmpdir(), "zuvo-e2e-data-"));
@@ -278,7 +279,7 @@ export async function startWebE2E(): Promise<WebE2E> {
   try {
     const standin = await whenPortFree("stand-in", () => startStandin({ dataDir, appConfig: "quiet" }));
     stops.push(() => standin.close());
-    const web = await whenPortFree("web", () => startStaticServer({ root: DIST_WEB, port: WEB_PORT }));
+    const web = await whenPortFree("web", () => startStaticServer({ root, port: WEB_PORT }));
     stops.push(() => web.close());
     const launched = await launchBrowser();
     stops.push(() => launched.close());

@@ -6,7 +6,6 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import type { BrowserContext, Page, Worker } from "playwright-core";
 import { DEMO_EMAIL } from "../../standin/routes/authData";
 import { DEFAULT_CA_DIR, WEB_ORIGIN } from "../../standin/server";
 import { jsonCall } from "../../standin/testing";
@@ -19,6 +18,13 @@ import {
   type TrackedPage,
   type WebE2E,
 } from "./harness";
+import {
+  deliverPush,
+  messagingWorker,
+  registrationAtRoot,
+  replaceBrowserSubscription,
+  until,
+} from "./pushBrowser";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -31,75 +37,6 @@ const control = async <T>(name: string) =>
   (await jsonCall(env.standin.url, ca(), `/__standin/${name}`)).json as T;
 const deviceTokens = async () =>
   (await control<Record<string, Array<{ token: string; platform: string }>>>("device-tokens"))[userId] ?? [];
-
-/** The browser's own subscription, which needs its maker's push service, is a fixed one here. */
-async function replaceBrowserSubscription(context: BrowserContext): Promise<void> {
-  await context.addInitScript(`(() => {
-    // The test's network namespace has loopback only, which the browser reads as offline; the
-    // messaging SDK refuses to work offline.
-    Object.defineProperty(Navigator.prototype, "onLine", { configurable: true, get: () => true });
-    const subscription = () => {
-      const value = Object.create(PushSubscription.prototype);
-      Object.defineProperties(value, {
-        endpoint: { value: "https://push.test/e2e-endpoint" },
-        expirationTime: { value: null },
-        options: { value: { userVisibleOnly: true } },
-        getKey: { value: (name) => new Uint8Array(name === "auth" ? 16 : 65).fill(7).buffer },
-        unsubscribe: { value: async () => true },
-        toJSON: { value: () => ({ endpoint: "https://push.test/e2e-endpoint" }) },
-      });
-      return value;
-    };
-    PushManager.prototype.subscribe = async function () { return subscription(); };
-    PushManager.prototype.getSubscription = async function () { return subscription(); };
-  })()`);
-}
-
-async function messagingWorker(context: BrowserContext): Promise<Worker> {
-  for (let attempt = 0; attempt < 100; attempt++) {
-    const worker = context.serviceWorkers().find((candidate) => candidate.url().endsWith("/zuvo-sw.js"));
-    if (worker) return worker;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error("the web build's worker never started");
-}
-
-/** The DevTools id of the service-worker registration at "/". */
-async function registrationAtRoot(page: Page): Promise<string> {
-  const session = await page.context().newCDPSession(page);
-  const found = new Promise<string>((resolve) => {
-    session.on("ServiceWorker.workerRegistrationUpdated", (event) => {
-      const registration = event.registrations.find(
-        (entry) => entry.scopeURL === `${WEB_ORIGIN}/` && !entry.isDeleted,
-      );
-      if (registration) resolve(registration.registrationId);
-    });
-  });
-  await session.send("ServiceWorker.enable");
-  const id = await found;
-  await session.detach();
-  return id;
-}
-
-/** Delivers a push in the SDK's wire form to the registration at "/" through DevTools. */
-async function deliverPush(page: Page, registrationId: string, data: Record<string, string>): Promise<void> {
-  const session = await page.context().newCDPSession(page);
-  await session.send("ServiceWorker.enable");
-  await session.send("ServiceWorker.deliverPushMessage", {
-    origin: WEB_ORIGIN,
-    registrationId,
-    data: JSON.stringify({ data, from: "000000000000", fcmMessageId: `e2e-${Date.now()}` }),
-  });
-  await session.detach();
-}
-
-const until = async (check: () => Promise<boolean> | boolean, what: string) => {
-  for (let attempt = 0; attempt < 100; attempt++) {
-    if (await check()) return;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error(`timed out waiting for ${what}`);
-};
 
 let registrationId = "";
 const ALERT = { type: "alert_rule_triggered", version: "1", ruleId: "r1", occurrenceId: "r1:1" };
@@ -213,14 +150,16 @@ test("signing out deletes the device token with the access token of the moment",
   assert.ok(token);
   const deletes = () =>
     env.standin.log().filter((r) => r.method === "DELETE" && r.path === "/users/me/device-tokens");
+  // Earlier deletions belong to registrations replaced when the access token was renewed.
+  const earlier = deletes().length;
   // The drawer the hand-off opened closes on its backdrop.
   await page.locator("button[aria-label='Close'].absolute").click();
   await page.getByTestId("alerts-drawer").waitFor({ state: "detached" });
   await page.getByRole("button", { name: "Settings" }).first().click();
   await page.getByTestId("settings-logout").getByRole("button", { name: "Log Out" }).click();
   await page.getByRole("dialog").getByRole("button", { name: "Log Out" }).click();
-  await until(() => deletes().length > 0, "the device-token deletion");
-  const [request] = deletes();
+  await until(() => deletes().length > earlier, "the device-token deletion");
+  const request = deletes().at(-1);
   assert.deepEqual(JSON.parse(request?.body ?? "{}"), { token: token.token });
   assert.match(String(request?.headers.authorization), /^Bearer .+/);
   assert.deepEqual(await deviceTokens(), []);
