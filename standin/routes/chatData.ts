@@ -131,6 +131,14 @@ export function widgetAnswerText(question: string): string | null {
   ].join("\n");
 }
 
+const MOVERS_PREVIEW = {
+  movers: [
+    { symbol: "NVDA", name: "NVIDIA Corp.", price: 142.1, changePct: 4.8, volume: 3_200_000 },
+    { symbol: "TSLA", name: "Tesla Inc.", price: 361.2, changePct: 3.1, volume: 2_100_000 },
+    { symbol: "XOM", name: "Exxon Mobil", price: 108.9, changePct: -2.6, volume: 520_000 },
+  ],
+};
+
 /** The frames of the default answer, in the order the service sends them. */
 export function answerFrames(options: {
   modelText: string;
@@ -146,8 +154,10 @@ export function answerFrames(options: {
   const subject = subjectOf(question, symbols);
   const widgetText = widgetAnswerText(question);
   const text = widgetText ?? answerText(question, symbols, options.deep);
-  const tool = options.deep ? "web_search" : "get_realtime_quote";
-  const displayName = options.deep ? "Searching the web" : `Live quote ${subject}`;
+  // A question about movers gets a table the user can pin to the dashboard.
+  const movers = !options.deep && /\bmovers\b/i.test(question);
+  const tool = options.deep ? "web_search" : movers ? "get_stock_movers" : "get_realtime_quote";
+  const displayName = options.deep ? "Searching the web" : movers ? "Stock movers" : `Live quote ${subject}`;
   const args = options.deep ? { query: question.slice(0, 80) } : { symbol: subject };
   const slug = encodeURIComponent(subject.toLowerCase().replace(/\s+/g, "-"));
   // A widget's prompt names its own words ("compare", capitalised section names), not a chart ask.
@@ -165,22 +175,30 @@ export function answerFrames(options: {
           tool,
           displayName,
           status: "completed",
-          output_preview: JSON.stringify({ symbol: subject, source: "stand-in" }),
+          output_preview: JSON.stringify(movers ? MOVERS_PREVIEW : { symbol: subject, source: "stand-in" }),
           toolCallId: `call-${options.messageId}`,
         },
       },
     },
     ...deltas(text).map((content) => ({ data: { content } })),
     ...(chartData ? [{ data: { chartData } }] : []),
-    {
-      data: {
-        type: "sources",
-        items: [
-          { url: `https://markets.example.test/quote/${slug}`, title: `${subject} quote and history` },
-          { url: `https://news.example.test/markets/${slug}`, title: `${subject}: what moved this week` },
-        ],
-      },
-    },
+    // Without sources the answer shows its tool steps, where the movers table is pinned.
+    ...(movers
+      ? []
+      : [
+          {
+            data: {
+              type: "sources",
+              items: [
+                { url: `https://markets.example.test/quote/${slug}`, title: `${subject} quote and history` },
+                {
+                  url: `https://news.example.test/markets/${slug}`,
+                  title: `${subject}: what moved this week`,
+                },
+              ],
+            },
+          },
+        ]),
     {
       data: {
         type: "suggestions",

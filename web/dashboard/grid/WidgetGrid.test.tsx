@@ -137,6 +137,21 @@ describe("WidgetGrid", () => {
     expect(cellIds(again.container)).toEqual(["a", "c"]);
   });
 
+  it("gives a widget that joins while it is up a cell below the others", () => {
+    const { container, rerender } = render(<WidgetGrid widgets={WIDGETS} />);
+    fireEvent.click(screen.getByRole("button", { name: "Remove Widget b" }));
+    fireEvent.click(screen.getByRole("button", { name: "Remove" }));
+    rerender(<WidgetGrid widgets={[...WIDGETS, def("pin:1", 0)]} />);
+    expect(cellIds(container)).toEqual(["a", "c", "pin:1"]);
+    const saved = stored().lg.find((item: { i: string }) => item.i === "pin:1");
+    const lowest = Math.max(
+      ...stored()
+        .lg.filter((i: { i: string }) => i.i !== "pin:1")
+        .map((i: { y: number; h: number }) => i.y + i.h),
+    );
+    expect(saved.y).toBe(lowest);
+  });
+
   it("calls a widget's own removal instead of hiding it", () => {
     const onRemove = vi.fn();
     const { container } = render(<WidgetGrid widgets={[...WIDGETS, def("pin:1", 0, { onRemove })]} />);

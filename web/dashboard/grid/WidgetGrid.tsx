@@ -27,6 +27,7 @@ import {
   GRID_COLUMNS,
   GRID_MARGIN,
   GRID_PADDING,
+  mergeMissingWidgets,
   parseLayouts,
   pickBreakpoint,
   ROW_HEIGHT,
@@ -141,6 +142,16 @@ function WidgetGridView({
     reload();
     return workspace.subscribe(reload);
   }, [workspace, storage]);
+
+  // A widget that joins the list while the grid is up (a new pin) gets its cell below the rest.
+  const knownIds = useRef(new Set(widgets.map((widget) => widget.id)));
+  useEffect(() => {
+    const joined = widgets.filter((widget) => !knownIds.current.has(widget.id));
+    knownIds.current = new Set(widgets.map((widget) => widget.id));
+    if (joined.length === 0) return;
+    const merged = mergeMissingWidgets(layoutsRef.current, joined);
+    if (merged.lg !== layoutsRef.current.lg) store(merged);
+  }, [widgets, store]);
 
   useEffect(
     () =>
