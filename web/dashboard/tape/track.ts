@@ -24,9 +24,9 @@ interface Cell {
   root: HTMLElement;
   price: HTMLElement;
   change: HTMLElement;
+  /** What the cell shows now, so that a tick writes only what differs. */
+  shown: { price: string; change: string; changeClass: string };
 }
-
-const CHANGE_CLASSES = ["up", "down", "flat"] as const;
 
 function span(className: string, text: string): HTMLElement {
   const el = document.createElement("span");
@@ -41,10 +41,15 @@ function buildCell(item: TickerItem, index: number): Cell {
   root.className = item.type === null ? "tk-item" : "tk-item tk-clickable";
   root.dataset.symbol = item.symbol;
   root.dataset.index = String(index);
-  const price = span("tk-price", tickerPriceText(item));
-  const change = span(`tk-chg ${tickerChangeClass(item)}`, tickerChangeText(item));
+  const shown = {
+    price: tickerPriceText(item),
+    change: tickerChangeText(item),
+    changeClass: `tk-chg ${tickerChangeClass(item)}`,
+  };
+  const price = span("tk-price", shown.price);
+  const change = span(shown.changeClass, shown.change);
   root.append(span("tk-sym", item.symbol), price, change);
-  return { root, price, change };
+  return { root, price, change, shown };
 }
 
 export function createTapeTrack(track: HTMLElement, deps: TapeTrackDeps): TapeTrack {
@@ -106,10 +111,13 @@ export function createTapeTrack(track: HTMLElement, deps: TapeTrackDeps): TapeTr
     cells.forEach((cell, position) => {
       const item = items[position % count];
       if (!item) return;
-      cell.price.textContent = tickerPriceText(item);
-      cell.change.textContent = tickerChangeText(item);
-      cell.change.classList.remove(...CHANGE_CLASSES);
-      cell.change.classList.add(tickerChangeClass(item));
+      const price = tickerPriceText(item);
+      const change = tickerChangeText(item);
+      const changeClass = `tk-chg ${tickerChangeClass(item)}`;
+      if (price !== cell.shown.price) cell.price.textContent = cell.shown.price = price;
+      if (change !== cell.shown.change) cell.change.textContent = cell.shown.change = change;
+      if (changeClass !== cell.shown.changeClass)
+        cell.change.className = cell.shown.changeClass = changeClass;
       const before = lastPrice.get(item.symbol);
       if (before !== undefined && before !== item.price) flash(cell.root, item.price > before);
     });
