@@ -180,9 +180,11 @@ function ManualSyncDialog({
     };
   }, [sync]);
 
+  const linkChanged = useRef(onLinkChange);
+  linkChanged.current = onLinkChange;
   useEffect(() => {
-    if (state.link) onLinkChange(state.link);
-  }, [state.link, onLinkChange]);
+    if (state.link) linkChanged.current(state.link);
+  }, [state.link]);
 
   const linked = state.link?.space ?? null;
   const selected = state.spaces.find((s) => s.id === state.selectedId) ?? null;

@@ -349,8 +349,8 @@ function Notebook({ scope, page }: { scope: ResearchScope; page: ResearchSection
           }}
           className={field}
         />
-        <span className="text-xs text-stone-500">{chars(thesis)}</span>
       </label>
+      <span className="-mt-2 text-xs text-stone-500">{chars(thesis)}</span>
       <label className="flex flex-col gap-1">
         <span>{t(tk("section", "invalidation"))}</span>
         <textarea
@@ -363,8 +363,8 @@ function Notebook({ scope, page }: { scope: ResearchScope; page: ResearchSection
           }}
           className={field}
         />
-        <span className="text-xs text-stone-500">{chars(invalidation)}</span>
       </label>
+      <span className="-mt-2 text-xs text-stone-500">{chars(invalidation)}</span>
       <div className="flex flex-wrap gap-2">
         <button
           type="button"
