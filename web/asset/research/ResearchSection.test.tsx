@@ -113,8 +113,8 @@ describe("research section", () => {
     fireEvent.click(await screen.findByRole("button", { name: "Edit" }));
     fireEvent.change(screen.getByLabelText("Edit"), { target: { value: "Buybacks this year?" } });
     // Another tab edits the same question; no storage event reaches this one in time.
-    const [stored] = (readResearchAndQuestions(localStorage, scope).questions as { questions: never[] })
-      .questions;
+    const reading = readResearchAndQuestions(localStorage, scope).questions;
+    const stored = reading.ok ? reading.questions[0] : undefined;
     await applyResearchEdit(
       localStorage,
       locks,
