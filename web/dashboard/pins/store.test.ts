@@ -198,3 +198,10 @@ describe("pinCell", () => {
     expect(pinCell(k)).toEqual({ x, y, w: 6, h: 7, minW: 3, minH: 5 });
   });
 });
+
+describe("sign-out's keys", () => {
+  it("lists the stored pins among the account's keys", async () => {
+    const { accountLocalKeys } = await import("../../foundation/accountKeys");
+    expect(accountLocalKeys()).toContain(PINS_STORAGE_KEY);
+  });
+});

@@ -1,6 +1,7 @@
 // The dashboard's pins: results of the chat and asset charts kept as widgets of their own. The
 // list is mirrored in local storage; a write that fails keeps the pin for this page's life.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
+import { addAccountLocalKeys } from "../../foundation/accountKeys";
 
 export type DashboardPinKind = "chart" | "table" | "json";
 
@@ -19,6 +20,7 @@ export type NewDashboardPin = Omit<DashboardPin, "id" | "createdAt"> & { id?: st
 
 export const PINS_STORAGE_KEY = "zuvo:dashboard-pins-v1";
 export const PIN_PAYLOAD_LIMIT_BYTES = 262_144;
+addAccountLocalKeys(PINS_STORAGE_KEY);
 
 export type PinRefusal = { reason: "unserializable" } | { reason: "tooLarge"; limitKiB: number };
 
