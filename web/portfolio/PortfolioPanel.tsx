@@ -5,6 +5,7 @@ import { openAuthModal, selectIsAuthenticated, useAuthStore } from "../session";
 import { searchAssets } from "../watchlists";
 import { useLayoutStore } from "../workspace";
 import { usePortfolioStore } from ".";
+import { useBrokerageStore } from "./brokerage";
 import { PortfolioDepsProvider, type PortfolioPanelDeps } from "./panel/context";
 import { PortfolioView } from "./panel/PortfolioView";
 
@@ -15,6 +16,7 @@ const deps: PortfolioPanelDeps = {
   confirm: (message) => window.confirm(message),
   requestSignIn: () => openAuthModal("login"),
   now: Date.now,
+  brokerage: useBrokerageStore,
 };
 
 export default function PortfolioPanel(_props: IDockviewPanelProps) {

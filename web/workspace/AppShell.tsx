@@ -26,6 +26,7 @@ import {
   IS_WEB_BUILD,
 } from "../foundation/platform";
 import { BootScreen } from "../foundation/ui";
+import { completeBrokerageReturn, listenBrokerageMessages } from "../portfolio/brokerage/webReturn";
 import { API_BASE_URL } from "../session/api";
 import { AddEmailBanner } from "../session/auth/AddEmailBanner";
 import { selectIsAuthenticated, selectIsInitialized, useAuthStore } from "../session/authStore";
@@ -268,9 +269,16 @@ export function AppShell() {
     return () => useChartPinsStore.getState().provide(null);
   }, []);
 
-  // Market configuration, once per page; the brokerage return joins here.
+  // Market configuration, once per page.
   useEffect(() => {
     void useMarketConfigStore.getState().load();
+  }, []);
+
+  // Web build only: a broker's page sends the user back here with the outcome in the address.
+  useEffect(() => {
+    if (!IS_WEB_BUILD) return;
+    completeBrokerageReturn(window);
+    return listenBrokerageMessages(window);
   }, []);
 
   // "zuvo" links the shell announces (once per page; nothing outside the shell).

@@ -7,6 +7,7 @@ import { Allocation } from "../analytics/Allocation";
 import { PerformanceChart } from "../analytics/PerformanceChart";
 import { RiskAnalytics } from "../analytics/RiskAnalytics";
 import { StatsRow } from "../analytics/StatsRow";
+import { ConnectCard } from "../brokerage/ConnectCard";
 import { ChartSkeleton } from "../chartData";
 import { startPortfolioSession } from "../session";
 import { selectError, selectErrorStatus, selectLoading, selectPortfolio } from "../store";
@@ -22,6 +23,7 @@ import { EditHoldingDialog } from "./EditHoldingDialog";
 import { PortfolioHeader } from "./Header";
 import { HoldingsTable } from "./HoldingsTable";
 import { SamplePortfolio } from "./Sample";
+import { ConnectedAccounts, SourceSummary, SourceSwitch, useHasConnectedPositions } from "./Sources";
 import { ErrorPanel, GetStarted } from "./states";
 import "./panel.css";
 
@@ -34,7 +36,7 @@ export function PortfolioView({ signedIn }: { signedIn: boolean }) {
 
 function SignedInPortfolio() {
   const t = useT();
-  const { store, requestSignIn } = usePanelDeps();
+  const { store, requestSignIn, brokerage } = usePanelDeps();
   const { loadPortfolio, setAddModalOpen } = usePortfolioActions();
   const portfolio = usePortfolio(selectPortfolio);
   const loading = usePortfolio(selectLoading);
@@ -45,11 +47,20 @@ function SignedInPortfolio() {
     const session = startPortfolioSession(store);
     return () => session.stop();
   }, [store]);
+  useEffect(() => {
+    if (!brokerage) return;
+    const link = brokerage.getState();
+    link.init();
+    void link.checkFeature();
+    void link.refreshStatus();
+    void link.refreshHoldings();
+  }, [brokerage]);
+  const connectedPositions = useHasConnectedPositions();
   // One usage summary per visit; a brokerage link counts once the brokerage store exists.
   const summary = analytics.useSessionSummary("portfolio", () =>
     portfolioSummaryProps({
       manualHoldingsCount: store.getState().portfolio?.holdings.length ?? 0,
-      brokerConnected: false,
+      brokerConnected: brokerage?.getState().status?.connected === true,
     }),
   );
 
@@ -72,8 +83,14 @@ function SignedInPortfolio() {
       ) : (
         <ErrorPanel onRetry={() => void loadPortfolio()} />
       );
+  } else if (portfolio.holdings.length === 0 && connectedPositions) {
+    body = <ConnectedOnly onAdd={() => setAddModalOpen(true)} />;
   } else if (portfolio.holdings.length === 0) {
-    body = <GetStarted onAdd={() => setAddModalOpen(true)} />;
+    body = (
+      <GetStarted onAdd={() => setAddModalOpen(true)}>
+        <BrokerageCard />
+      </GetStarted>
+    );
   } else {
     body = <FullView />;
   }
@@ -102,6 +119,8 @@ function FullView() {
   const error = usePortfolio(selectError);
   const { refresh } = usePortfolioActions();
   const count = usePortfolioUsage();
+  const sourceFilter = usePortfolio((s) => s.sourceFilter);
+  const connectedShown = useHasConnectedPositions();
   const showRisk = usePortfolio((s) => s.riskMetrics !== null || s.riskLoading || s.riskError !== null);
   return (
     <div data-testid="portfolio-full" className="flex flex-col gap-3 pb-6">
@@ -114,6 +133,9 @@ function FullView() {
       </Section>
       <Section order={2}>
         <StatsRow />
+        <div className="mt-2">
+          <SourceSummary />
+        </div>
       </Section>
       <Section order={3}>
         <div className="px-4">
@@ -124,8 +146,20 @@ function FullView() {
       <Section order={4}>
         <div className="px-4">
           <h3 className="mb-1 text-xs font-medium text-zinc-400">{t("portfolio.section.holdings")}</h3>
-          <HoldingsTable />
+          <SourceSwitch />
+          <ConnectedAccounts />
+          {sourceFilter !== "connected" && (
+            <>
+              {sourceFilter === "all" && connectedShown && (
+                <h4 className="mb-1 text-[11px] text-zinc-500">{t("portfolio.source.manual")}</h4>
+              )}
+              <HoldingsTable />
+            </>
+          )}
         </div>
+      </Section>
+      <Section order={5}>
+        <BrokerageSection />
       </Section>
       {showRisk && (
         <Section order={6}>
@@ -138,6 +172,55 @@ function FullView() {
       <Section order={8}>
         <p className="px-4 text-[11px] text-zinc-600">{t("portfolio.disclaimer")}</p>
       </Section>
+    </div>
+  );
+}
+
+/** The connect card while the link is offered; nothing otherwise. */
+function BrokerageCard() {
+  const { brokerage, confirm, now } = usePanelDeps();
+  const count = usePortfolioUsage();
+  const enabled = brokerage ? brokerage((s) => s.featureEnabled) : false;
+  if (!brokerage || !enabled) return null;
+  return (
+    <ConnectCard
+      store={brokerage}
+      now={now}
+      confirm={confirm}
+      onConnectClicked={() => count("broker_connect_clicked")}
+    />
+  );
+}
+
+function BrokerageSection() {
+  const t = useT();
+  const { brokerage } = usePanelDeps();
+  const enabled = brokerage ? brokerage((s) => s.featureEnabled) : false;
+  if (!enabled) return null;
+  return (
+    <div data-testid="brokerage-section" className="px-4">
+      <h3 className="mb-1 text-xs font-medium text-zinc-400">{t("portfolio.brokerage.heading")}</h3>
+      <BrokerageCard />
+    </div>
+  );
+}
+
+/** Linked positions but no manual holdings yet. */
+function ConnectedOnly({ onAdd }: { onAdd: () => void }) {
+  const t = useT();
+  return (
+    <div data-testid="portfolio-connected-only" className="flex flex-col gap-3 p-4">
+      <button
+        type="button"
+        onClick={onAdd}
+        className="self-start rounded bg-amber-500/90 px-2.5 py-1 text-xs font-medium text-zinc-950 hover:bg-amber-400"
+      >
+        {t("portfolio.getStarted.add.label")}
+      </button>
+      <BrokerageCard />
+      <SourceSummary />
+      <ConnectedAccounts />
+      <p className="text-[11px] text-zinc-600">{t("portfolio.disclaimer")}</p>
     </div>
   );
 }

@@ -1,6 +1,7 @@
 // What the panel's components need from outside: the store and the few calls into other modules.
 import { createContext, useContext } from "react";
 import type { AssetRef } from "../../workspace";
+import type { BrokerageStore } from "../brokerage/store";
 import type { PortfolioState, PortfolioStore } from "../store";
 
 export interface PortfolioPanelDeps {
@@ -12,6 +13,8 @@ export interface PortfolioPanelDeps {
   /** Opens the sign-in dialog. */
   requestSignIn(): void;
   now(): number;
+  /** The brokerage link; without it the panel shows the manual portfolio only. */
+  brokerage?: BrokerageStore;
 }
 
 const PanelDeps = createContext<PortfolioPanelDeps | null>(null);

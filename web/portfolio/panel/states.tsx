@@ -52,7 +52,7 @@ export function ErrorPanel({
   );
 }
 
-export function GetStarted({ onAdd }: { onAdd: () => void }) {
+export function GetStarted({ onAdd, children }: { onAdd: () => void; children?: React.ReactNode }) {
   const t = useT();
   return (
     <div
@@ -73,6 +73,7 @@ export function GetStarted({ onAdd }: { onAdd: () => void }) {
           <span className="block text-xs text-zinc-500">{t("portfolio.getStarted.add.helper")}</span>
         </span>
       </button>
+      {children}
       <button
         type="button"
         disabled
