@@ -144,17 +144,39 @@ test("the worker's hand-off of an alert the user clicked opens the drawer", asyn
   await screenshot(page, "push-hand-off-drawer");
 });
 
+test("a launch address with an alert of this user opens the drawer; an invalid one only leaves the address", async () => {
+  const { page } = tracked;
+  const created = await jsonCall(env.standin.url, ca(), "/alert-rules", {
+    method: "POST",
+    token: accessToken,
+    body: { symbol: "AMD", operator: "GT", threshold: 1_000_000, message: "launch" },
+  });
+  const ruleId = (created.json as { rule: { id: string } }).rule.id;
+  await page.goto(`/?zuvo_alert=${ruleId}&zuvo_occurrence=${ruleId}%3A0&keep=1`);
+  await page.getByTestId("workspace-frame").waitFor();
+  await page.waitForFunction(() => !location.search.includes("zuvo_"));
+  assert.equal(new URL(page.url()).search, "?keep=1");
+  await page.waitForLoadState("networkidle");
+  assert.equal(await page.getByTestId("alerts-drawer").count(), 0);
+  await page.goto(`/?zuvo_alert=${ruleId}&zuvo_occurrence=${ruleId}%3A3`);
+  await page.getByTestId("alerts-drawer").waitFor();
+  assert.equal(new URL(page.url()).search, "");
+});
+
 test("signing out deletes the device token with the access token of the moment", async () => {
   const { page } = tracked;
-  const [token] = await deviceTokens();
-  assert.ok(token);
+  // A fresh page load registers again; sign-out comes once that registration has posted its token.
+  const posts = () =>
+    env.standin.log().filter((r) => r.method === "POST" && r.path === "/users/me/device-tokens");
+  const postsBefore = posts().length;
+  await page.reload();
+  await until(() => posts().length > postsBefore, "the new page's token post");
+  const token = JSON.parse(posts().at(-1)?.body ?? "{}") as { token: string };
+  assert.ok(token.token);
   const deletes = () =>
     env.standin.log().filter((r) => r.method === "DELETE" && r.path === "/users/me/device-tokens");
   // Earlier deletions belong to registrations replaced when the access token was renewed.
   const earlier = deletes().length;
-  // The drawer the hand-off opened closes on its backdrop.
-  await page.locator("button[aria-label='Close'].absolute").click();
-  await page.getByTestId("alerts-drawer").waitFor({ state: "detached" });
   await page.getByRole("button", { name: "Settings" }).first().click();
   await page.getByTestId("settings-logout").getByRole("button", { name: "Log Out" }).click();
   await page.getByRole("dialog").getByRole("button", { name: "Log Out" }).click();

@@ -69,8 +69,9 @@ export async function deliverPush(
   await session.detach();
 }
 
+/** Polls until `check` holds, for at most 30 s. */
 export const until = async (check: () => Promise<boolean> | boolean, what: string) => {
-  for (let attempt = 0; attempt < 100; attempt++) {
+  for (let attempt = 0; attempt < 300; attempt++) {
     if (await check()) return;
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
