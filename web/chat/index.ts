@@ -15,6 +15,7 @@ import {
   getConversation,
   listConversations,
 } from "./conversationsApi";
+import { createDocumentsApi } from "./documents/api";
 import { chatFeedbackApi } from "./feedback/api";
 import { createChatFeedbackStore } from "./feedback/store";
 import { safeStorage } from "./persistence";
@@ -33,8 +34,8 @@ const chat = createChatStore({
   openChatStream,
   conversations: {
     list: listConversations,
-    get: (id) => getConversation(id),
-    create: () => createConversation(),
+    get: (id, assertScope) => getConversation(id, assertScope),
+    create: (assertScope) => createConversation(undefined, assertScope),
     remove: deleteConversation,
   },
   storage: safeStorage(() => (typeof window === "undefined" ? null : window.localStorage)),
@@ -62,6 +63,19 @@ const chat = createChatStore({
   },
   onIdentityChange: (listener) =>
     onPageIdentityChange((auth, workspaceId) => [auth.user?.id ?? null, workspaceId], listener),
+  documents: {
+    api: createDocumentsApi(),
+    user: () => {
+      const user = useAuthStore.getState().user;
+      return user ? { id: user.id, role: user.role } : null;
+    },
+    workspaceId: () => useWorkspaceStore.getState().activeWorkspaceId ?? null,
+    subscribe: (listener) =>
+      onPageIdentityChange(
+        (auth, workspaceId) => [auth.user?.id ?? null, auth.user?.role ?? null, workspaceId],
+        listener,
+      ),
+  },
   onToolStep: (step) => useActivityStore.getState().pushLive(toolStepToActivity(step, Date.now())),
 });
 

@@ -4,6 +4,12 @@ import { create, type StoreApi, type UseBoundStore } from "zustand";
 import type { ResearchScope } from "../asset/research/scope";
 import { formatResearchSelection, type ResearchSelection } from "../asset/research/store";
 import type { UiLocale } from "../foundation/i18n";
+import {
+  type CheckedDocuments,
+  createDocumentWork,
+  type DocumentDeps,
+  type DocumentWork,
+} from "./documents/actions";
 import { buildLlmContent, MAX_CHAT_MESSAGE_CHARS, stripOnScreenState } from "./llmContent";
 import {
   CHAT_STORAGE_KEYS,
@@ -35,6 +41,7 @@ import type {
   ChatRequest,
   ChatTab,
   Conversation,
+  DocumentScope,
   ResearchSendOptions,
   ServerConversation,
   ToolStep,
@@ -48,8 +55,8 @@ const TITLE_MAX_CHARS = 40;
 /** The service calls of the history list and of a tab's conversation. */
 export interface ConversationsApi {
   list(page: number, limit: number): Promise<unknown>;
-  get(id: string): Promise<ServerConversation>;
-  create(): Promise<{ id?: unknown }>;
+  get(id: string, assertScope?: () => void): Promise<ServerConversation>;
+  create(assertScope?: () => void): Promise<{ id?: unknown }>;
   remove(id: string): Promise<unknown>;
 }
 
@@ -58,6 +65,7 @@ export type OpenChatStream = (
   onEvent: (event: ChatStreamEvent) => void,
   onError: (error: unknown) => void,
   onEnd: () => void,
+  assertScope?: () => void,
 ) => AbortController;
 
 export interface ChatStoreDeps {
@@ -89,6 +97,8 @@ export interface ChatStoreDeps {
   researchIdentity?: (scope: ResearchScope) => boolean;
   /** Calls back whenever the signed-in user or the active workspace changes; returns its remover. */
   onIdentityChange?: (listener: () => void) => () => void;
+  /** Documents in the chat: their endpoints and the identity they are bound to. */
+  documents?: DocumentDeps;
   /** Receives each data read of a running answer, after its events were folded. */
   onToolStep?: (step: ToolStep) => void;
 }
@@ -150,6 +160,15 @@ export interface ChatState {
   loadConversation: (id: string) => Promise<void>;
   removeConversation: (id: string) => Promise<void>;
   toggleHistory: () => void;
+  attachFiles: (files: readonly File[]) => void;
+  removeAttachment: (id: string) => void;
+  clearPendingAttachments: () => void;
+  openRecentDocuments: () => void;
+  closeRecentDocuments: () => void;
+  selectRecentDocument: (id: string) => void;
+  currentDocumentScope: (tabId: string) => DocumentScope | null;
+  documentScopeHolds: (scope: DocumentScope) => boolean;
+  assertDocumentScope: (scope: DocumentScope) => void;
 }
 
 export type ChatStore = UseBoundStore<StoreApi<ChatState>>;
@@ -200,6 +219,10 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
   let ownerRestored = false;
   // The running stream of each tab; a handler whose stream is no longer registered changes nothing.
   const streams = new Map<string, StreamToken>();
+  // Streams that carry documents, by tab; an identity or tab change stops them.
+  const documentStreams = new Map<string, StreamToken>();
+  let documents: DocumentWork | null = null;
+  let updateTabOf: (id: string, fn: (tab: ChatTab) => ChatTab) => void = () => {};
   // Tabs between the start of a send and the opening of its stream.
   const sending = new Set<string>();
   let saveTimer: ReturnType<typeof setTimeout> | null = null;
@@ -295,6 +318,8 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
       set({ tabs: copy });
     };
 
+    updateTabOf = updateTab;
+
     const findTab = (id: string) => get().tabs.find((t) => t.id === id);
 
     const reportResponse = (tab: ChatTab, done: string | null, stoppedByUser: boolean) =>
@@ -351,11 +376,25 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         : get();
       sending.add(id);
       try {
-        // Pending documents are checked here once chat documents exist.
+        let checked: CheckedDocuments | null = null;
+        if (start.pendingAttachments.length > 0) {
+          if (!documents) return;
+          const modelText = buildLlmContent(llmContent ?? text.trim(), start.currentContext, persona);
+          checked = await documents.checkBeforeSend({
+            tab: start,
+            useSearch,
+            modelText,
+            maxChars: MAX_CHAT_MESSAGE_CHARS,
+          });
+          if (!checked || generation !== ownerGeneration) return;
+        }
+        const docScope = checked?.scope;
+        const assertScope =
+          docScope && documents ? () => documents?.assertDocumentScope(docScope) : undefined;
         let conversationId = start.conversationId;
         if (!conversationId) {
           try {
-            const created = await deps.conversations.create();
+            const created = await deps.conversations.create(assertScope);
             if (generation !== ownerGeneration) return;
             if (typeof created?.id === "string" && created.id !== "") {
               conversationId = created.id;
@@ -364,8 +403,17 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
             }
           } catch {
             if (generation !== ownerGeneration) return;
+            // Documents go only into a conversation made under their scope.
+            if (docScope) {
+              documents?.failSend(docScope);
+              return;
+            }
             // Without a conversation the service answers without history.
           }
+        }
+        if (docScope && !documents?.documentScopeHolds(docScope)) {
+          documents?.failSend(docScope);
+          return;
         }
         const found = findTab(id);
         if (generation !== ownerGeneration || !found) return;
@@ -396,6 +444,15 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         if (chips.length > 0) user.context = chips.map((c) => ({ ...c }));
         if (displayLabel) user.displayLabel = displayLabel;
         if (llmContent !== undefined && llmContent.trim() !== trimmed) user.llmContent = llmContent;
+        const ready = (checked?.documents ?? []).filter((d) => d.status === "READY");
+        if (ready.length > 0) {
+          user.attachments = ready.map((d) => ({
+            id: d.id,
+            filename: d.filename,
+            pageCount: d.pageCount,
+            mimeType: d.mimeType,
+          }));
+        }
         const assistant: ChatMessage = {
           id: messageId(),
           role: "assistant",
@@ -435,6 +492,14 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
           suggestions: [],
           streamStartedAt: sentAt,
           lastEventAt: sentAt,
+          ...(checked
+            ? {
+                pendingAttachments: [],
+                checkingDocuments: false,
+                draft:
+                  t.draft === start.draft && t.draft.text === text ? { kind: "ordinary", text: "" } : t.draft,
+              }
+            : {}),
         }));
 
         const forced = takeForcedAgent();
@@ -455,8 +520,9 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
           ...(useSearch ? { useSearch: true as const } : {}),
           ...(forceAgent ? { forceAgent } : {}),
           ...(persona ? { persona } : {}),
+          ...(checked ? { attachmentIds: checked.documents.map((d) => d.id) } : {}),
         };
-        openStream(id, request, generation);
+        openStream(id, request, generation, assertScope);
       } finally {
         sending.delete(id);
       }
@@ -475,9 +541,10 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
       }
     };
 
-    function openStream(id: string, request: ChatRequest, generation: number) {
+    function openStream(id: string, request: ChatRequest, generation: number, assertScope?: () => void) {
       const token: StreamToken = { controller: null, pending: [], flushQueued: false, flush: () => {} };
       streams.set(id, token);
+      if (assertScope) documentStreams.set(id, token);
       const live = () => generation === ownerGeneration && streams.get(id) === token;
       const finish = () => {
         if (streams.get(id) === token) streams.delete(id);
@@ -539,7 +606,7 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         finish();
         updateTab(id, foldChatEnd);
       };
-      const controller = deps.openChatStream(request, onEvent, onError, onEnd);
+      const controller = deps.openChatStream(request, onEvent, onError, onEnd, assertScope);
       // A stream that failed at once (offline) has already finished its tab.
       if (streams.get(id) !== token) return;
       token.controller = controller;
@@ -640,7 +707,8 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
 
       submitDraft: () => {
         const tab = get().activeTab();
-        if (tab.isStreaming || tab.checkingDocuments || tab.draft.text.trim() === "") {
+        const analyzing = tab.pendingAttachments.some((d) => d.status === "PROCESSING");
+        if (tab.isStreaming || tab.checkingDocuments || analyzing || tab.draft.text.trim() === "") {
           return { ok: false, error: "not-ready" };
         }
         let research: ResearchSendOptions | undefined;
@@ -657,7 +725,10 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
           research = { selection, persona, chatMode, useSearch };
         }
         get().sendMessage(tab.draft.text, undefined, undefined, research);
-        updateTab(tab.id, (t) => ({ ...t, draft: { kind: "ordinary", text: "" } }));
+        // With documents the draft stays until their checks pass.
+        if (tab.pendingAttachments.length === 0) {
+          updateTab(tab.id, (t) => ({ ...t, draft: { kind: "ordinary", text: "" } }));
+        }
         return { ok: true };
       },
 
@@ -807,8 +878,44 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
         set({ historyOpen: opening });
         if (opening) void get().loadConversations();
       },
+
+      attachFiles: (files) => void documents?.attachFiles(files),
+      removeAttachment: (id) => documents?.removeAttachment(id),
+      clearPendingAttachments: () => documents?.clearPendingAttachments(),
+      openRecentDocuments: () => void documents?.openRecentDocuments(),
+      closeRecentDocuments: () => documents?.closeRecentDocuments(),
+      selectRecentDocument: (id) => void documents?.selectRecentDocument(id),
+      currentDocumentScope: (tabId) => documents?.currentDocumentScope(tabId) ?? null,
+      documentScopeHolds: (scope) => documents?.documentScopeHolds(scope) ?? false,
+      assertDocumentScope: (scope) => {
+        if (!documents) throw new DOMException("Document scope changed", "AbortError");
+        documents.assertDocumentScope(scope);
+      },
     };
   });
+
+  if (deps.documents) {
+    documents = createDocumentWork(deps.documents, {
+      tabs: () => useChatStore.getState().tabs,
+      activeTab: () => useChatStore.getState().activeTab(),
+      activeTabId: () => useChatStore.getState().activeTabId,
+      setTabs: (tabs) => useChatStore.setState({ tabs }),
+      updateTab: (id, fn) => updateTabOf(id, fn),
+      now,
+      ownerIs: (userId) => !deps.ownerBound || ownerId === userId,
+      getConversation: (id, assertScope) => deps.conversations.get(id, assertScope),
+      stopDocumentStreams: () => {
+        for (const [id, token] of [...documentStreams]) {
+          documentStreams.delete(id);
+          if (streams.get(id) !== token) continue;
+          abortStream(id, true);
+          const { tabs } = useChatStore.getState();
+          useChatStore.setState({ tabs: tabs.map((t) => (t.id === id ? foldChatStop(t) : t)) });
+        }
+      },
+      subscribe: (listener) => useChatStore.subscribe(listener),
+    });
+  }
 
   const save = () => {
     saveTimer = null;
@@ -882,6 +989,7 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
     dispose: () => {
       cancelSave();
       unsubscribeSave();
+      documents?.dispose();
       for (const remove of removers) remove();
     },
   };

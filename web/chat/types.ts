@@ -2,6 +2,7 @@
 
 import type { ResearchSelection } from "../asset/research/store";
 import type { AssetType } from "../workspace/layout/panelIds";
+import type { ChatAttachment } from "./documents/records";
 
 export type { AssetType };
 
@@ -94,10 +95,25 @@ export interface ChatMessage {
   interrupted?: string;
 }
 
-/** The recent-documents chooser of a tab; only its closed state exists until documents arrive. */
-export interface RecentDocumentsClosed {
-  kind: "closed";
+/** Who, where and in which tab document work runs; a change of any ends the work. */
+export interface DocumentScope {
+  userId: string;
+  workspaceId: string | null;
+  tabId: string;
+  generation: number;
 }
+
+/** A document waiting in a tab for the next message. */
+export type PendingAttachment =
+  | (ChatAttachment & { origin: "upload" })
+  | (ChatAttachment & { origin: "recent"; scope: DocumentScope });
+
+/** The recent-documents chooser of a tab. */
+export type RecentDocumentsState =
+  | { kind: "closed" }
+  | { kind: "loading"; scope: DocumentScope }
+  | { kind: "loaded"; scope: DocumentScope; rows: ChatAttachment[]; selecting: string | null; error: boolean }
+  | { kind: "error"; scope: DocumentScope };
 
 export type DocumentError = "gate" | "search" | "unavailable";
 
@@ -112,8 +128,8 @@ export interface ChatTab {
   suggestions: string[];
   streamStartedAt: number;
   lastEventAt: number;
-  pendingAttachments: ChatMessageAttachment[];
-  recentDocuments: RecentDocumentsClosed;
+  pendingAttachments: PendingAttachment[];
+  recentDocuments: RecentDocumentsState;
   checkingDocuments: boolean;
   documentError: DocumentError | null;
   draft: ChatDraft;
