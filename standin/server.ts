@@ -7,6 +7,7 @@ import { createServer } from "node:https";
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { Control, isScriptedAnswer, type LoggedRequest, type ScriptedAnswer } from "./control";
+import { readForm } from "./form";
 import { listenOnLoopback } from "./loopback";
 import { createContext, Router, SseWriter, sseFrame } from "./router";
 import { type AppConfigScenario, setAppConfigBase } from "./routes/appConfig";
@@ -30,6 +31,9 @@ const ALLOWED_METHODS = "GET, POST, PUT, PATCH, DELETE, OPTIONS";
 /** Answer headers the page must be able to read across origins (the retry delay of a 429). */
 const EXPOSED_HEADERS = "Retry-After, Content-Type";
 const MAX_BODY_BYTES = 16 * 1024 * 1024;
+/** Document uploads take a 20 MiB file plus the form around it. */
+const UPLOAD_PATH = "/attachments/upload";
+const MAX_UPLOAD_BODY_BYTES = 21 * 1024 * 1024;
 
 export interface StandinOptions {
   port?: number;
@@ -64,13 +68,13 @@ export function corsHeaders(origin: string | undefined): OutgoingHttpHeaders {
   };
 }
 
-function readBody(req: IncomingMessage): Promise<Buffer | null> {
+function readBody(req: IncomingMessage, limit = MAX_BODY_BYTES): Promise<Buffer | null> {
   return new Promise((resolveBody, reject) => {
     const chunks: Buffer[] = [];
     let size = 0;
     req.on("data", (chunk: Buffer) => {
       size += chunk.length;
-      if (size > MAX_BODY_BYTES) {
+      if (size > limit) {
         resolveBody(null);
         req.destroy();
         return;
@@ -80,6 +84,19 @@ function readBody(req: IncomingMessage): Promise<Buffer | null> {
     req.on("end", () => resolveBody(Buffer.concat(chunks)));
     req.on("error", reject);
   });
+}
+
+/** What the log keeps of a body: for a multipart form, its fields and the files' names, types and sizes. */
+async function loggedBody(headers: IncomingMessage["headers"], body: Buffer): Promise<string> {
+  const form = await readForm(headers["content-type"], body);
+  if (!form) return headers["content-type"]?.startsWith("multipart/") ? "" : body.toString("utf8");
+  const fields: Record<string, string> = {};
+  const files: { field: string; name: string; type: string; size: number }[] = [];
+  for (const [field, value] of form) {
+    if (typeof value === "string") fields[field] = value;
+    else files.push({ field, name: value.name, type: value.type, size: value.size });
+  }
+  return JSON.stringify({ fields, files });
 }
 
 const sleep = (ms: number) => new Promise<void>((r) => setTimeout(r, ms));
@@ -225,7 +242,7 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
     const url = new URL(req.url ?? "/", "https://localhost");
     const origin = typeof req.headers.origin === "string" ? req.headers.origin : undefined;
     const cors = corsHeaders(origin);
-    const body = await readBody(req);
+    const body = await readBody(req, url.pathname === UPLOAD_PATH ? MAX_UPLOAD_BODY_BYTES : MAX_BODY_BYTES);
     if (body === null) {
       res.writeHead(413, cors).end();
       return;
@@ -239,7 +256,7 @@ export async function startStandin(options: StandinOptions = {}): Promise<Standi
       path: url.pathname,
       query: url.search,
       headers: req.headers,
-      body: body.toString("utf8"),
+      body: await loggedBody(req.headers, body),
       time: Date.now(),
       inFlight: arrivedWith,
     });

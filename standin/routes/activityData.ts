@@ -1,6 +1,6 @@
 // The AI activity history of each user: seeded reads and decisions, plus one item for every data
 // read of a streamed answer. Kept in memory; a reset of the stand-in empties it.
-import type { Router } from "../router";
+import { perRouter } from "./perRouter";
 
 export interface StandinActivity {
   id: string;
@@ -169,16 +169,5 @@ export class ActivityBook {
   }
 }
 
-const books = new WeakMap<Router, ActivityBook>();
-
 /** The activity book of a router, shared by the chat routes (that add to it) and the activity routes. */
-export function activityBookOf(router: Router): ActivityBook {
-  let book = books.get(router);
-  if (!book) {
-    book = new ActivityBook();
-    books.set(router, book);
-    const made = book;
-    router.onReset(() => made.clear());
-  }
-  return book;
-}
+export const activityBookOf = perRouter(() => new ActivityBook());

@@ -5,6 +5,7 @@
 import { join } from "node:path";
 import type { RequestContext, Router } from "../router";
 import { activityBookOf } from "./activityData";
+import { attachmentBookOf } from "./attachments";
 import { authServiceFor } from "./auth";
 import { DEMO_EMAIL } from "./authData";
 import {
@@ -144,6 +145,7 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
     deep: boolean,
     conversationId?: string,
     forceAgent?: string,
+    documents?: string[],
   ) {
     const messageId = store.nextId("msg");
     const { frames, text, chartData } = answerFrames({
@@ -151,6 +153,7 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
       deep,
       messageId,
       ...(forceAgent ? { forceAgent } : {}),
+      ...(documents ? { documents } : {}),
     });
     const writer = context.sse();
     const symbols = new Map<string, string>();
@@ -210,7 +213,19 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
     }
     const forced = (body as { forceAgent?: unknown }).forceAgent;
     const forceAgent = typeof forced === "string" && forced !== "" ? forced : undefined;
-    await streamAnswer(context, who, store, question, false, conversationId, forceAgent);
+    const attached = (body as { attachmentIds?: unknown }).attachmentIds;
+    let documents: string[] | undefined;
+    if (attached !== undefined) {
+      if (!Array.isArray(attached) || !attached.every((id) => typeof id === "string")) {
+        return refuse(context, 400, "attachmentIds must be a list of ids");
+      }
+      const book = attachmentBookOf(router);
+      if (book.unusable(who.id, who.demo, attached).length > 0) {
+        return refuse(context, 400, "Attachment not found or not ready");
+      }
+      documents = book.filenames(who.id, who.demo, attached);
+    }
+    await streamAnswer(context, who, store, question, false, conversationId, forceAgent, documents);
   });
 
   router.post("/chat/deep-research", async (context) => {

@@ -145,6 +145,8 @@ export function answerFrames(options: {
   deep: boolean;
   messageId: string;
   forceAgent?: string;
+  /** The file names of the documents sent with the question. */
+  documents?: string[];
 }): {
   frames: ChatFrame[];
   text: string;
@@ -153,7 +155,8 @@ export function answerFrames(options: {
   const { question, symbols } = plainQuestion(options.modelText);
   const subject = subjectOf(question, symbols);
   const widgetText = widgetAnswerText(question);
-  const text = widgetText ?? answerText(question, symbols, options.deep);
+  const read = options.documents?.length ? `Read from ${options.documents.join(", ")}.\n\n` : "";
+  const text = read + (widgetText ?? answerText(question, symbols, options.deep));
   // A question about movers gets a table the user can pin to the dashboard.
   const movers = !options.deep && /\bmovers\b/i.test(question);
   const tool = options.deep ? "web_search" : movers ? "get_stock_movers" : "get_realtime_quote";

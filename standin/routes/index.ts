@@ -6,6 +6,7 @@ import * as analytics from "./analytics";
 import * as apiProbe from "./api-probe";
 import * as appConfig from "./appConfig";
 import * as assets from "./assets";
+import * as attachments from "./attachments";
 import * as auth from "./auth";
 import * as bots from "./bots";
 import * as briefing from "./briefing";
@@ -35,6 +36,7 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   auth,
   chat,
   activity,
+  attachments,
   // Before market: its "/movers/:kind" would answer these movers lists with 404.
   marketMovers,
   market,

@@ -6,6 +6,7 @@ import { isDualScreen, isPhoneOverlay } from "../../foundation/device";
 import { useT } from "../../foundation/i18n";
 import { IS_WEB_BUILD } from "../../foundation/platform";
 import { ShortcutHint } from "../../workspace/shortcuts/ShortcutHint";
+import { AttachButton, ComposerDocuments } from "../documents/ComposerDocuments";
 import { useChatStore } from "../index";
 import { selectChatMode, selectUseSearch } from "../store";
 import type { ChatContextItem } from "../types";
@@ -152,6 +153,7 @@ export function ChatComposer(props: ChatComposerProps) {
   const compact = useCompact(box);
   const [focused, setFocused] = useState(false);
   const [menuOpen, setMenuOpen] = useState(false);
+  const [fileError, setFileError] = useState<string | null>(null);
   const short = isPhoneOverlay() || isDualScreen();
   const typed = useTypingPlaceholder(
     short ? PLACEHOLDER_EXAMPLES_SHORT : PLACEHOLDER_EXAMPLES,
@@ -222,7 +224,11 @@ export function ChatComposer(props: ChatComposerProps) {
       data-onboarding="chat-composer"
     >
       <ShortcutHint anchor="composer" />
-      {/* The recent-documents control, document notices and chips join here with chat documents. */}
+      <ComposerDocuments
+        isStreaming={isStreaming}
+        fileError={fileError}
+        onDismissFileError={() => setFileError(null)}
+      />
       {context.length > 0 ? (
         <ul className="flex flex-wrap gap-1" data-testid="composer-chips">
           {context.map((chip) => (
@@ -270,7 +276,12 @@ export function ChatComposer(props: ChatComposerProps) {
         }}
       />
       <div className="flex items-center gap-1">
-        {/* "Attach PDF or image" opens the file picker here with chat documents. */}
+        <AttachButton
+          disabled={isStreaming || checking}
+          onRefused={(text) => {
+            setFileError(text);
+          }}
+        />
         {compact ? (
           <div className="relative">
             <button

@@ -14,6 +14,7 @@ import {
 } from "../../workspace/layout/assetDrag";
 import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
 import { foldMarkProps } from "../../workspace/rails/postureRules";
+import { attachableFiles } from "../documents/ComposerDocuments";
 import { useChatStore } from "../index";
 import { MAX_CHAT_MESSAGE_CHARS } from "../llmContent";
 import {
@@ -167,7 +168,11 @@ function Conversation({ tab }: { tab: ChatTab }) {
 
   const onDragOver = (event: DragEvent<HTMLDivElement>) => {
     const types = Array.from(event.dataTransfer.types);
-    // Files are attached here once chat documents exist.
+    if (types.includes("Files")) {
+      event.preventDefault();
+      event.dataTransfer.dropEffect = "copy";
+      return;
+    }
     if (
       !isAssetDragActive() &&
       !types.includes(FOLDER_DRAG_TYPE) &&
@@ -181,6 +186,12 @@ function Conversation({ tab }: { tab: ChatTab }) {
 
   const onDrop = (event: DragEvent<HTMLDivElement>) => {
     setDropping(false);
+    const files = Array.from(event.dataTransfer.files ?? []);
+    if (files.length > 0) {
+      event.preventDefault();
+      store().attachFiles(attachableFiles(files));
+      return;
+    }
     const folder = event.dataTransfer.getData(FOLDER_DRAG_TYPE);
     const fromDrop = event.dataTransfer.getData("application/zuvo-asset");
     const chips = droppedChips(folder, fromDrop !== "" ? fromDrop : getDraggedAsset());
@@ -244,6 +255,7 @@ function Conversation({ tab }: { tab: ChatTab }) {
         onFocusChange={setComposerFocused}
         expanded={false}
         checking={tab.checkingDocuments}
+        processing={tab.pendingAttachments.some((d) => d.status === "PROCESSING")}
         inputRef={input}
       />
     </div>

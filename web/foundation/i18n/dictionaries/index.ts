@@ -11,6 +11,7 @@ import { botPortfolio } from "./botPortfolio";
 import { brokerage } from "./brokerage";
 import { chat } from "./chat";
 import { chatAnswers } from "./chatAnswers";
+import { chatDocuments } from "./chatDocuments";
 import { chatPanel } from "./chatPanel";
 import { command } from "./command";
 import { dashboard } from "./dashboard";
@@ -69,6 +70,7 @@ const AREAS = [
   onboarding,
   push,
   activity,
+  chatDocuments,
 ] as const;
 
 type Area = (typeof AREAS)[number];

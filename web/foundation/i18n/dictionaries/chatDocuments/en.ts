@@ -1,0 +1,40 @@
+// Texts of the documents in the chat composer: the picker, the recent-documents chooser, the
+// pending chips and the notices.
+export const en = {
+  chat: {
+    documents: {
+      attach: "Attach PDF or image",
+      recent: "Recent docs",
+      closeRecent: "Close recent docs",
+      note: "Documents in your account. Selected for the next message only; access expires.",
+      loading: "Loading documents…",
+      unavailable: "Document unavailable. Retry or remove the selection.",
+      retry: "Retry",
+      none: "No recent documents.",
+      expired: "Expired",
+      processing: "Processing",
+      failed: "Failed",
+      ready: "Ready",
+      expires: "Expires",
+      select: "Select",
+      selected: "Selected",
+      selecting: "Checking…",
+      checking: "Checking document access before sending…",
+      searchError: "Documents require Fast or Thorough with Deep Search off. Your draft is kept.",
+      turnOffSearch: "Turn off Deep Search",
+      unavailableError:
+        "Document access could not be confirmed. Retry Send or remove the document. Your draft is kept.",
+      gate: "Documents need a signed-in registered account.",
+      reused: "Reused · selected for next message · expires",
+      pageCount: "{count}p",
+      pages: " — {count} pages",
+      detach: "Detach {file}",
+      remove: "Remove {file}",
+      analyzing: "Analyzing files...",
+      fileError: "{file}: {message}",
+      unsupported: "Unsupported file type. Use PDF, PNG, JPG, WEBP, or AVIF.",
+      tooLarge: "File too large. Max 20 MB.",
+      dismiss: "Dismiss",
+    },
+  },
+};
