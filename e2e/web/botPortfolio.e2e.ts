@@ -47,6 +47,7 @@ test("the administrator opens the bot portfolio from the explorer, switches port
     await panel.getByText("NAV · Crypto").waitFor();
     await panel.getByText("Killed").waitFor();
     assert.equal(await page.getByTestId("bot-tab-status").getAttribute("title"), "Kill switch active");
+    await screenshot(page, "bot-portfolio-crypto");
     assert.ok(botRequests().some((r) => r.path === "/bot/portfolio/bot-crypto/positions"));
 
     await panel.locator('[data-portfolio-id="bot-stocks"]').click();

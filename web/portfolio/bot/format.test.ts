@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { useLocaleStore } from "../../foundation/i18n";
-import { botStatusColorClass, formatPlainNumber, formatUsd, signColorClass } from "./format";
+import { botStatusColorClass, formatPlainNumber, formatQuantity, formatUsd, signColorClass } from "./format";
 
 afterEach(() => useLocaleStore.setState({ locale: "en" }));
 
@@ -45,6 +45,14 @@ describe("value classes", () => {
     ["SOMETHING", "bg-fg-dim"],
   ])("status %s", (status, expected) => {
     expect(botStatusColorClass(status)).toBe(expected);
+  });
+
+  it("groups quantities and keeps a crypto holding's fraction", () => {
+    expect([formatQuantity(1200), formatQuantity(0.25), formatQuantity(null)]).toEqual([
+      "1,200",
+      "0.25",
+      "—",
+    ]);
   });
 
   it("writes plain numbers with fixed decimals and no grouping", () => {

@@ -19,11 +19,38 @@ export function formatUsd(value: number | null | undefined, options: { compact?:
   const magnitude = Math.abs(value);
   if (options.compact && magnitude >= 1_000_000) return `$${formatDecimal(value / 1_000_000, locale, 2)}M`;
   if (options.compact && magnitude >= 1_000) return `$${formatDecimal(value / 1_000, locale, 2)}K`;
-  return new Intl.NumberFormat(intlLocaleTag(locale), {
-    style: "currency",
-    currency: "USD",
-    maximumFractionDigits: magnitude < 1 ? 4 : 2,
-  }).format(value);
+  return usdFormat(locale, magnitude < 1 ? 4 : 2).format(value);
+}
+
+const usdFormats = new Map<string, Intl.NumberFormat>();
+
+/** The locale's US-dollar format with at most `digits` fraction digits, made once per pair. */
+function usdFormat(locale: string, digits: number): Intl.NumberFormat {
+  const key = `${locale}|${digits}`;
+  let format = usdFormats.get(key);
+  if (!format) {
+    format = new Intl.NumberFormat(intlLocaleTag(locale), {
+      style: "currency",
+      currency: "USD",
+      maximumFractionDigits: digits,
+    });
+    usdFormats.set(key, format);
+  }
+  return format;
+}
+
+const quantityFormats = new Map<string, Intl.NumberFormat>();
+
+/** A quantity grouped in the locale, with the fraction a crypto holding needs ("0.25", "1,200"). */
+export function formatQuantity(value: number | null | undefined): string {
+  if (!isShowable(value)) return NO_VALUE;
+  const locale = getLocale();
+  let format = quantityFormats.get(locale);
+  if (!format) {
+    format = new Intl.NumberFormat(intlLocaleTag(locale), { maximumFractionDigits: 8 });
+    quantityFormats.set(locale, format);
+  }
+  return format.format(value);
 }
 
 /** A value in percent units, signed ("+1.50 %"). */

@@ -1,9 +1,8 @@
 // The chosen portfolio's open positions; a row whose price moved since the last answer flashes.
 import { useEffect, useRef, useState } from "react";
-import { formatNumber } from "../../../foundation/format";
 import { useT } from "../../../foundation/i18n";
 import { ChartSkeleton, WalletIcon } from "../../chartData";
-import { formatAgo, formatPlainNumber, formatSignedPercent, formatUsd } from "../format";
+import { formatAgo, formatPlainNumber, formatQuantity, formatSignedPercent, formatUsd } from "../format";
 import { selectActiveSummary } from "../store";
 import type { BotPosition } from "../types";
 import { useBotStore } from "./context";
@@ -96,7 +95,7 @@ export function PositionsTable() {
                 className={`border-b border-zinc-900 transition-colors ${flash === "up" ? "bg-green-500/15" : flash === "down" ? "bg-red-500/15" : ""}`}
               >
                 <td className="px-2 py-1 font-mono font-semibold text-zinc-100">{p.ticker}</td>
-                <td className="px-2 py-1 text-right text-zinc-300">{formatNumber(p.qty, 0)}</td>
+                <td className="px-2 py-1 text-right text-zinc-300">{formatQuantity(p.qty)}</td>
                 <td className="px-2 py-1 text-right text-zinc-300">{formatUsd(p.entryPrice)}</td>
                 <td className="px-2 py-1 text-right text-zinc-300">{formatUsd(p.currentPrice)}</td>
                 <td className="px-2 py-1 text-right">

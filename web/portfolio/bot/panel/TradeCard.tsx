@@ -1,9 +1,8 @@
 // A bot trade in its three forms: a compact feed row, the feed card, and the full detail card
 // with the committee, the post-mortem and the exit reason.
 import { ArrowDownRight, ArrowUpRight } from "lucide-react";
-import { formatNumber } from "../../../foundation/format";
 import { useT } from "../../../foundation/i18n";
-import { formatAgo, formatUsd, NO_VALUE } from "../format";
+import { formatAgo, formatQuantity, formatUsd, NO_VALUE } from "../format";
 import {
   finiteOrNull,
   isClosedTrade,
@@ -170,7 +169,7 @@ export function TradeCard({
         >
           {side}
         </span>
-        <span className="text-zinc-400">{formatNumber(finiteOrNull(trade.qty), 0)}</span>
+        <span className="text-zinc-400">{formatQuantity(finiteOrNull(trade.qty))}</span>
         <span className="text-zinc-600">·</span>
         <span className="text-zinc-500">{formatAgo(trade.openedAt)}</span>
         <ConvictionDots conviction={trade.conviction} />

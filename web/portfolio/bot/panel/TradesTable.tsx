@@ -1,9 +1,8 @@
 // Every trade of the chosen portfolio, fifty at a time, with a status filter. Rows are memoised:
 // loading another page renders only the new rows.
 import { memo, useCallback, useEffect, useState } from "react";
-import { formatNumber } from "../../../foundation/format";
 import { useT } from "../../../foundation/i18n";
-import { formatAgo, formatUsd, signColorClass } from "../format";
+import { formatAgo, formatQuantity, formatUsd, signColorClass } from "../format";
 import { finiteOrNull, isClosedTrade } from "../thesis";
 import type { BotTrade } from "../types";
 import { useBotActions, useBotStore } from "./context";
@@ -38,7 +37,7 @@ export const TradeRow = memo(function TradeRow({
         {trade.side}
       </td>
       <td className="px-2 py-1 text-zinc-400">{trade.status}</td>
-      <td className="px-2 py-1 text-right text-zinc-300">{formatNumber(finiteOrNull(trade.qty), 0)}</td>
+      <td className="px-2 py-1 text-right text-zinc-300">{formatQuantity(finiteOrNull(trade.qty))}</td>
       <td className="px-2 py-1 text-right text-zinc-300">{formatUsd(finiteOrNull(trade.entryPrice))}</td>
       <td className="px-2 py-1 text-right text-zinc-300">{exit === null ? "" : formatUsd(exit)}</td>
       <td className={`px-2 py-1 text-right ${closed ? signColorClass(pnl) : "text-zinc-500"}`}>
