@@ -1,4 +1,4 @@
-// The add-holding dialog: the choice step (manual only until the brokerage link exists), then the
+// The add-holding dialog: the choice step (manual, or a broker when the link is offered), then the
 // manual step with asset search, quantity, average price and purchase date.
 import { ArrowLeft, Loader2 } from "lucide-react";
 import { type FormEvent, useEffect, useRef, useState } from "react";
@@ -8,6 +8,7 @@ import { useT } from "../../foundation/i18n";
 import { Modal } from "../../foundation/ui";
 import { ApiError } from "../../session/api";
 import type { AssetRef } from "../../workspace";
+import { BrokerChips } from "../brokerage/ConnectCard";
 import { failureMessage, selectAddModalOpen } from "../store";
 import { usePanelDeps, usePortfolio, usePortfolioUsage } from "./context";
 import { localDate, money } from "./money";
@@ -19,8 +20,11 @@ export const SEARCH_LIMIT = 10;
 export function AddHoldingDialog() {
   const t = useT();
   const open = usePortfolio(selectAddModalOpen);
-  const { store } = usePanelDeps();
+  const { store, brokerage } = usePanelDeps();
   const [step, setStep] = useState<"choose" | "manual">("choose");
+  useEffect(() => {
+    if (open && brokerage) void brokerage.getState().checkFeature();
+  }, [open, brokerage]);
   const close = () => {
     store.getState().setAddModalOpen(false);
     setStep("choose");
@@ -36,7 +40,7 @@ export function AddHoldingDialog() {
     >
       {step === "choose" ? (
         <div className="flex flex-col gap-3 p-4">
-          <p className="text-sm text-zinc-300">{t("portfolio.addHolding.manualOnly")}</p>
+          <ChoosePrompt />
           <button
             type="button"
             onClick={() => setStep("manual")}
@@ -47,11 +51,64 @@ export function AddHoldingDialog() {
             </span>
             <span className="block text-xs text-zinc-500">{t("portfolio.addHolding.manualHelper")}</span>
           </button>
+          <BrokerChoice onChosen={close} />
         </div>
       ) : (
         <ManualStep onBack={() => setStep("choose")} onAdded={close} />
       )}
     </Modal>
+  );
+}
+
+function useBrokerOffered(): boolean {
+  const { brokerage } = usePanelDeps();
+  return brokerage ? brokerage((s) => s.featureEnabled) : false;
+}
+
+function ChoosePrompt() {
+  const t = useT();
+  const offered = useBrokerOffered();
+  return (
+    <p className="text-sm text-zinc-300">
+      {t(offered ? "portfolio.addHolding.chooseHow" : "portfolio.addHolding.manualOnly")}
+    </p>
+  );
+}
+
+/** The broker card: closes the dialog and starts the link in the system browser. */
+function BrokerChoice({ onChosen }: { onChosen: () => void }) {
+  const t = useT();
+  const { brokerage } = usePanelDeps();
+  const count = usePortfolioUsage();
+  const offered = useBrokerOffered();
+  const connected = brokerage ? brokerage((s) => s.status?.connected === true) : false;
+  const logos = brokerage ? brokerage((s) => s.brokerLogos) : null;
+  if (!brokerage || !offered || !logos) return null;
+  return (
+    <div data-testid="add-broker-card" className="rounded border border-zinc-700 p-3">
+      <button
+        type="button"
+        onClick={() => {
+          onChosen();
+          count("broker_connect_clicked");
+          void brokerage.getState().connect();
+        }}
+        className="w-full text-left"
+      >
+        <span className="block text-sm font-medium text-zinc-100">
+          {t(connected ? "portfolio.addHolding.connectAnotherCta" : "portfolio.getStarted.connect.cta")}
+        </span>
+        <span className="block text-xs text-zinc-500">{t("portfolio.addHolding.syncHelper")}</span>
+      </button>
+      <div className="mt-2">
+        <BrokerChips logos={logos} />
+      </div>
+      <p className="mt-2 text-[10px] text-zinc-500">
+        {t("brokerage.card.trustEncrypted")} · {t("brokerage.card.trustSoc")} ·{" "}
+        {t("brokerage.card.trustReadOnly")}
+      </p>
+      <p className="text-[10px] text-zinc-500">{t("portfolio.addHolding.signInNote")}</p>
+    </div>
   );
 }
 
