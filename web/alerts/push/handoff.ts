@@ -1,6 +1,7 @@
 // Opens the alerts drawer for an alert the user clicked: from the launch address, or handed over
 // by the web build's own worker while this page was open.
 import { useEffect, useRef } from "react";
+import { WEB_WORKER_SCRIPT } from "../../foundation/lifecycle/workerScript";
 import { captureSessionGuard, onApiSessionReset } from "../../session/api";
 import { useAuthStore } from "../../session/authStore";
 import type { AlertRule } from "../types";
@@ -9,7 +10,6 @@ import { takeLaunchAlert } from "./launchAlert";
 
 export const HANDOFF_OPEN = "zuvo:alert-rule-open";
 export const HANDOFF_ACCEPTED = "zuvo:alert-rule-accepted";
-export const WEB_WORKER_SCRIPT = "/zuvo-sw.js";
 
 export interface HandoffMessage {
   payload: AlertPushPayload;
@@ -37,7 +37,7 @@ export function isOwnWebWorker(
 ): boolean {
   const active = registration?.active;
   if (!active || source !== active) return false;
-  return registration.scope === `${origin}/` && active.scriptURL === `${origin}${WEB_WORKER_SCRIPT}`;
+  return registration.scope === `${origin}/` && active.scriptURL === `${origin}/${WEB_WORKER_SCRIPT}`;
 }
 
 export interface AlertOpenHandoffDeps {

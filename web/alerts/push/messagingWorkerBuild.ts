@@ -80,8 +80,11 @@ export function messagingWorkerPlugin(settings: MessagingSettings): Plugin {
       for (const [fileName, source] of files()) this.emitFile({ type: "asset", fileName, source });
     },
     configureServer(server) {
+      const served = new Set<string>([MESSAGING_WORKER_FILE, ...MESSAGING_COMPAT_FILES]);
       server.middlewares.use((request, response, next) => {
         const name = (request.url ?? "").split("?")[0]?.replace(/^\//, "") ?? "";
+        // Every module request passes here: only the worker's own files are built, on request.
+        if (!served.has(name)) return next();
         const source = files().get(name);
         if (source === undefined) return next();
         response.setHeader("Content-Type", "text/javascript; charset=utf-8");

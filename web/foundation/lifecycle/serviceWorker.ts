@@ -4,7 +4,6 @@
 import { WEB_WORKER_SCRIPT } from "./workerScript";
 
 export const KILL_FILE = "/zuvo-sw-kill.json";
-export const WORKER_CACHE = "zuvo-shell-v3";
 export const WORKER_CACHE_PREFIX = "zuvo-";
 export const SW_DISABLED_KEY = "zuvo_sw_disabled";
 export const PWA_DISMISSED_KEY = "zuvo:pwa-install-dismissed";
