@@ -1,6 +1,6 @@
 // The dashboard in the real window: after signing in the first run shows the dashboard's grid; a
 // widget pressed on its title bar and moved with the X pointer follows it, and its new place is
-// saved.
+// saved; the ticker tape scrolls, and an item pressed with the pointer opens its asset.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { element, rectOf, signInThroughForm } from "./driver";
@@ -86,5 +86,35 @@ describe("the dashboard in the desktop window", () => {
     assert.ok(moved.x > start.x, `moved from ${JSON.stringify(start)} to ${JSON.stringify(moved)}`);
     assert.ok(saved.x > (before?.x ?? 0), `saved ${JSON.stringify(saved)} after ${JSON.stringify(before)}`);
     await session.screenshot("dashboard-after-drag");
+  });
+
+  test("the ticker tape moves, and a click on an item opens its asset tab", async () => {
+    await element(session, "[data-testid='ticker-tape'] .tk-item");
+    // The first item's place, twice, a little apart: the loop runs at 50 px a second.
+    const first = "[data-testid='ticker-tape'] .tk-item";
+    const before = await rectOf(session, first);
+    const moved = await waitFor("the tape to move", async () => {
+      const now = await rectOf(session, first);
+      return before.x - now.x >= 10 ? now : undefined;
+    });
+    assert.ok(moved.x < before.x, `the tape went from x ${before.x} to ${moved.x}`);
+    await session.screenshot("dashboard-tape");
+
+    // A stock item well inside the window, pressed with the X pointer where it is now.
+    const target = await session.execute<{ symbol: string; x: number; y: number }>(
+      `const strip = document.querySelector("[data-testid='ticker-tape']").getBoundingClientRect();
+       for (const el of document.querySelectorAll("[data-testid='ticker-tape'] .tk-clickable")) {
+         const r = el.getBoundingClientRect();
+         if (r.x > strip.x + 200 && r.right < strip.right - 200 && /^[A-Z]+$/.test(el.dataset.symbol))
+           return { symbol: el.dataset.symbol, x: Math.round(r.x + 12), y: Math.round(r.y + r.height / 2) };
+       }
+       return null;`,
+    );
+    assert.ok(target, "a stock item on screen");
+    await xdotool("mousemove", "--window", windowId, String(target.x), String(target.y));
+    await xdotool("click", "1");
+    // A pair opens under its full name ("BTC" is "BTC/USD"), so the tab is found by its start.
+    await element(session, `[data-testid='asset-panel'][data-symbol^='${target.symbol}']`);
+    await session.screenshot("dashboard-tape-opened-asset");
   });
 });
