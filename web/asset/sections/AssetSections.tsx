@@ -22,11 +22,29 @@ import { parseMarketStructure } from "../structure/structure";
 import type { AssetRef } from "../types";
 import type { AssetViewStore, DatasetKey } from "../viewStore";
 import { AssetSection } from "./AssetSection";
+import {
+  CommodityStatisticsSection,
+  RelatedCommoditiesSection,
+  SeasonalitySection,
+} from "./CommoditySections";
+import {
+  MarketDataSection,
+  MarketSummarySection,
+  OrderBookSection,
+  RecentTradesSection,
+} from "./CryptoSections";
 import { FilingsSection } from "./FilingsSection";
+import { ConverterSection, ForexInfoSection, MarketSessionSection } from "./ForexSections";
 import { NewsSection } from "./NewsSection";
 import { PerformanceSection } from "./PerformanceSection";
-import { hasTechnicalParts, technicalParts } from "./rules";
+import { hasTechnicalParts, isRecord, recordOf, technicalParts } from "./rules";
 import { PoliticianTradesSection, RatingsSection } from "./StockListSections";
+import {
+  CompanyProfileSection,
+  DividendsSection,
+  dividendsOf,
+  KeyStatisticsSection,
+} from "./StockProfileSections";
 import { TechnicalSection } from "./TechnicalSection";
 import { TradingDataSection } from "./TradingDataSection";
 import type { SectionAsset } from "./ui";
@@ -114,7 +132,17 @@ export function AssetSections({ asset, store, width, readers = stockSectionReade
   const retry = () => void store.getState().load();
 
   const common = <CommonSections asset={sectionAsset} store={store} retry={retry} />;
-  if (type !== "STOCK") return <div className="flex flex-col gap-3">{common}</div>;
+  if (type !== "STOCK") {
+    const wideUp = width === "wide" || width === "triple" || width === "ultra";
+    return (
+      <div data-testid="asset-sections" data-columns="1" className="flex flex-col gap-3">
+        {common}
+        {type === "CRYPTO" && (
+          <CryptoTradingSections asset={sectionAsset} store={store} retry={retry} sideBySide={wideUp} />
+        )}
+      </div>
+    );
+  }
 
   const keyColumn = <StockKeySections asset={sectionAsset} store={store} retry={retry} />;
   const rest = <StockRestSections asset={sectionAsset} store={store} retry={retry} readers={readers} />;
@@ -180,6 +208,7 @@ function CommonSections({ asset, store, retry }: GroupProps) {
           <TradingDataSection quote={quote} forexQuote={forexQuote} asset={asset} />
         </AssetSection>
       </Slot>
+      {asset.type === "FOREX" && <ForexSections asset={asset} store={store} price={price} />}
       <DatasetSection
         store={store}
         dataset="marketStructure"
@@ -210,7 +239,112 @@ function CommonSections({ asset, store, retry }: GroupProps) {
           <PerformanceSection bars={bars} price={price} asset={asset} />
         </Slot>
       )}
+      {asset.type === "CRYPTO" && <CryptoMarketSections asset={asset} store={store} retry={retry} />}
+      {asset.type === "COMMODITY" && <CommodityGroup asset={asset} store={store} retry={retry} />}
     </>
+  );
+}
+
+function ForexSections({
+  asset,
+  store,
+  price,
+}: {
+  asset: SectionAsset;
+  store: AssetViewStore;
+  price: number | null;
+}) {
+  const status = useStore(store, (s) => s.forexStatus);
+  return (
+    <>
+      <Slot symbol={asset.symbol}>
+        <ForexInfoSection symbol={asset.symbol} />
+      </Slot>
+      <Slot symbol={asset.symbol}>
+        <MarketSessionSection status={status} now={Date.now()} />
+      </Slot>
+      {price !== null && (
+        <Slot symbol={asset.symbol}>
+          <ConverterSection symbol={asset.symbol} rate={price} />
+        </Slot>
+      )}
+    </>
+  );
+}
+
+function CryptoMarketSections({ asset, store, retry }: GroupProps) {
+  const t = useT();
+  const sentiment = useStore(store, (s) => s.cryptoSentiment);
+  const marketData = useStore(store, (s) => s.marketData);
+  return (
+    <>
+      <Slot symbol={asset.symbol}>
+        <MarketSummarySection sentiment={sentiment} />
+      </Slot>
+      <DatasetSection
+        store={store}
+        dataset="marketData"
+        symbol={asset.symbol}
+        dataSection="marketData"
+        data={isRecord(marketData) ? marketData : null}
+        label={t("asset.section.marketData")}
+        retry={retry}
+      >
+        <MarketDataSection data={marketData} asset={asset} />
+      </DatasetSection>
+    </>
+  );
+}
+
+function CommodityGroup({ asset, store, retry }: GroupProps) {
+  const t = useT();
+  const statistics = useStore(store, (s) => s.commodityStatistics);
+  const related = useStore(store, (s) => s.relatedCommodities);
+  const seasonality = useStore(store, (s) => s.seasonality);
+  const any = [statistics, related, seasonality].find((v) => v !== null && v !== undefined) ?? null;
+  return (
+    <DatasetSection
+      store={store}
+      dataset="commodity"
+      symbol={asset.symbol}
+      dataSection="commodity"
+      data={any}
+      label={t("asset.section.statistics")}
+      retry={retry}
+    >
+      <div className="flex flex-col gap-3">
+        {isRecord(statistics) && <CommodityStatisticsSection stats={statistics} asset={asset} />}
+        {isRecord(related) && <RelatedCommoditiesSection answer={related} asset={asset} />}
+        {isRecord(seasonality) && <SeasonalitySection answer={seasonality} asset={asset} />}
+      </div>
+    </DatasetSection>
+  );
+}
+
+/** The crypto order book and recent trades, side by side from the wide layout up. */
+function CryptoTradingSections({ asset, store, retry, sideBySide }: GroupProps & { sideBySide: boolean }) {
+  const t = useT();
+  const book = useStore(store, (s) => s.orderBook);
+  const trades = useStore(store, (s) => s.cryptoTrades);
+  return (
+    <div className={sideBySide ? "grid grid-cols-2 items-start gap-3" : "flex flex-col gap-3"}>
+      <DatasetSection
+        store={store}
+        dataset="orderBook"
+        symbol={asset.symbol}
+        dataSection="orderBook"
+        data={isRecord(book) ? book : null}
+        label={t("asset.section.orderBook")}
+        retry={retry}
+      >
+        <OrderBookSection book={book} asset={asset} />
+      </DatasetSection>
+      {trades.length > 0 && (
+        <Slot symbol={asset.symbol}>
+          <RecentTradesSection trades={trades} asset={asset} />
+        </Slot>
+      )}
+    </div>
   );
 }
 
@@ -225,8 +359,21 @@ function StockKeySections({ asset, store, retry }: GroupProps) {
   const ratings = useStore(store, (s) => s.ratings);
   const filingsState = useDataset(store, "filings");
   const rows = statementRows(fundamentals);
+  const quote = useStore(store, (s) => s.quote);
   return (
     <>
+      <DatasetSection
+        store={store}
+        dataset="fundamentals"
+        symbol={symbol}
+        dataSection="fundamentals"
+        idName="fundamentals"
+        data={fundamentals}
+        label={t("asset.section.keyStatistics")}
+        retry={retry}
+      >
+        <KeyStatisticsSection fundamentals={fundamentals} asset={asset} price={quote?.price ?? null} />
+      </DatasetSection>
       {rows.length > 0 && (
         <p data-testid="withheld-notice" className="text-[10px] text-stone-500">
           {labels.withheld}
@@ -284,8 +431,20 @@ function StockRestSections({ asset, store, retry, readers }: GroupProps & { read
   const rows = statementRows(fundamentals);
   const bare = withoutUsSuffix(symbol);
   const us = isUsListing(symbol);
+  const company = recordOf(fundamentals).company;
+  const dividends = dividendsOf(fundamentals);
+  const f = recordOf(fundamentals);
+  const dividendCurrency =
+    [f.currency, recordOf(f.keyStats).currency, recordOf(company).currency, asset.currency].find(
+      (c): c is string => typeof c === "string",
+    ) ?? "USD";
   return (
     <>
+      {isRecord(company) && (
+        <Slot symbol={symbol} idName="profile">
+          <CompanyProfileSection company={company} />
+        </Slot>
+      )}
       <Slot symbol={symbol} idName="financials">
         {rows.length > 0 ? (
           <FinancialPeriodTable rows={rows} />
@@ -304,6 +463,11 @@ function StockRestSections({ asset, store, retry, readers }: GroupProps & { read
           </p>
         )}
       </Slot>
+      {dividends.length > 0 && (
+        <Slot symbol={symbol} idName="dividends">
+          <DividendsSection dividends={dividends} currency={dividendCurrency} />
+        </Slot>
+      )}
       <Slot symbol={symbol} dataSection="filings" idName="filings">
         <AssetSection
           loading={filingsState.loading}

@@ -17,6 +17,7 @@ export function DataTable<R>(props: {
   testId?: string;
   rowClass?(row: R): string;
   rowProps?(row: R): Record<string, string>;
+  onRowClick?(row: R): void;
 }) {
   const { columns } = props;
   const align = (c: Column<R>) => (c.align === "right" ? "text-right" : "text-left");
@@ -37,6 +38,7 @@ export function DataTable<R>(props: {
           <tr
             key={props.rowKey(row, index)}
             {...(props.rowProps?.(row) ?? {})}
+            {...(props.onRowClick ? { onClick: () => props.onRowClick?.(row) } : {})}
             className={`border-stone-800 border-t ${props.rowClass?.(row) ?? ""}`}
           >
             {columns.map((c) => (

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { PriceBar } from "../types";
+import { fearGreedBand } from "./CryptoSections";
 import {
   converterAmount,
   converterInput,
@@ -178,5 +179,18 @@ describe("links from service data", () => {
     [42, null],
   ])("%j → %j", (value, link) => {
     expect(safeLink(value)).toBe(link);
+  });
+});
+
+describe("crypto fear and greed bands", () => {
+  it.each([
+    [25, "extremeFear"],
+    [26, "fear"],
+    [45, "fear"],
+    [55, "neutral"],
+    [75, "greed"],
+    [76, "extremeGreed"],
+  ])("%d reads %s", (index, word) => {
+    expect(fearGreedBand(index).word).toBe(word);
   });
 });

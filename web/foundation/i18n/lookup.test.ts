@@ -72,9 +72,7 @@ describe("dictionaries", () => {
     expect(leaves(TRANSLATIONS.es).sort()).toEqual(english);
     for (const locale of ["de", "fr"] as const) {
       const translated = new Set(leaves(TRANSLATIONS[locale]));
-      expect(english.filter((key) => !translated.has(key))).toEqual([
-        "chat.welcome.tagline",
-      ]);
+      expect(english.filter((key) => !translated.has(key))).toEqual(["chat.welcome.tagline"]);
     }
   });
 
