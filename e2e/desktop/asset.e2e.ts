@@ -9,7 +9,7 @@ import { after, before, describe, test } from "node:test";
 import { authServiceFor } from "../../standin/routes/auth";
 import { type Standin, startStandin } from "../../standin/server";
 import { acquirePortLock } from "../web/harness";
-import { click, element, signInThroughForm, type } from "./driver";
+import { candlePixels, click, element, signInThroughForm, type } from "./driver";
 import { catchDefaultHandler, Desktop, type Session, waitFor } from "./harness";
 
 const EMAIL = "desktop-asset@example.com";
@@ -52,24 +52,11 @@ describe("the asset tab in the desktop window", () => {
     ]);
     assert.match(label, /Zuvo chart \(live chart unavailable\)/);
     // The candles are on the chart's canvases: count the pixels in the up and down colours.
-    const candlePixels = await waitFor("the candles", async () => {
-      const counts = await session.execute<{ up: number; down: number }>(
-        `let up = 0, down = 0;
-         for (const canvas of document.querySelectorAll(arguments[0])) {
-           const context = canvas.getContext("2d");
-           if (!context || canvas.width === 0 || canvas.height === 0) continue;
-           const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
-           for (let i = 0; i < data.length; i += 4) {
-             if (data[i] === 0x22 && data[i + 1] === 0xc5 && data[i + 2] === 0x5e) up++;
-             if (data[i] === 0xef && data[i + 1] === 0x44 && data[i + 2] === 0x44) down++;
-           }
-         }
-         return { up, down };`,
-        [`${PANEL} [data-testid='own-chart'] canvas`],
-      );
+    const drawn = await waitFor("the candles", async () => {
+      const counts = await candlePixels(session, `${PANEL} [data-testid='own-chart'] canvas`);
       return counts.up > 0 && counts.down > 0 ? counts : undefined;
     });
-    assert.ok(candlePixels.up + candlePixels.down > 500, "candles are drawn");
+    assert.ok(drawn.up + drawn.down > 500, "candles are drawn");
     await session.screenshot("asset-own-chart");
   });
 

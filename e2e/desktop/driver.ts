@@ -161,3 +161,21 @@ export function programWindow(desktop: Desktop): Promise<string> {
     return found.stdout.trim().split("\n").filter(Boolean)[0];
   });
 }
+
+/** The pixels in the chart's up and down candle colours on the canvases under a selector. */
+export function candlePixels(session: Session, canvases: string): Promise<{ up: number; down: number }> {
+  return session.execute<{ up: number; down: number }>(
+    `let up = 0, down = 0;
+     for (const canvas of document.querySelectorAll(arguments[0])) {
+       const context = canvas.getContext("2d");
+       if (!context || canvas.width === 0 || canvas.height === 0) continue;
+       const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+       for (let i = 0; i < data.length; i += 4) {
+         if (data[i] === 0x22 && data[i + 1] === 0xc5 && data[i + 2] === 0x5e) up++;
+         if (data[i] === 0xef && data[i + 1] === 0x44 && data[i + 2] === 0x44) down++;
+       }
+     }
+     return { up, down };`,
+    [canvases],
+  );
+}

@@ -161,7 +161,8 @@ export const ASSET_CATALOG: readonly CatalogAsset[] = [
 
 /** The catalogue entry of a symbol (any case), if any. */
 export function findAsset(symbol: string): CatalogAsset | undefined {
-  const wanted = symbol.trim().toUpperCase();
+  // A US listing may be named with its ".US" suffix.
+  const wanted = symbol.trim().toUpperCase().replace(/\.US$/, "");
   return ASSET_CATALOG.find((a) => a.symbol === wanted);
 }
 
