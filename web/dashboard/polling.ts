@@ -75,7 +75,7 @@ export function createDashboardPoller(deps: DashboardPollerDeps): DashboardPolle
 }
 
 /** A hook that holds `poller` while the calling component is mounted. */
-export function pollingHook(poller: DashboardPoller): () => void {
+export function pollingHook(poller: Pick<DashboardPoller, "acquire">): () => void {
   return function useDashboardPolling() {
     const { acquire } = poller;
     useEffect(() => acquire(), [acquire]);

@@ -93,13 +93,13 @@ export function IpoCalendar({ load = dashboardApi.fetchIpoCalendar }: { load?: (
   );
 }
 
-/** Plain listed symbols within the next 90 days, each with its rounded-up day count. */
+/** Plain listed symbols with an ex-date within the next 90 days, each with its rounded-up day count. */
 export function shownDividends(
   rows: readonly DividendRow[],
   now: number,
 ): { row: DividendRow; days: number }[] {
   return rows
-    .filter((row) => row.symbol.length <= 5 && !/[./-]/.test(row.symbol))
+    .filter((row) => row.symbol.length <= 5 && !/[./-]/.test(row.symbol) && isValidDate(row.exDate))
     .map((row) => ({ row, days: daysUntilNoon(row.exDate, now) }))
     .filter(({ days }) => !(days > DIVIDEND_WINDOW_DAYS));
 }

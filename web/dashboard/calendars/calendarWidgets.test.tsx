@@ -42,6 +42,8 @@ describe("dividend rows", () => {
       dividend("EDGE", 90),
       dividend("OVER", 91),
       dividend("T", -1),
+      // Without an ex-date there is no day to count: no row with an empty date and "NaNd".
+      { ...dividend("NODATE", 2), exDate: "" },
     ];
     expect(shownDividends(rows, NOW).map(({ row, days }) => [row.symbol, days])).toEqual([
       ["KO", 2],

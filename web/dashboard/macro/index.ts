@@ -1,7 +1,8 @@
 // The page's macro data and the poller every macro reader holds.
 import { apiClient } from "../../session/api";
+import { pollingHook } from "../polling";
 import { normalizeMacroDashboard } from "./normalize";
-import { createMacroPoller, createMacroStore, macroPollingHook } from "./store";
+import { createMacroPoller, createMacroStore } from "./store";
 
 export const fetchMacroDashboard = async () =>
   normalizeMacroDashboard(await apiClient.get("/macro/dashboard"));
@@ -21,4 +22,4 @@ const poller = createMacroPoller({
 });
 
 /** Keeps the macro poller running while the calling component is mounted. */
-export const useMacroPolling: () => void = macroPollingHook(poller);
+export const useMacroPolling: () => void = pollingHook(poller);

@@ -1,7 +1,6 @@
 // The page's macro data and its poller. The poller is held by every widget that shows macro data
 // (the macro overview, the ticker tape's 10-year rate); it runs while anyone holds it, skips ticks
 // while the page is hidden, and catches up on showing only when its data has gone old.
-import { useEffect } from "react";
 import { create, type StoreApi, type UseBoundStore } from "zustand";
 import type { MacroDashboard } from "./normalize";
 
@@ -94,13 +93,5 @@ export function createMacroPoller(deps: MacroPollerDeps): MacroPoller {
         if (holders === 0) stop();
       };
     },
-  };
-}
-
-/** A hook that holds `poller` while the calling component is mounted. */
-export function macroPollingHook(poller: MacroPoller): () => void {
-  return function useMacroPolling() {
-    const { acquire } = poller;
-    useEffect(() => acquire(), [acquire]);
   };
 }
