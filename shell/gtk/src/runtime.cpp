@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <thread>
@@ -453,6 +454,8 @@ class GtkRuntime final : public app::Runtime {
         std::cerr << "[webview] the certificate " << allowed.file << " for " << allowed.host
                   << " was not loaded: " << error.message("unreadable") << '\n';
     }
+    // A file the page saves (an export, a recovery file) lands in the user's download folder.
+    g_signal_connect(context_.get(), "download-started", G_CALLBACK(onDownloadStarted), nullptr);
     if (options_.automation) {
       webkit_web_context_set_automation_allowed(context_.get(), TRUE);
       g_signal_connect(context_.get(), "automation-started", G_CALLBACK(onAutomationStarted), this);
@@ -647,6 +650,29 @@ class GtkRuntime final : public app::Runtime {
       soup_message_headers_replace(headers, "Content-Type", response.mimeType.c_str());
     webkit_uri_scheme_response_set_http_headers(reply.get(), headers);  // takes the headers
     webkit_uri_scheme_request_finish_with_response(request, reply.get());
+  }
+
+  static void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), nullptr);
+  }
+
+  static gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer) {
+    namespace fs = std::filesystem;
+    const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+    const fs::path folder = special ? fs::path(special) : fs::path(g_get_home_dir()) / "Downloads";
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    // Only the file name the page suggests, never a folder of its choosing; an existing file is kept.
+    fs::path name = fs::path(suggested ? suggested : "").filename();
+    if (name.empty() || name == "." || name == "..") name = "download";
+    fs::path target = folder / name;
+    for (int n = 1; fs::exists(target, ignored) && n < 1000; ++n)
+      target = folder / (name.stem().string() + " (" + std::to_string(n) + ")" + name.extension().string());
+    GCharPtr uri(g_filename_to_uri(target.c_str(), nullptr, nullptr));
+    if (!uri) return FALSE;
+    webkit_download_set_allow_overwrite(download, FALSE);
+    webkit_download_set_destination(download, uri.get());
+    return TRUE;
   }
 
   static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
