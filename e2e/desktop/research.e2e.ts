@@ -60,7 +60,22 @@ describe("research in the desktop window", () => {
     );
     await element(session, NOTEBOOK);
     await session.execute("document.querySelector(arguments[0]).scrollIntoView();", [NOTEBOOK]);
-    await type(session, `${NOTEBOOK} textarea`, "Services keep compounding.");
+    // The facts above arrive meanwhile and re-render the section: type until the text stands whole.
+    await element(session, "[data-testid='asset-panel'][data-symbol='AAPL'] [data-testid='earnings-table']");
+    await waitFor("the typed thesis", async () => {
+      const value = await session.execute<string>("return document.querySelector(arguments[0]).value;", [
+        `${NOTEBOOK} textarea`,
+      ]);
+      if (value === "Services keep compounding.") return true;
+      await session.execute(
+        `const field = document.querySelector(arguments[0]);
+         Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value").set.call(field, "");
+         field.dispatchEvent(new Event("input", { bubbles: true }));`,
+        [`${NOTEBOOK} textarea`],
+      );
+      await type(session, `${NOTEBOOK} textarea`, "Services keep compounding.");
+      return undefined;
+    });
     await click(session, button("Save version"));
     await element(
       session,
