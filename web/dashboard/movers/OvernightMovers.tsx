@@ -99,6 +99,20 @@ export function OvernightMovers() {
     );
   const { winners, losers } = rankOvernight(items);
 
+  // A failed read keeps whatever list is there (the local one at least) behind the notice.
+  const failure = failed ? (
+    <div className="flex flex-col items-center gap-2 p-3 text-zinc-400" role="alert">
+      <p>{t("dashboard.overnight.couldNotLoad")}</p>
+      <button
+        type="button"
+        className="rounded border border-zinc-700 px-2 py-0.5"
+        onClick={() => void load(true)}
+      >
+        {t("dashboard.overnight.retry")}
+      </button>
+    </div>
+  ) : null;
+
   let body: React.ReactNode;
   if (loading && items.length === 0) {
     body = (
@@ -113,21 +127,8 @@ export function OvernightMovers() {
         ))}
       </div>
     );
-  } else if (failed) {
-    body = (
-      <div className="flex flex-col items-center gap-2 p-3 text-zinc-400" role="alert">
-        <p>{t("dashboard.overnight.couldNotLoad")}</p>
-        <button
-          type="button"
-          className="rounded border border-zinc-700 px-2 py-0.5"
-          onClick={() => void load(true)}
-        >
-          {t("dashboard.overnight.retry")}
-        </button>
-      </div>
-    );
   } else if (items.length === 0) {
-    body = (
+    body = failure ?? (
       <div className="flex flex-col items-center gap-2 p-3 text-center text-zinc-500">
         <p>{t("dashboard.overnight.empty")}</p>
         <button
@@ -175,7 +176,10 @@ export function OvernightMovers() {
           </button>
         </span>
       </div>
-      <div className="min-h-0 flex-1 overflow-y-auto">{body}</div>
+      <div className="min-h-0 flex-1 overflow-y-auto">
+        {items.length > 0 ? failure : null}
+        {body}
+      </div>
     </div>
   );
 }
