@@ -28,6 +28,9 @@ describe("openableUrl", () => {
     [" HTTP://example.test", "http://example.test/"],
     ["mailto:help@example.test", null],
     ["javascript:alert(1)", null],
+    ["data:text/html,<b>x</b>", null],
+    ["//news.example/a", null],
+    ["", null],
     [42, null],
   ])("as a link the service wrote, %j -> %s", (url, expected) => {
     expect(httpUrl(url)).toBe(expected);

@@ -3,8 +3,9 @@
 import { useState } from "react";
 import { formatCompact } from "../../foundation/format";
 import { useT } from "../../foundation/i18n";
+import { httpUrl } from "../../shell/opener";
 import { type Column, DataTable } from "../sections/DataTable";
-import { isRecord, listOf, num, recordOf, safeLink, text } from "../sections/rules";
+import { isRecord, listOf, num, recordOf, text } from "../sections/rules";
 import SectionFallback from "../sections/SectionFallback";
 import { OutLink, SectionCard } from "../sections/ui";
 import type { StockSectionReaders } from "./api";
@@ -47,7 +48,7 @@ export function HoldingsSection({ symbol, readers }: { symbol: string; readers: 
       cusip: text(h.cusip),
     }));
   const rows = holdingsFor(symbol, holdings);
-  const filingUrl = safeLink(body.filingUrl);
+  const filingUrl = httpUrl(body.filingUrl);
   const own = isFilerStock(symbol);
   const holdingColumns: Column<Holding>[] = [
     { label: t("asset.holdings.issuer"), tone: "text-stone-200", cell: (h) => h.issuer },

@@ -1,14 +1,7 @@
 // Whether an element has come within a margin of the visible part of its scrolling area; true at
 // once where the browser cannot tell. Once near it stays near.
 import { useEffect, useRef, useState } from "react";
-
-function scrollingAncestor(el: HTMLElement): HTMLElement | null {
-  for (let node = el.parentElement; node; node = node.parentElement) {
-    const { overflowY } = getComputedStyle(node);
-    if (overflowY === "auto" || overflowY === "scroll" || overflowY === "overlay") return node;
-  }
-  return null;
-}
+import { scrollingAncestor } from "../../foundation/ui/scrollingAncestor";
 
 export function useNearView<T extends HTMLElement>(marginPx: number) {
   const ref = useRef<T>(null);

@@ -2,7 +2,8 @@
 // address; the sentiment of its first insight, its source and how long ago it came.
 import { formatTimeAgo } from "../../foundation/format";
 import { getLocale, useT } from "../../foundation/i18n";
-import { listOf, recordOf, safeLink, text } from "./rules";
+import { httpUrl } from "../../shell/opener";
+import { listOf, recordOf, text } from "./rules";
 import { Badge, OutLink, SectionCard } from "./ui";
 
 const SENTIMENTS = ["positive", "negative", "neutral"] as const;
@@ -17,7 +18,7 @@ export function NewsSection({ news, loading }: { news: readonly unknown[]; loadi
       <ul className="flex flex-col divide-y divide-stone-800">
         {news.map((value, index) => {
           const item = recordOf(value);
-          const url = safeLink(item.url);
+          const url = httpUrl(item.url);
           const headline = text(item.title) ?? text(item.headline) ?? "";
           const raw = recordOf(listOf(item.insights)[0]).sentiment;
           const sentiment = SENTIMENTS.find((s) => s === raw);

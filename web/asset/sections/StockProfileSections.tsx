@@ -3,7 +3,8 @@ import { useState } from "react";
 import { currencySymbol, formatCompactLarge, formatNumber } from "../../foundation/format";
 import type { TranslationKey } from "../../foundation/i18n";
 import { useT } from "../../foundation/i18n";
-import { displayHost, isRecord, listOf, num, recordOf, safeLink, text } from "./rules";
+import { httpUrl } from "../../shell/opener";
+import { displayHost, isRecord, listOf, num, recordOf, text } from "./rules";
 import { Figure, OutLink, type SectionAsset, SectionCard } from "./ui";
 
 /** The first of the keys that holds a number other than 0. */
@@ -162,7 +163,7 @@ const CLAMP_AT = 200;
 export function CompanyProfileSection({ company }: { company: Record<string, unknown> }) {
   const t = useT();
   const [expanded, setExpanded] = useState(false);
-  const homepage = safeLink(company.homepage ?? company.website ?? company.weburl);
+  const homepage = httpUrl(company.homepage ?? company.website ?? company.weburl);
   const description = text(company.description);
   const employees = num(company.employees);
   const hq = [text(company.city), text(company.state)].filter((part) => part !== null).join(", ");

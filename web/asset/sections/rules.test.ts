@@ -9,7 +9,6 @@ import {
   forexTrading,
   macdState,
   performanceOf,
-  safeLink,
   signalScore,
   technicalParts,
 } from "./rules";
@@ -165,20 +164,6 @@ describe("filing rows", () => {
     ]);
     expect(rows).toHaveLength(12);
     expect(rows.every((r) => r.kind === "filing")).toBe(true);
-  });
-});
-
-describe("links from service data", () => {
-  it.each([
-    ["https://news.example/a", "https://news.example/a"],
-    ["http://news.example/a", "http://news.example/a"],
-    ["javascript:alert(1)", null],
-    ["data:text/html,<b>x</b>", null],
-    ["//news.example/a", null],
-    ["", null],
-    [42, null],
-  ])("%j → %j", (value, link) => {
-    expect(safeLink(value)).toBe(link);
   });
 });
 

@@ -316,17 +316,6 @@ export function filingRows(filings: readonly unknown[]): FilingRow[] {
 
 // ---- links from service data ---------------------------------------------------------------------
 
-/** The address as a link target only when it is an http(s) address; anything else stays text. */
-export function safeLink(value: unknown): string | null {
-  if (typeof value !== "string" || value.trim() === "") return null;
-  try {
-    const url = new URL(value.trim());
-    return url.protocol === "https:" || url.protocol === "http:" ? url.href : null;
-  } catch {
-    return null;
-  }
-}
-
 /** A homepage as shown: no scheme, no "www." and no final "/". */
 export const displayHost = (url: string) =>
   url

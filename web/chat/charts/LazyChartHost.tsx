@@ -2,6 +2,7 @@
 // budget of drawn charts. Out of view, or dropped for a newer one, it is a placeholder of the
 // chart's height, so the list does not jump.
 import { type ReactNode, useContext, useEffect, useId, useRef, useState } from "react";
+import { scrollingAncestor } from "../../foundation/ui/scrollingAncestor";
 import { ChartBudgetContext } from "./budget";
 import { CHART_PLACEHOLDER_PX } from "./transforms";
 
@@ -9,14 +10,6 @@ import { CHART_PLACEHOLDER_PX } from "./transforms";
 export const CHART_VIEW_MARGIN_PX = 400;
 
 type HostState = "waiting" | "drawn" | "dropped";
-
-function scrollingAncestor(el: HTMLElement): HTMLElement | null {
-  for (let node = el.parentElement; node; node = node.parentElement) {
-    const { overflowY } = getComputedStyle(node);
-    if (overflowY === "auto" || overflowY === "scroll" || overflowY === "overlay") return node;
-  }
-  return null;
-}
 
 export function LazyChartHost({ children }: { children: () => ReactNode }) {
   const box = useRef<HTMLDivElement>(null);
