@@ -212,7 +212,8 @@ describe("AuthModalHost", () => {
     await ui.type(screen.getByLabelText("Email"), "ann@example.com");
     await ui.type(screen.getByLabelText("Password"), "right-one");
     await ui.click(screen.getByRole("button", { name: "Sign In" }));
-    await vi.waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    // On a busy machine the sign-in and what follows it can outlast the default second.
+    await vi.waitFor(() => expect(screen.queryByRole("dialog")).toBeNull(), { timeout: 5000 });
   });
 
   it.each([

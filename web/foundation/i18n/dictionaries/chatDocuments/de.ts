@@ -21,7 +21,8 @@ export const de: DictionaryShape<typeof en> = {
       selected: "Ausgewählt",
       selecting: "Wird geprüft…",
       checking: "Dokumentzugriff wird vor dem Senden geprüft…",
-      searchError: "Dokumente erfordern Schnell oder Gründlich mit deaktivierter Deep Search. Dein Entwurf bleibt erhalten.",
+      searchError:
+        "Dokumente erfordern Schnell oder Gründlich mit deaktivierter Deep Search. Dein Entwurf bleibt erhalten.",
       turnOffSearch: "Deep Search ausschalten",
       unavailableError:
         "Der Dokumentzugriff konnte nicht bestätigt werden. Senden wiederholen oder Dokument entfernen. Dein Entwurf bleibt erhalten.",

@@ -21,7 +21,8 @@ export const es: DictionaryShape<typeof en> = {
       selected: "Seleccionado",
       selecting: "Comprobando…",
       checking: "Comprobando el acceso a los documentos antes de enviar…",
-      searchError: "Los documentos requieren Rápido o Exhaustivo con Deep Search desactivado. Tu borrador se conserva.",
+      searchError:
+        "Los documentos requieren Rápido o Exhaustivo con Deep Search desactivado. Tu borrador se conserva.",
       turnOffSearch: "Desactivar Deep Search",
       unavailableError:
         "No se pudo confirmar el acceso al documento. Reintenta el envío o quita el documento. Tu borrador se conserva.",

@@ -21,7 +21,8 @@ export const fr: DictionaryShape<typeof en> = {
       selected: "Sélectionné",
       selecting: "Vérification…",
       checking: "Vérification de l’accès aux documents avant l’envoi…",
-      searchError: "Les documents nécessitent Rapide ou Approfondi avec Deep Search désactivé. Votre brouillon est conservé.",
+      searchError:
+        "Les documents nécessitent Rapide ou Approfondi avec Deep Search désactivé. Votre brouillon est conservé.",
       turnOffSearch: "Désactiver Deep Search",
       unavailableError:
         "L’accès au document n’a pas pu être confirmé. Renvoyez ou retirez le document. Votre brouillon est conservé.",
