@@ -3,6 +3,7 @@
 // with their chips when the account or workspace changes.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ResearchSelection } from "../asset/research/store";
+import { forceNextAgent } from "./forcedAgent";
 import { CHAT_STORAGE_KEYS } from "./persistence";
 import { type ChatStoreHandle, createChatStore, SAVE_DELAY_MS } from "./store";
 import { testDeps } from "./testing";
@@ -126,6 +127,17 @@ describe("research drafts", () => {
       "[Context: AAPL (STOCK)]\n\nEdited question text",
     );
     expect(state().activeTab().draft).toEqual({ kind: "ordinary", text: "" });
+  });
+
+  it("leave a forced agent to a plain send made while the tab holds one", async () => {
+    const { state, streams } = setup();
+    state().prepareResearchChat(selection(), "en");
+    forceNextAgent("deep-agent");
+    state().sendMessage("What moved the market today?");
+    await settle();
+    expect(streams).toHaveLength(1);
+    expect(streams[0]!.request.forceAgent).toBe("deep-agent");
+    expect(state().activeTab().draft).toMatchObject({ kind: "research" });
   });
 
   it("refuse a send whose identity changed, discarding the draft and chips", () => {

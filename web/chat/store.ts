@@ -365,7 +365,8 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
       const generation = ownerGeneration;
       const start = get().activeTab();
       const id = start.id;
-      const fromResearchDraft = start.draft.kind === "research";
+      // Only the research send itself goes without a forced agent; another send from the same tab keeps it.
+      const fromResearchDraft = research !== undefined;
       if (start.isStreaming || start.checkingDocuments || sending.has(id) || text.trim() === "") return;
       const {
         chatMode: mode,
