@@ -654,6 +654,14 @@ class GtkRuntime final : public app::Runtime {
 
   static void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
     g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), nullptr);
+    g_signal_connect(download, "failed", G_CALLBACK(onDownloadFailed), nullptr);
+  }
+
+  // The page learns nothing of a save that did not happen; at least the log says so.
+  static void onDownloadFailed(WebKitDownload* download, GError* error, gpointer) {
+    const char* destination = webkit_download_get_destination(download);
+    std::cerr << "[webview] a download was not saved" << (destination ? std::string(" to ") + destination : "")
+              << ": " << (error ? error->message : "unknown error") << "\n";
   }
 
   static gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer) {
