@@ -10,6 +10,7 @@ SealingKeys::SealingKeys(KeySource source) : source_(std::move(source)) {}
 void SealingKeys::ask() {
   {
     std::lock_guard lock(mutex_);
+    if (settling_) askAgain_ = true;
     if (state_ == State::asking || state_ == State::ready) return;
     state_ = State::asking;
   }
@@ -40,13 +41,20 @@ void SealingKeys::settle(std::expected<SealingKey, KeyError> answer) {
     // Still "asking" for the listeners: a waiter is told only once they have done their part.
     snapshot = {answer ? State::ready : State::failed, failure_};
     listeners = listeners_;
+    settling_ = true;
   }
   for (const auto& listener : listeners) listener(snapshot);
+  bool again = false;
   {
     std::lock_guard lock(mutex_);
     state_ = snapshot.state;
+    settling_ = false;
+    again = askAgain_ && state_ == State::failed && static_cast<bool>(source_);
+    askAgain_ = false;
   }
   answered_.notify_all();
+  // A save that asked while a refusal was being reported still gets its own ask.
+  if (again) ask();
 }
 
 std::optional<SealingKey> SealingKeys::key() const {

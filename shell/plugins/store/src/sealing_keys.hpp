@@ -43,6 +43,9 @@ class SealingKeys : public std::enable_shared_from_this<SealingKeys> {
   mutable std::mutex mutex_;
   std::condition_variable answered_;
   State state_ = State::idle;
+  // Set while an answer's listeners run; an ask that comes meanwhile is made once they are done.
+  bool settling_ = false;
+  bool askAgain_ = false;
   std::optional<SealingKey> key_;
   std::optional<KeyError> failure_;
   std::vector<std::function<void(const Snapshot&)>> listeners_;

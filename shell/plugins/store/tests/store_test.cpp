@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -345,6 +346,26 @@ TEST_F(StoreTest, AKeyringThatRefusedIsAskedAgainAtTheNextSave) {
   Session other(folder_, fixedKey(9));
   const auto otherRid = other.loadSession();
   EXPECT_EQ(other.ok("get", {{"rid", otherRid}, {"key", "zuvo:refreshToken"}}), Json::array({nullptr, false}));
+}
+
+// A save that asks while a refusal is still being reported (its listeners running) is not lost.
+TEST(SealingKeysTest, AnAskMadeWhileARefusalIsReportedIsMadeOnceItIsDone) {
+  std::atomic<int> asks = 0;
+  auto keys = std::make_shared<SealingKeys>([&asks]() -> std::expected<SealingKey, KeyError> {
+    ++asks;
+    return std::unexpected(KeyError{KeyFailure::refused, "prompt dismissed"});
+  });
+  SealingKeys* raw = keys.get();
+  std::atomic<int> reports = 0;
+  keys->onAnswer([raw, &reports](const SealingKeys::Snapshot&) {
+    if (++reports == 1) raw->ask();
+  });
+  keys->ask();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (reports < 2 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(asks, 2);
+  EXPECT_EQ(reports, 2);
 }
 
 TEST_F(StoreTest, ThePageIsToldWhySessionsStayInMemory) {
