@@ -3,6 +3,7 @@
 // start time, running feature check and "connected" event flag live in this closure, and `reset`
 // and `dispose` clear them.
 import { create, type StoreApi, type UseBoundStore } from "zustand";
+import { BROKERAGE_CALLBACK_EVENT } from "../../session/deepLinks";
 import type { BrokerConnectOutcome, BrokerConnectStatus } from "../brokerageCallback";
 import type { BrokerageApi } from "./api";
 import { logoMapOf, navBucket } from "./catalog";
@@ -11,7 +12,8 @@ import type { BrokerageAccount, BrokerageHoldings, BrokerageStatus } from "./typ
 export const RETURN_TIMEOUT_MS = 300_000;
 export const FOCUS_GRACE_MS = 10_000;
 export const JUST_CONNECTED_KEY = "zuvo:brokerage-just-connected";
-export const CALLBACK_EVENT = "brokerage-connect-callback";
+// The desktop deep link and the web return page both announce the broker's return under this one name.
+export const CALLBACK_EVENT = BROKERAGE_CALLBACK_EVENT;
 
 export interface BrokerageData {
   featureEnabled: boolean;
