@@ -5,7 +5,7 @@ import { openAuthModal, selectIsAuthenticated, useAuthStore } from "../session";
 import { searchAssets } from "../watchlists";
 import { useLayoutStore } from "../workspace";
 import { usePortfolioStore } from ".";
-import { useBrokerageStore } from "./brokerage";
+import { affiliatePartnersApi, openExternal, useBrokerageStore } from "./brokerage";
 import { PortfolioDepsProvider, type PortfolioPanelDeps } from "./panel/context";
 import { PortfolioView } from "./panel/PortfolioView";
 
@@ -17,6 +17,7 @@ const deps: PortfolioPanelDeps = {
   requestSignIn: () => openAuthModal("login"),
   now: Date.now,
   brokerage: useBrokerageStore,
+  partners: { api: affiliatePartnersApi, open: openExternal },
 };
 
 export default function PortfolioPanel(_props: IDockviewPanelProps) {

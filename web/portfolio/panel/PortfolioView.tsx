@@ -8,6 +8,8 @@ import { PerformanceChart } from "../analytics/PerformanceChart";
 import { RiskAnalytics } from "../analytics/RiskAnalytics";
 import { StatsRow } from "../analytics/StatsRow";
 import { ConnectCard } from "../brokerage/ConnectCard";
+import { PartnerOffers } from "../brokerage/PartnerOffers";
+import { selectConnected } from "../brokerage/store";
 import { ChartSkeleton } from "../chartData";
 import { startPortfolioSession } from "../session";
 import { selectError, selectErrorStatus, selectLoading, selectPortfolio } from "../store";
@@ -176,19 +178,23 @@ function FullView() {
   );
 }
 
-/** The connect card while the link is offered; nothing otherwise. */
+/** The connect card while the link is offered, with the partner offers while nothing is linked. */
 function BrokerageCard() {
-  const { brokerage, confirm, now } = usePanelDeps();
+  const { brokerage, partners, confirm, now } = usePanelDeps();
   const count = usePortfolioUsage();
   const enabled = brokerage ? brokerage((s) => s.featureEnabled) : false;
+  const connected = brokerage ? brokerage(selectConnected) : false;
   if (!brokerage || !enabled) return null;
   return (
-    <ConnectCard
-      store={brokerage}
-      now={now}
-      confirm={confirm}
-      onConnectClicked={() => count("broker_connect_clicked")}
-    />
+    <>
+      <ConnectCard
+        store={brokerage}
+        now={now}
+        confirm={confirm}
+        onConnectClicked={() => count("broker_connect_clicked")}
+      />
+      {partners && !connected && <PartnerOffers api={partners.api} open={partners.open} />}
+    </>
   );
 }
 

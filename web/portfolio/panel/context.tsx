@@ -1,6 +1,7 @@
 // What the panel's components need from outside: the store and the few calls into other modules.
 import { createContext, useContext } from "react";
 import type { AssetRef } from "../../workspace";
+import type { PartnerOffersDeps } from "../brokerage/PartnerOffers";
 import type { BrokerageStore } from "../brokerage/store";
 import type { PortfolioState, PortfolioStore } from "../store";
 
@@ -15,6 +16,8 @@ export interface PortfolioPanelDeps {
   now(): number;
   /** The brokerage link; without it the panel shows the manual portfolio only. */
   brokerage?: BrokerageStore;
+  /** Offers to open an account with a partner, shown while nothing is linked. */
+  partners?: PartnerOffersDeps;
 }
 
 const PanelDeps = createContext<PortfolioPanelDeps | null>(null);
