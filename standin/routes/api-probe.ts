@@ -109,7 +109,8 @@ export function register(router: Router): void {
     const eAcute = bytes.indexOf(Buffer.from("é")) + 1;
     const euro = bytes.indexOf(Buffer.from("€")) + 2;
     const done = bytes.indexOf(Buffer.from("[DONE]")) + 3;
-    await writer.write(bytes, { splitAt: [7, eAcute, euro, done], gapMs: 20 });
+    // Gaps long enough that a busy machine still hands the pieces on one by one.
+    await writer.write(bytes, { splitAt: [7, eAcute, euro, done], gapMs: 120 });
     writer.end();
   });
 }
