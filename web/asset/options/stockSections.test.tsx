@@ -5,7 +5,7 @@ import * as opener from "../../shell/opener";
 import { NewsSection } from "../sections/NewsSection";
 import type { StockSectionReaders } from "./api";
 import { parseOptionsBundle } from "./bundle";
-import { HoldingsSection } from "./HoldingsSections";
+import { HoldingsSection, Search13fSection } from "./HoldingsSections";
 import { OptionsChainSection } from "./OptionsChainSection";
 import { OptionsFlowSection } from "./OptionsFlowSection";
 import { OptionsMonitorSection } from "./OptionsMonitorSection";
@@ -207,5 +207,157 @@ describe("service texts stay inert", () => {
     expect(screen.getByText("positive")).toBeInTheDocument();
     fireEvent.click(link as HTMLElement);
     expect(open).toHaveBeenCalledWith("https://news.example/real");
+  });
+});
+
+describe("13F holders", () => {
+  const holding = (issuer: string, i: number) => ({
+    issuer,
+    valueUsd: 1e9 + i,
+    shares: 2.5e6,
+    cusip: `C${i}`,
+  });
+  const filing = (filingUrl: string, issuers: string[]) => ({
+    filerName: "Berkshire Hathaway",
+    reportDate: "2026-09-30",
+    filingUrl,
+    holdings: issuers.map(holding),
+  });
+  async function shown(symbol: string, answer: unknown) {
+    const holdings13f = vi.fn(async () => answer);
+    render(<HoldingsSection symbol={symbol} readers={readers({ holdings13f })} />);
+    act(() => view.set(view.watched()[0] as Element, true));
+    await settle();
+    return holdings13f;
+  }
+  const issuers = () =>
+    [...document.querySelectorAll("[data-testid='holdings-table'] tbody tr")].map(
+      (r) => r.firstElementChild?.textContent,
+    );
+
+  it.each([
+    ["BRK.B", 15],
+    ["brk-a.us", 15],
+    ["BRK", 15],
+  ])("the filer's own stock %s lists its top %i and the full filing", async (symbol, count) => {
+    await shown(
+      symbol,
+      filing(
+        "https://www.sec.gov/x",
+        Array.from({ length: 20 }, (_, i) => `ISSUER ${i}`),
+      ),
+    );
+    expect(issuers()).toHaveLength(count);
+    expect(screen.getByText("Berkshire Hathaway · 2026-09-30")).toBeInTheDocument();
+    expect(screen.getByText("Full 13F on SEC EDGAR →").closest("a")?.getAttribute("href")).toBe(
+      "https://www.sec.gov/x",
+    );
+  });
+
+  it("a stock whose first four letters no issuer names is not held", async () => {
+    const names = ["Apple Inc", "APPLIED MATLS", "APPLOVIN", "Bank", "apple a", "apple b", "apple c"];
+    await shown("AAPL", filing("https://www.sec.gov/x", names));
+    expect(issuers()).toEqual([]);
+    expect(screen.getByText(/Not in Berkshire’s latest 13F top holdings./)).toBeInTheDocument();
+  });
+
+  it("another stock lists at most five holdings naming its symbol without the .US", async () => {
+    await shown(
+      "APP.US",
+      filing("https://www.sec.gov/x", [
+        "Apple Inc",
+        "APPLIED MATLS",
+        "Bank",
+        "apple a",
+        "apple b",
+        "apple c",
+        "apple d",
+      ]),
+    );
+    expect(issuers()).toEqual(["Apple Inc", "APPLIED MATLS", "apple a", "apple b", "apple c"]);
+    const first = document.querySelector("[data-testid='holdings-table'] tbody tr");
+    expect(first?.textContent).toBe("Apple Inc$1.0B2.5M");
+    expect(screen.queryByText("Full 13F on SEC EDGAR →")).toBeNull();
+  });
+
+  it.each([
+    ["https://www.sec.gov/Archives/x", true],
+    ["javascript:alert(1)", false],
+    ["", false],
+  ])("the filing address %s is a link: %s", async (filingUrl, link) => {
+    await shown("MSFT", { ...filing(filingUrl, ["Apple Inc"]), filerName: null });
+    expect(screen.getByText(/^Institutional · /)).toBeInTheDocument();
+    const view13f = screen.getByText("View filing");
+    expect(view13f.closest("a")?.getAttribute("href") ?? null).toBe(link ? filingUrl : null);
+  });
+
+  it("a failure shows the fallback, and Retry asks again", async () => {
+    const holdings13f = vi
+      .fn()
+      .mockRejectedValueOnce(new Error("down"))
+      .mockResolvedValue(filing("", ["MSFT CORP"]));
+    render(<HoldingsSection symbol="MSFT" readers={readers({ holdings13f })} />);
+    act(() => view.set(view.watched()[0] as Element, true));
+    expect(screen.getByText("Loading 13F…")).toBeInTheDocument();
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Retry" }));
+    await settle();
+    expect(holdings13f).toHaveBeenCalledTimes(2);
+    expect(issuers()).toEqual(["MSFT CORP"]);
+  });
+});
+
+describe("13F search", () => {
+  const input = () => screen.getByPlaceholderText("AAPL");
+
+  it("asks nothing for a blank query, then the trimmed one, showing … while it runs", async () => {
+    const answer = deferred<unknown>();
+    const search13f = vi.fn(() => answer.promise);
+    render(<Search13fSection readers={readers({ search13f })} />);
+    fireEvent.click(screen.getByRole("button", { name: "Search" }));
+    fireEvent.change(input(), { target: { value: "   " } });
+    fireEvent.submit(input());
+    expect(search13f).not.toHaveBeenCalled();
+    fireEvent.change(input(), { target: { value: "  apple " } });
+    fireEvent.submit(input());
+    expect(search13f).toHaveBeenCalledWith("apple");
+    expect(screen.getByRole("button", { name: "…" })).toBeInTheDocument();
+    answer.resolve({
+      note: "Top filers only",
+      results: [
+        { name: "Vanguard", value: 1_234_567_890 },
+        { cik: "0000102909", shares: 5000 },
+        { cik: 1067983 },
+        { name: "<img src=x onerror=alert(1)>" },
+        "not a row",
+      ],
+    });
+    await settle();
+    expect(screen.getByRole("button", { name: "Search" })).toBeInTheDocument();
+    expect(screen.getByText("Top filers only")).toBeInTheDocument();
+    const rows = [...screen.getByTestId("search13f-results").children].map((li) => li.textContent);
+    expect(rows).toEqual([
+      "Vanguard$1234.6M",
+      "00001029095000 sh",
+      "1067983—",
+      "<img src=x onerror=alert(1)>—",
+    ]);
+    expect(screen.getByTestId("search13f-results").querySelector("img")).toBeNull();
+  });
+
+  it("a failure says the search is unavailable, and a later answer clears it", async () => {
+    const search13f = vi
+      .fn()
+      .mockRejectedValueOnce(new Error("down"))
+      .mockResolvedValue({ results: [{ name: "Ok" }] });
+    render(<Search13fSection readers={readers({ search13f })} />);
+    fireEvent.change(input(), { target: { value: "x" } });
+    fireEvent.submit(input());
+    await settle();
+    expect(screen.getByText("13F search is unavailable right now.")).toBeInTheDocument();
+    fireEvent.submit(input());
+    await settle();
+    expect(screen.queryByText("13F search is unavailable right now.")).toBeNull();
+    expect(screen.getByText("Ok")).toBeInTheDocument();
   });
 });

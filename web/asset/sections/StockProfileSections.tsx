@@ -163,7 +163,9 @@ const CLAMP_AT = 200;
 export function CompanyProfileSection({ company }: { company: Record<string, unknown> }) {
   const t = useT();
   const [expanded, setExpanded] = useState(false);
-  const homepage = httpUrl(company.homepage ?? company.website ?? company.weburl);
+  const site = text(company.homepage ?? company.website ?? company.weburl);
+  // Only a web address becomes a link; anything else the service sends stays plain text.
+  const homepage = httpUrl(site);
   const description = text(company.description);
   const employees = num(company.employees);
   const hq = [text(company.city), text(company.state)].filter((part) => part !== null).join(", ");
@@ -184,10 +186,10 @@ export function CompanyProfileSection({ company }: { company: Record<string, unk
           <Figure key={label} label={t(label)} value={value ?? "--"} />
         ))}
       </dl>
-      {homepage && (
+      {site && (
         <p className="mt-1">
-          <OutLink url={homepage} className="text-amber-300 hover:underline">
-            {displayHost(homepage)}
+          <OutLink url={homepage} className={homepage ? "text-amber-300 hover:underline" : "text-stone-400"}>
+            {displayHost(homepage ?? site)}
           </OutLink>
         </p>
       )}
