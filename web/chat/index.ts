@@ -20,6 +20,7 @@ import { chatFeedbackApi } from "./feedback/api";
 import { createChatFeedbackStore } from "./feedback/store";
 import { safeStorage } from "./persistence";
 import { type ChatTextLookup, deepResearchErrorText as deepResearchText, type UiLanguage } from "./protocol";
+import { researchScopeHolds } from "./researchIdentity";
 import { createChatStore } from "./store";
 import { openChatStream } from "./stream";
 
@@ -52,15 +53,8 @@ const chat = createChatStore({
   loadRatings: (conversationId) => {
     void useChatFeedbackStore.getState().hydrateFromConversation(conversationId);
   },
-  researchIdentity: (scope) => {
-    const user = useAuthStore.getState().user;
-    return (
-      user !== null &&
-      user.role !== "GUEST" &&
-      user.id === scope.userId &&
-      useWorkspaceStore.getState().activeWorkspaceId === scope.workspaceId
-    );
-  },
+  researchIdentity: (scope) =>
+    researchScopeHolds(scope, useAuthStore.getState().user, useWorkspaceStore.getState().activeWorkspaceId),
   onIdentityChange: (listener) =>
     onPageIdentityChange((auth, workspaceId) => [auth.user?.id ?? null, workspaceId], listener),
   documents: {

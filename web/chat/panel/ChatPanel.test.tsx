@@ -1,7 +1,11 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { ResearchSelection } from "../../asset/research/store";
+import { useAuthStore } from "../../session/authStore";
 import { resetLayoutStoreForTests, useLayoutStore } from "../../workspace/layout/useLayoutStore";
 import { useShortcutHintStore } from "../../workspace/shortcuts/hintStore";
+import { useWorkspaceStore } from "../../workspace/workspaces/pageStore";
+import { forceNextAgent } from "../forcedAgent";
 import { ChatComposer, type ChatComposerProps, PLACEHOLDER_EXAMPLES } from "./ChatComposer";
 import { ChatPanel } from "./ChatPanel";
 import { MessageList, type MessageListProps } from "./MessageList";
@@ -336,5 +340,101 @@ describe("ChatPanel", () => {
       vi.advanceTimersToNextFrame();
     });
     expect(screen.getByTestId("chat-input")).toHaveFocus();
+  });
+});
+
+describe("the research draft in the composer", () => {
+  const AT = "2026-03-01T10:00:00.000Z";
+  const selection: ResearchSelection = {
+    scope: { userId: "u-1", workspaceId: "ws-1", assetType: "STOCK", symbol: "AAPL" },
+    question: { id: "q1", text: "Are buybacks sustainable?", status: "open", savedAt: AT, updatedAt: AT },
+    version: { id: "v2", parentVersionId: "v1", savedAt: AT, thesis: "Margins expand", invalidation: "" },
+    versionNumber: 2,
+  };
+  const prepare = () => {
+    const result = useChatStore.getState().prepareResearchChat(selection, "en");
+    expect(result.ok).toBe(true);
+  };
+  const box = () => screen.getByTestId("research-draft");
+
+  beforeEach(() => {
+    useAuthStore.setState({
+      user: { id: "u-1", email: "ann@example.com", role: "USER", createdAt: AT },
+      accessToken: "token",
+    });
+    useWorkspaceStore.setState({ activeWorkspaceId: "ws-1" });
+  });
+  afterEach(() => {
+    act(() => {
+      useAuthStore.setState({ user: null, accessToken: null });
+      useWorkspaceStore.setState({ activeWorkspaceId: null });
+      useChatStore.setState({ persona: null, chatMode: "fast", useSearch: false });
+    });
+  });
+
+  it("shows the selection, its length as sent and what Send adds", () => {
+    useChatStore.setState({ persona: "trader", chatMode: "deep" });
+    act(prepare);
+    render(<ChatPanel />);
+    const draft = useChatStore.getState().activeTab().draft.text;
+    expect(screen.getByTestId("chat-input")).toHaveValue(draft);
+    expect(within(screen.getByTestId("composer-chips")).getByText("AAPL")).toBeInTheDocument();
+    expect(box()).toHaveTextContent("Research draft · AAPL (STOCK) · question + saved thesis v2");
+    const sent = `[Context: AAPL (STOCK)]\n\n${draft}\n\n[Persona: trader — entry/exit/stop levels, momentum, no thesis essays]`;
+    expect(box()).toHaveTextContent(`${sent.length} / 10,000 characters as sent · What Send adds`);
+    expect(box()).toHaveTextContent("Send adds before your text: [Context: AAPL (STOCK)]");
+    expect(box()).toHaveTextContent("and after it the persona hint [Persona: trader");
+    expect(box()).toHaveTextContent("Mode: Thorough");
+    expect(box()).toHaveTextContent("Deep Search: off");
+    expect(within(box()).queryByRole("alert")).toBeNull();
+    // The welcome starters make way for the draft.
+    expect(screen.queryByTestId("chat-welcome")).toBeNull();
+  });
+
+  it("warns when the draft is too long for one message", () => {
+    act(prepare);
+    act(() => {
+      const s = useChatStore.getState();
+      s.setDraft(s.activeTabId, "x".repeat(10_001));
+    });
+    render(<ChatPanel />);
+    expect(within(box()).getByRole("alert")).toHaveTextContent(
+      "Too long to send: one chat message allows 10,000",
+    );
+  });
+
+  it("discarding removes the draft and its chip and leaves an ordinary composer", () => {
+    act(prepare);
+    render(<ChatPanel />);
+    fireEvent.click(screen.getByRole("button", { name: "Discard draft" }));
+    expect(screen.queryByTestId("research-draft")).toBeNull();
+    expect(screen.queryByTestId("composer-chips")).toBeNull();
+    expect(screen.getByTestId("chat-input")).toHaveValue("");
+    expect(useChatStore.getState().activeTab().draft).toEqual({ kind: "ordinary", text: "" });
+    expect(screen.queryByRole("status")).toBeNull();
+  });
+
+  it("sends on the research path: the chip before the text, no forced agent, the draft gone", async () => {
+    act(prepare);
+    render(<ChatPanel />);
+    const draft = useChatStore.getState().activeTab().draft.text;
+    forceNextAgent("deep-agent");
+    fireEvent.click(screen.getByRole("button", { name: "Send message" }));
+    await vi.waitFor(() => expect(panelTest.streams).toHaveLength(1));
+    const { request } = panelTest.streams[0]!;
+    expect(request.messages.at(-1)).toEqual({ role: "user", content: `[Context: AAPL (STOCK)]\n\n${draft}` });
+    expect(request.forceAgent).toBeUndefined();
+    expect(screen.queryByTestId("research-draft")).toBeNull();
+    expect(screen.getByTestId("chat-input")).toHaveValue("");
+  });
+
+  it("shows a draft of another workspace as an empty read-only composer without chips", () => {
+    act(prepare);
+    useWorkspaceStore.setState({ activeWorkspaceId: "ws-2" });
+    render(<ChatPanel />);
+    expect(screen.queryByTestId("research-draft")).toBeNull();
+    expect(screen.queryByTestId("composer-chips")).toBeNull();
+    expect(screen.getByTestId("chat-input")).toHaveValue("");
+    expect(screen.getByTestId("chat-input")).toHaveAttribute("readonly");
   });
 });

@@ -6,6 +6,7 @@ import { onAppEvent } from "../../foundation/events";
 import { formatNumber } from "../../foundation/format";
 import { useT } from "../../foundation/i18n";
 import { MOD_KEY_SYMBOL } from "../../foundation/platform";
+import { useAuthStore } from "../../session/authStore";
 import {
   clearDraggedAsset,
   getDraggedAsset,
@@ -14,9 +15,11 @@ import {
 } from "../../workspace/layout/assetDrag";
 import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
 import { foldMarkProps } from "../../workspace/rails/postureRules";
+import { useWorkspaceStore } from "../../workspace/workspaces/pageStore";
 import { attachableFiles } from "../documents/ComposerDocuments";
 import { useChatStore } from "../index";
 import { MAX_CHAT_MESSAGE_CHARS } from "../llmContent";
+import { researchScopeHolds } from "../researchIdentity";
 import {
   NEW_CHAT_TITLE,
   type SubmitResult,
@@ -29,6 +32,7 @@ import type { AssetType, ChatContextItem, ChatTab } from "../types";
 import { ChatComposer } from "./ChatComposer";
 import { HistoryView } from "./HistoryView";
 import { MessageList } from "./MessageList";
+import { ResearchDraftBox } from "./ResearchDraftBox";
 
 export const FOLDER_DRAG_TYPE = "application/zuvo-folder";
 const ASSET_TYPES: ReadonlySet<string> = new Set(["STOCK", "CRYPTO", "FOREX", "COMMODITY"]);
@@ -165,6 +169,11 @@ function Conversation({ tab }: { tab: ChatTab }) {
   const refused = refusal?.tabId === tab.id ? refusal.error : null;
   const discarded =
     (tab.draft.kind === "ordinary" && tab.draft.discardedResearch === true) || refused === "identity";
+  const user = useAuthStore((s) => s.user);
+  const workspaceId = useWorkspaceStore((s) => s.activeWorkspaceId);
+  const research = tab.draft.kind === "research" ? tab.draft : null;
+  // A draft of another account or workspace waits for the store to throw it away: shown as nothing.
+  const stale = research !== null && !researchScopeHolds(research.selection.scope, user, workspaceId);
 
   const onDragOver = (event: DragEvent<HTMLDivElement>) => {
     const types = Array.from(event.dataTransfer.types);
@@ -214,32 +223,36 @@ function Conversation({ tab }: { tab: ChatTab }) {
           {t("chat.panel.dropAsset")}
         </div>
       ) : null}
-      <MessageList
-        messages={tab.messages}
-        conversationId={tab.conversationId}
-        isStreaming={tab.isStreaming}
-        streamStartedAt={tab.streamStartedAt}
-        lastEventAt={tab.lastEventAt}
-        suggestions={tab.suggestions}
-        onSuggestion={(text) => store().addSuggestion(text)}
-        onStop={() => store().stopStreaming()}
-        onRetry={(text) => store().retryMessage(text)}
-        onChipSelect={onChipSelect}
-        onSend={(text) => store().sendMessage(text)}
-        composerFocused={composerFocused}
-      />
+      {research && !stale ? (
+        <div className="min-h-0 flex-1" />
+      ) : (
+        <MessageList
+          messages={tab.messages}
+          conversationId={tab.conversationId}
+          isStreaming={tab.isStreaming}
+          streamStartedAt={tab.streamStartedAt}
+          lastEventAt={tab.lastEventAt}
+          suggestions={tab.suggestions}
+          onSuggestion={(text) => store().addSuggestion(text)}
+          onStop={() => store().stopStreaming()}
+          onRetry={(text) => store().retryMessage(text)}
+          onChipSelect={onChipSelect}
+          onSend={(text) => store().sendMessage(text)}
+          composerFocused={composerFocused}
+        />
+      )}
       {discarded ? (
         // biome-ignore lint/a11y/useSemanticElements: a live announcement, not a form output.
         <p role="status" className="border-t border-stone-800 px-3 py-1.5 text-[11px] text-amber-200">
           {t("chat.panel.discarded")}
         </p>
       ) : null}
-      {refused === "too-long" ? (
+      {refused === "too-long" && !research ? (
         <p role="alert" className="border-t border-stone-800 px-3 py-1.5 text-[11px] text-rose-300">
           {t("chat.panel.tooLong", { limit: formatNumber(MAX_CHAT_MESSAGE_CHARS, 0) })}
         </p>
       ) : null}
-      {/* The research-draft box (length as sent, what Send adds, discard) joins here with research drafts. */}
+      {research && !stale ? <ResearchDraftBox tab={tab} refusedTooLong={refused === "too-long"} /> : null}
       <ChatComposer
         value={tab.draft.text}
         onValueChange={(text) => {
@@ -247,13 +260,14 @@ function Conversation({ tab }: { tab: ChatTab }) {
           if (refusal) setRefusal(null);
         }}
         isStreaming={tab.isStreaming}
-        context={tab.currentContext}
+        context={stale ? [] : tab.currentContext}
         onSend={onSend}
         onStop={() => store().stopStreaming()}
         onRemoveContext={(symbol) => store().removeContext(symbol)}
         onAddContext={(item) => store().addContext(item)}
         onFocusChange={setComposerFocused}
-        expanded={false}
+        expanded={research !== null && !stale}
+        readOnly={stale}
         checking={tab.checkingDocuments}
         processing={tab.pendingAttachments.some((d) => d.status === "PROCESSING")}
         inputRef={input}

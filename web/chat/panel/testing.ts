@@ -1,11 +1,18 @@
 // The chat store for the panel's component tests: the real store over recording test doubles.
 // Test files replace the page's store with it: vi.mock("../index", () => import("./testing")).
+import { useAuthStore } from "../../session/authStore";
+import { useWorkspaceStore } from "../../workspace/workspaces/pageStore";
 import { createChatFeedbackStore, type FeedbackRecord } from "../feedback/store";
+import { researchScopeHolds } from "../researchIdentity";
 import { createChatStore } from "../store";
 import { testDeps } from "../testing";
 import type { ChatMessage, ChatTab } from "../types";
 
-export const panelTest = testDeps();
+// Research drafts belong to the page's account and workspace, as in the page's store.
+export const panelTest = testDeps({
+  researchIdentity: (scope) =>
+    researchScopeHolds(scope, useAuthStore.getState().user, useWorkspaceStore.getState().activeWorkspaceId),
+});
 const handle = createChatStore(panelTest.deps);
 
 export const useChatStore = handle.useChatStore;

@@ -128,6 +128,20 @@ export const de: DictionaryShape<typeof en> = {
         "Der Recherche-Entwurf in diesem Tab wurde verworfen, weil sich Konto oder Arbeitsbereich geändert haben. Es wurde nichts gesendet. Bereite ihn im Recherche-Bereich des Werts erneut vor.",
       tooLong:
         "Zu lang zum Senden: Eine Chat-Nachricht erlaubt {limit} Zeichen einschließlich dessen, was Senden hinzufügt. Kürze den Entwurf; deine gespeicherte Recherche bleibt unverändert.",
+      researchDraft: {
+        discard: "Entwurf verwerfen",
+        length: "{length} / {limit} Zeichen wie gesendet",
+        adds: " · Was Senden hinzufügt",
+        about:
+          "Aus der in diesem Browser gespeicherten Recherche vorbereitet. Bearbeite ihn frei; deine gespeicherte Recherche ändert sich nicht.",
+        before: "Senden fügt vor deinem Text hinzu:",
+        after: "und danach den Persona-Hinweis",
+        mode: "Modus",
+        searchOn: "Deep Search: an",
+        searchOff: "Deep Search: aus",
+        line: "Recherche-Entwurf · {symbol} ({type}) · Frage + gespeicherte These v{n}",
+        note: "Nichts wird gesendet, bevor du auf Senden drückst. Nicht gespeichert: Neuladen oder ein Wechsel von Konto oder Arbeitsbereich verwirft ihn.",
+      },
     },
     historyView: {
       title: "Verlauf",

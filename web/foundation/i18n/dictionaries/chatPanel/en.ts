@@ -126,6 +126,20 @@ export const en = {
         "The research draft in this tab was discarded because the account or workspace changed. Nothing was sent. Prepare it again from the asset’s Research section.",
       tooLong:
         "Too long to send: one chat message allows {limit} characters including what Send adds. Shorten the draft; your saved research is unchanged.",
+      researchDraft: {
+        discard: "Discard draft",
+        length: "{length} / {limit} characters as sent",
+        adds: " · What Send adds",
+        about:
+          "Prepared from research saved on this browser. Edit it freely; your saved research does not change.",
+        before: "Send adds before your text:",
+        after: "and after it the persona hint",
+        mode: "Mode",
+        searchOn: "Deep Search: on",
+        searchOff: "Deep Search: off",
+        line: "Research draft · {symbol} ({type}) · question + saved thesis v{n}",
+        note: "Nothing is sent until you press Send. Not saved: reloading, or changing account or workspace, discards it.",
+      },
     },
     historyView: {
       title: "History",

@@ -129,6 +129,20 @@ export const es: DictionaryShape<typeof en> = {
         "El borrador de investigación de esta pestaña se descartó porque cambió la cuenta o el espacio de trabajo. No se envió nada. Prepáralo de nuevo desde la sección Investigación del activo.",
       tooLong:
         "Demasiado largo para enviar: un mensaje de chat admite {limit} caracteres incluido lo que añade Enviar. Acorta el borrador; tu investigación guardada no cambia.",
+      researchDraft: {
+        discard: "Descartar borrador",
+        length: "{length} / {limit} caracteres tal como se envía",
+        adds: " · Qué añade Enviar",
+        about:
+          "Preparado a partir de la investigación guardada en este navegador. Edítalo libremente; tu investigación guardada no cambia.",
+        before: "Enviar añade antes de tu texto:",
+        after: "y después la indicación de perfil",
+        mode: "Modo",
+        searchOn: "Deep Search: activado",
+        searchOff: "Deep Search: desactivado",
+        line: "Borrador de investigación · {symbol} ({type}) · pregunta + tesis guardada v{n}",
+        note: "No se envía nada hasta que pulses Enviar. No se guarda: recargar o cambiar de cuenta o espacio de trabajo lo descarta.",
+      },
     },
     historyView: {
       title: "Historial",

@@ -129,6 +129,20 @@ export const fr: DictionaryShape<typeof en> = {
         "Le brouillon de recherche de cet onglet a été abandonné car le compte ou l’espace de travail a changé. Rien n’a été envoyé. Prépare-le à nouveau depuis la section Recherche de l’actif.",
       tooLong:
         "Trop long pour être envoyé : un message de chat admet {limit} caractères, y compris ce qu’ajoute Envoyer. Raccourcis le brouillon ; ta recherche enregistrée ne change pas.",
+      researchDraft: {
+        discard: "Abandonner le brouillon",
+        length: "{length} / {limit} caractères tels qu’envoyés",
+        adds: " · Ce qu’ajoute Envoyer",
+        about:
+          "Préparé à partir de la recherche enregistrée dans ce navigateur. Modifie-le librement ; ta recherche enregistrée ne change pas.",
+        before: "Envoyer ajoute avant ton texte :",
+        after: "et après l’indication de profil",
+        mode: "Mode",
+        searchOn: "Deep Search : activé",
+        searchOff: "Deep Search : désactivé",
+        line: "Brouillon de recherche · {symbol} ({type}) · question + thèse enregistrée v{n}",
+        note: "Rien n’est envoyé tant que tu n’appuies pas sur Envoyer. Non enregistré : recharger, ou changer de compte ou d’espace de travail, l’abandonne.",
+      },
     },
     historyView: {
       title: "Historique",
