@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { PortfolioApi } from "../api";
 import type { BrokerageApi } from "../brokerage/api";
-import { createBrokerageStore } from "../brokerage/store";
+import { testBrokerageStore } from "../brokerage/testing";
 import { EMPTY_HOLDINGS } from "../brokerage/types";
 import { createPortfolioStore } from "../store";
 import { AddHoldingDialog } from "./AddHoldingDialog";
@@ -23,15 +23,7 @@ async function setup(enabled: boolean) {
     sync: vi.fn(),
     disconnect: vi.fn(),
   } as BrokerageApi;
-  const { useBrokerageStore: brokerage } = createBrokerageStore({
-    api,
-    isWebBuild: false,
-    navigate: vi.fn(),
-    openExternal: vi.fn(async () => {}),
-    emit: vi.fn(),
-    text: (key) => key,
-    window: null,
-  });
+  const brokerage = testBrokerageStore(api);
   const { usePortfolioStore: store } = createPortfolioStore({ api: {} as PortfolioApi });
   store.setState({ addModalOpen: true });
   render(

@@ -6,6 +6,9 @@ import { ApiError } from "../../session/api";
 import { analytics } from "../../telemetry";
 import { deferred } from "../../test/deferred";
 import type { PortfolioApi } from "../api";
+import type { AffiliatePartnersApi, BrokerageApi } from "../brokerage/api";
+import { testBrokerageStore } from "../brokerage/testing";
+import { EMPTY_HOLDINGS } from "../brokerage/types";
 import { createPortfolioStore, type PortfolioData, type PortfolioStore } from "../store";
 import { holding, portfolioOf } from "../testing";
 import { PortfolioDepsProvider, type PortfolioPanelDeps } from "./context";
@@ -38,7 +41,9 @@ interface Rendered {
   seed(state: Partial<PortfolioData>): void;
 }
 
-function renderPanel(options: { signedIn?: boolean; api?: Partial<PortfolioApi> } = {}): Rendered {
+function renderPanel(
+  options: { signedIn?: boolean; api?: Partial<PortfolioApi>; deps?: Partial<PortfolioPanelDeps> } = {},
+): Rendered {
   const api = fakeApi(options.api);
   const { usePortfolioStore: store } = createPortfolioStore({ api, now: () => Date.now() });
   const deps: PortfolioPanelDeps = {
@@ -50,6 +55,7 @@ function renderPanel(options: { signedIn?: boolean; api?: Partial<PortfolioApi> 
     confirm: vi.fn(() => true),
     requestSignIn: vi.fn(),
     now: () => Date.now(),
+    ...options.deps,
   };
   render(
     <PortfolioDepsProvider value={deps}>
@@ -421,5 +427,39 @@ describe("edit dialog", () => {
     fireEvent.change(within(dialog).getByLabelText("Average Cost"), { target: { value: "" } });
     await act(async () => fireEvent.click(within(dialog).getByRole("button", { name: "Save" })));
     expect(api.updateHolding).toHaveBeenCalledWith("p1", "aapl", { quantity: 12 });
+  });
+});
+
+describe("partner offers", () => {
+  it("show under the connect card while nothing is linked and go once an account is linked", async () => {
+    const api = {
+      getFeatureEnabled: vi.fn(async () => true),
+      getStatus: vi.fn(async () => ({ connected: false })),
+      register: vi.fn(never),
+      getConnectUrl: vi.fn(never),
+      listAccounts: vi.fn(async () => ({ accounts: [] })),
+      getBrokerages: vi.fn(async () => ({ brokerages: [] })),
+      getHoldings: vi.fn(async () => EMPTY_HOLDINGS),
+      sync: vi.fn(never),
+      disconnect: vi.fn(never),
+    } as BrokerageApi;
+    const brokerage = testBrokerageStore(api);
+    brokerage.setState({ featureEnabled: true, featureChecked: true });
+    const partners: AffiliatePartnersApi = {
+      getPartners: vi.fn(async () => [
+        { slug: "alpaca", displayName: "Alpaca", assetClass: "Stocks", disclosure: "Partner terms apply." },
+      ]),
+      recordClick: vi.fn(never),
+    };
+    const { seed } = renderPanel({ deps: { brokerage, partners: { api: partners, open: vi.fn() } } });
+    seed(withHoldings([]));
+    await act(async () => {});
+    const card = screen.getByTestId("connect-card");
+    const offers = screen.getByTestId("partner-offers");
+    expect(card.compareDocumentPosition(offers) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+    expect(within(offers).getByRole("button", { name: "Open an account with Alpaca" })).toBeInTheDocument();
+    await act(async () => brokerage.setState({ status: { connected: true } }));
+    expect(screen.getByTestId("connect-card")).toBeInTheDocument();
+    expect(screen.queryByTestId("partner-offers")).toBeNull();
   });
 });
