@@ -186,4 +186,32 @@ describe("asset header", () => {
     fireEvent.pointerDown(document.body);
     expect(screen.queryByRole("menu")).toBeNull();
   });
+
+  it.each([
+    [
+      "dividends and key statistics in the key statistics' currency",
+      {
+        keyStats: { currency: "GBP", marketCap: 1e9 },
+        company: { sector: "Tech" },
+        dividends: [{ exDate: "2026-06-01", amount: 0.5, frequency: 4 }],
+      },
+      { stats: "£1.00B", dividends: "£0.5000", profile: true },
+    ],
+    [
+      "no dividend list and no company record",
+      { keyStats: { marketCap: 1e9 } },
+      { stats: "$1.00B", dividends: null, profile: false },
+    ],
+  ])("a stock's fundamentals: %s", async (_name, body, expected) => {
+    stockQuote({ price: 10 });
+    vi.mocked(fetchers.fetchFundamentals).mockResolvedValue(body);
+    mount("AAPL", "STOCK");
+    await settle();
+    await settle();
+    expect(screen.getByTestId("key-statistics-section")).toHaveTextContent(expected.stats);
+    const dividends = screen.queryByTestId("dividends-section");
+    if (expected.dividends === null) expect(dividends).toBeNull();
+    else expect(dividends).toHaveTextContent(expected.dividends);
+    expect(screen.queryByTestId("company-profile-section") !== null).toBe(expected.profile);
+  });
 });
