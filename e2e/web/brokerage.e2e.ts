@@ -1,6 +1,7 @@
 // The brokerage link in Chromium against the stand-in: the demo account connects, goes through
 // the stand-in's consent page and comes back to its positions grouped by account beside the
-// manual holdings, whose total stays as it was; a sync the service refuses shows its error.
+// manual holdings, whose total stays as it was (the partner offers under the card go once linked);
+// a sync the service refuses shows its error.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import {
@@ -38,6 +39,11 @@ test("connecting goes through the consent page and shows the linked positions be
   await page.getByTestId("holding-row-AAPL").waitFor();
   const manualTotal = (await page.getByTestId("portfolio-total-value").textContent())?.replace(/[^\d.]/g, "");
 
+  const offers = page.getByTestId("brokerage-section").getByTestId("partner-offers");
+  await offers.getByRole("button", { name: "Open an account with Alpaca" }).waitFor();
+  await offers.scrollIntoViewIfNeeded();
+  await screenshot(page, "brokerage-partner-offers");
+
   const consent = page.waitForRequest((r) => r.url().includes("/brokerage/consent?token="));
   await page.getByTestId("brokerage-section").getByTestId("connect-broker").click();
   await consent;
@@ -46,6 +52,7 @@ test("connecting goes through the consent page and shows the linked positions be
   await page.getByTestId("explorer").getByRole("button", { name: "Portfolio" }).click();
   await page.getByTestId("connected-row-MSFT").waitFor();
   assert.equal(await page.locator('[data-testid^="account-group-"]').count(), 3);
+  assert.equal(await page.getByTestId("partner-offers").count(), 0);
   const after = (await page.getByTestId("portfolio-total-value").textContent())?.replace(/[^\d.]/g, "");
   // Prices move a little per read; the linked $66,550 must never be added in.
   assert.ok(
