@@ -191,5 +191,11 @@ test("a saved question opens an editable research draft in a new chat tab, sendi
   );
   assert.match(await input.inputValue(), /^My saved question:\nHow much of services revenue/);
   assert.equal(env.standin.log().filter((r) => r.path === "/chat/stream").length, streamsBefore);
+  const box = page.getByTestId("research-draft");
+  await box
+    .getByText("Research draft · AAPL (STOCK) · question + saved thesis v", { exact: false })
+    .waitFor();
+  await box.getByText("What Send adds", { exact: false }).click();
+  await box.getByText("Send adds before your text:", { exact: false }).waitFor();
   await screenshot(page, "research-chat-draft");
 });
