@@ -6,7 +6,7 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { ADMIN_EMAIL } from "../../standin/routes/authData";
-import { click, element, restartProgram, signInThroughForm } from "./driver";
+import { click, colourPixels, element, restartProgram, signInThroughForm } from "./driver";
 import { type Session, waitFor } from "./harness";
 import { startSecretService } from "./secretService";
 import { type DesktopRun, startDesktopRun } from "./setup";
@@ -55,6 +55,13 @@ describe("the bot-portfolio tab in the desktop window", () => {
         : undefined,
     );
 
+  /** Waits until the NAV chart has drawn its line in the NAV colour. */
+  const navDrawn = () =>
+    waitFor("the NAV line on the chart", async () => {
+      const { nav } = await colourPixels(session, "[data-testid='nav-chart'] canvas", { nav: "#d4a847" });
+      return nav > 0 ? nav : undefined;
+    });
+
   /** The bot panel, opened from the explorer unless the restored layout already shows it. */
   async function openBotTab(): Promise<void> {
     const shown = await session.execute<boolean>(
@@ -72,6 +79,7 @@ describe("the bot-portfolio tab in the desktop window", () => {
     await element(session, "//*[@data-testid='metrics-header']//*[normalize-space()='NAV · Crypto']");
     await element(session, "[data-testid='bot-portfolio'] [data-testid='position-row']");
     await settled();
+    await navDrawn();
     await session.screenshot("bot-portfolio-desktop");
     const stored = await session.execute<string | null>('return localStorage.getItem("zuvo:bot-portfolio");');
     assert.deepEqual(JSON.parse(stored ?? "null"), {
@@ -85,6 +93,7 @@ describe("the bot-portfolio tab in the desktop window", () => {
     await element(session, `${CRYPTO}[aria-pressed='true']`);
     await element(session, "//*[@data-testid='metrics-header']//*[normalize-space()='NAV · Crypto']");
     await settled();
+    await navDrawn();
     await session.screenshot("bot-portfolio-desktop-restarted");
   });
 });

@@ -162,20 +162,30 @@ export function programWindow(desktop: Desktop): Promise<string> {
   });
 }
 
-/** The pixels in the chart's up and down candle colours on the canvases under a selector. */
-export function candlePixels(session: Session, canvases: string): Promise<{ up: number; down: number }> {
-  return session.execute<{ up: number; down: number }>(
-    `let up = 0, down = 0;
+/** How many pixels of each of the given colours ("#rrggbb") the canvases under a selector hold. */
+export function colourPixels<K extends string>(
+  session: Session,
+  canvases: string,
+  colours: Record<K, string>,
+): Promise<Record<K, number>> {
+  return session.execute<Record<K, number>>(
+    `const wanted = Object.entries(arguments[1]).map(([name, hex]) =>
+       [name, parseInt(hex.slice(1, 3), 16), parseInt(hex.slice(3, 5), 16), parseInt(hex.slice(5, 7), 16)]);
+     const counts = Object.fromEntries(wanted.map(([name]) => [name, 0]));
      for (const canvas of document.querySelectorAll(arguments[0])) {
        const context = canvas.getContext("2d");
        if (!context || canvas.width === 0 || canvas.height === 0) continue;
        const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
-       for (let i = 0; i < data.length; i += 4) {
-         if (data[i] === 0x22 && data[i + 1] === 0xc5 && data[i + 2] === 0x5e) up++;
-         if (data[i] === 0xef && data[i + 1] === 0x44 && data[i + 2] === 0x44) down++;
-       }
+       for (let i = 0; i < data.length; i += 4)
+         for (const [name, r, g, b] of wanted)
+           if (data[i] === r && data[i + 1] === g && data[i + 2] === b) counts[name]++;
      }
-     return { up, down };`,
-    [canvases],
+     return counts;`,
+    [canvases, colours],
   );
+}
+
+/** The pixels in the chart's up and down candle colours on the canvases under a selector. */
+export function candlePixels(session: Session, canvases: string): Promise<{ up: number; down: number }> {
+  return colourPixels(session, canvases, { up: "#22c55e", down: "#ef4444" });
 }

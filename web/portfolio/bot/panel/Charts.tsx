@@ -11,8 +11,8 @@ import {
 } from "lightweight-charts";
 import { Loader2 } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
-import { CHART_COLORS, CHART_THEME } from "../../../foundation/format";
-import { useT } from "../../../foundation/i18n";
+import { CHART_COLORS, CHART_THEME, intlLocaleTag } from "../../../foundation/format";
+import { getLocale, useT } from "../../../foundation/i18n";
 import { type DatePoint, resizeChartToContainer } from "../../chartData";
 import { formatSignedPercent } from "../format";
 import { drawdownSeries, maxDrawdownPercent, navSeries } from "../series";
@@ -40,6 +40,8 @@ function useChart(box: React.RefObject<HTMLDivElement | null>, setup: (chart: IC
         attributionLogo: false,
       },
       grid: { vertLines: { visible: false }, horzLines: { color: "rgba(39, 39, 45, 0.4)" } },
+      // The window's own language can be one Intl refuses ("C"); the chart would then draw nothing.
+      localization: { locale: intlLocaleTag(getLocale()) ?? "en-US" },
       handleScroll: false,
       handleScale: false,
     });

@@ -71,55 +71,58 @@ export function PositionsTable() {
     );
   } else
     body = (
-      <table className="w-full text-xs">
-        <thead className="text-[10px] text-zinc-500 uppercase">
-          <tr>
-            <th className="px-2 py-1 text-left">{t("botPortfolio.positions.ticker")}</th>
-            <th className="px-2 py-1 text-right">{t("botPortfolio.positions.qty")}</th>
-            <th className="px-2 py-1 text-right">{t("botPortfolio.positions.entry")}</th>
-            <th className="px-2 py-1 text-right">{t("botPortfolio.positions.current")}</th>
-            <th className="px-2 py-1 text-right">{t("botPortfolio.positions.pnl")}</th>
-            <th className="px-2 py-1 text-right">{t("botPortfolio.positions.weight")}</th>
-            <th className="px-2 py-1 text-right">{t("botPortfolio.positions.days")}</th>
-          </tr>
-        </thead>
-        <tbody>
-          {list.map((p) => {
-            const flash = flashes.get(p.ticker);
-            const up = p.unrealizedPnl >= 0;
-            return (
-              <tr
-                key={p.ticker}
-                data-testid="position-row"
-                data-flash={flash ?? undefined}
-                className={`border-b border-zinc-900 transition-colors ${flash === "up" ? "bg-green-500/15" : flash === "down" ? "bg-red-500/15" : ""}`}
-              >
-                <td className="px-2 py-1 font-mono font-semibold text-zinc-100">{p.ticker}</td>
-                <td className="px-2 py-1 text-right text-zinc-300">{formatQuantity(p.qty)}</td>
-                <td className="px-2 py-1 text-right text-zinc-300">{formatUsd(p.entryPrice)}</td>
-                <td className="px-2 py-1 text-right text-zinc-300">{formatUsd(p.currentPrice)}</td>
-                <td className="px-2 py-1 text-right">
-                  <span
-                    className={`rounded px-1 ${up ? "bg-green-500/15 text-green-400" : "bg-red-500/15 text-red-400"}`}
-                  >
-                    {formatUsd(p.unrealizedPnl)} {formatSignedPercent(p.unrealizedPnlPct * 100)}
-                  </span>
-                </td>
-                <td className="px-2 py-1 text-right text-zinc-300">
-                  {formatPlainNumber(p.weight * 100, 1)}%
-                </td>
-                <td className="px-2 py-1 text-right text-zinc-400">
-                  {t("botPortfolio.metrics.days", { n: p.daysHeld })}
-                </td>
-              </tr>
-            );
-          })}
-        </tbody>
-      </table>
+      // The row stays on one line; a narrow column scrolls it instead of spilling into its neighbour.
+      <div className="overflow-x-auto">
+        <table className="w-full text-xs">
+          <thead className="text-[10px] text-zinc-500 uppercase">
+            <tr>
+              <th className="px-2 py-1 text-left">{t("botPortfolio.positions.ticker")}</th>
+              <th className="px-2 py-1 text-right">{t("botPortfolio.positions.qty")}</th>
+              <th className="px-2 py-1 text-right">{t("botPortfolio.positions.entry")}</th>
+              <th className="px-2 py-1 text-right">{t("botPortfolio.positions.current")}</th>
+              <th className="px-2 py-1 text-right">{t("botPortfolio.positions.pnl")}</th>
+              <th className="px-2 py-1 text-right">{t("botPortfolio.positions.weight")}</th>
+              <th className="px-2 py-1 text-right">{t("botPortfolio.positions.days")}</th>
+            </tr>
+          </thead>
+          <tbody>
+            {list.map((p) => {
+              const flash = flashes.get(p.ticker);
+              const up = p.unrealizedPnl >= 0;
+              return (
+                <tr
+                  key={p.ticker}
+                  data-testid="position-row"
+                  data-flash={flash ?? undefined}
+                  className={`border-b border-zinc-900 transition-colors ${flash === "up" ? "bg-green-500/15" : flash === "down" ? "bg-red-500/15" : ""}`}
+                >
+                  <td className="px-2 py-1 font-mono font-semibold text-zinc-100">{p.ticker}</td>
+                  <td className="px-2 py-1 text-right text-zinc-300">{formatQuantity(p.qty)}</td>
+                  <td className="px-2 py-1 text-right text-zinc-300">{formatUsd(p.entryPrice)}</td>
+                  <td className="px-2 py-1 text-right text-zinc-300">{formatUsd(p.currentPrice)}</td>
+                  <td className="px-2 py-1 text-right">
+                    <span
+                      className={`whitespace-nowrap rounded px-1 ${up ? "bg-green-500/15 text-green-400" : "bg-red-500/15 text-red-400"}`}
+                    >
+                      {formatUsd(p.unrealizedPnl)} {formatSignedPercent(p.unrealizedPnlPct * 100)}
+                    </span>
+                  </td>
+                  <td className="px-2 py-1 text-right text-zinc-300">
+                    {formatPlainNumber(p.weight * 100, 1)}%
+                  </td>
+                  <td className="px-2 py-1 text-right text-zinc-400">
+                    {t("botPortfolio.metrics.days", { n: p.daysHeld })}
+                  </td>
+                </tr>
+              );
+            })}
+          </tbody>
+        </table>
+      </div>
     );
 
   return (
-    <section data-testid="positions" className="flex min-h-0 flex-col gap-1.5">
+    <section data-testid="positions" className="flex min-h-0 min-w-0 flex-col gap-1.5">
       <h3 className="text-xs font-semibold text-zinc-200">{t("botPortfolio.positions.title")}</h3>
       {error ? <p className="text-xs text-red-400">{error}</p> : null}
       {body}
