@@ -26,6 +26,7 @@ export const DIST_WEB = resolve(REPO_ROOT, "dist-web");
 export const RESULTS_DIR = resolve(REPO_ROOT, "test-results");
 export const CHROMIUM = process.env.ZUVO_CHROMIUM ?? "/usr/bin/chromium";
 export const WEB_PORT = Number(new URL(WEB_ORIGIN).port);
+const SERVICE_ORIGIN = `https://localhost:${STANDIN_PORT}/`;
 
 export const CHROMIUM_FLAGS = [
   "--headless",
@@ -117,7 +118,13 @@ export async function newPage(
   const errors: string[] = [];
   page.on("request", (request) => requests.push(request.url()));
   page.on("console", (message) => {
-    if (message.type() === "error") errors.push(message.text());
+    if (message.type() !== "error") return;
+    // The browser reports each 4xx of the service (a 404 "nothing linked", a refused write) as a
+    // failed resource; what the page makes of the answer is each test's to check. A file of the
+    // page's own that fails to load still counts.
+    const fromService = message.location().url.startsWith(SERVICE_ORIGIN);
+    if (fromService && message.text().startsWith("Failed to load resource")) return;
+    errors.push(message.text());
   });
   page.on("pageerror", (error) => errors.push(error.message));
   return { page, context, requests, errors };

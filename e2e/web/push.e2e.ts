@@ -184,5 +184,9 @@ test("signing out deletes the device token with the access token of the moment",
   const request = deletes().at(-1);
   assert.deepEqual(JSON.parse(request?.body ?? "{}"), { token: token.token });
   assert.match(String(request?.headers.authorization), /^Bearer .+/);
-  assert.deepEqual(await deviceTokens(), []);
+  // Tokens of this browser's earlier page loads are not this sign-out's to remove.
+  assert.ok(
+    !(await deviceTokens()).some((entry) => entry.token === token.token),
+    "the token is still stored",
+  );
 });
