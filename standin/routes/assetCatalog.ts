@@ -159,11 +159,23 @@ export const ASSET_CATALOG: readonly CatalogAsset[] = [
   },
 ];
 
-/** The catalogue entry of a symbol (any case), if any. */
+/**
+ * The index funds the dashboard's tape and indices tiles show: their asset tabs are quoted like
+ * stocks, but they stay out of the catalogue's search and movers.
+ */
+const INDEX_FUNDS: readonly CatalogAsset[] = [
+  stock("SPY", "SPDR S&P 500 ETF", "US", "USD", 602.4, 0),
+  stock("QQQ", "Invesco QQQ Trust", "US", "USD", 521.8, 0),
+  stock("DIA", "SPDR Dow Jones ETF", "US", "USD", 438.1, 0),
+  stock("IWM", "iShares Russell 2000 ETF", "US", "USD", 224.6, 0),
+];
+
+/** The catalogue entry of a symbol (any case), or else the index fund of that name, if any. */
 export function findAsset(symbol: string): CatalogAsset | undefined {
   // A US listing may be named with its ".US" suffix.
   const wanted = symbol.trim().toUpperCase().replace(/\.US$/, "");
-  return ASSET_CATALOG.find((a) => a.symbol === wanted);
+  const named = (a: CatalogAsset) => a.symbol === wanted;
+  return ASSET_CATALOG.find(named) ?? INDEX_FUNDS.find(named);
 }
 
 /** Change in price units that the change percent implies. */

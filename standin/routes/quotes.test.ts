@@ -42,6 +42,19 @@ describe("quote stand-in", () => {
     expect(get("/stocks/quote/NOPE").status).toBe(404);
   });
 
+  it("quotes the tape's index funds like stocks near their dashboard price", () => {
+    const { get } = quotesRouter();
+    for (const [symbol, price] of [
+      ["SPY", 602.4],
+      ["IWM", 224.6],
+    ] as const) {
+      const answer = get(`/stocks/quote/${symbol}`);
+      expect(answer.status).toBe(200);
+      expect(answer.body.symbol).toBe(symbol);
+      expect(Math.abs(Number(answer.body.price) / price - 1)).toBeLessThan(0.01);
+    }
+  });
+
   it("covers every price-context kind, quotes without one and a stale quote", () => {
     const stocks = ASSET_CATALOG.filter((a) => a.kind === "stock").map((a) => stockQuote(a, 1, 0));
     const kinds = new Set(stocks.map((q) => ("priceContext" in q ? q.priceContext.priceKind : "none")));
