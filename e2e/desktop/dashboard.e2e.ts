@@ -101,16 +101,19 @@ describe("the dashboard in the desktop window", () => {
     await session.screenshot("dashboard-tape");
 
     // A stock item well inside the window, pressed with the X pointer where it is now.
-    const target = await session.execute<{ symbol: string; x: number; y: number }>(
-      `const strip = document.querySelector("[data-testid='ticker-tape']").getBoundingClientRect();
+    // The tape moves on, so when only unclickable items (VIX, 10Y, DXY) are in the middle, wait for the next.
+    const target = await waitFor("a stock item on screen", async () => {
+      const found = await session.execute<{ symbol: string; x: number; y: number } | null>(
+        `const strip = document.querySelector("[data-testid='ticker-tape']").getBoundingClientRect();
        for (const el of document.querySelectorAll("[data-testid='ticker-tape'] .tk-clickable")) {
          const r = el.getBoundingClientRect();
          if (r.x > strip.x + 200 && r.right < strip.right - 200 && /^[A-Z]+$/.test(el.dataset.symbol))
            return { symbol: el.dataset.symbol, x: Math.round(r.x + 12), y: Math.round(r.y + r.height / 2) };
        }
        return null;`,
-    );
-    assert.ok(target, "a stock item on screen");
+      );
+      return found ?? undefined;
+    });
     await xdotool("mousemove", "--window", windowId, String(target.x), String(target.y));
     await xdotool("click", "1");
     // A pair opens under its full name ("BTC" is "BTC/USD"), so the tab is found by its start.

@@ -26,6 +26,11 @@ describe("a widget's AI menu in the desktop window", () => {
   after(() => run?.stop());
 
   test("a menu choice opens its tab and reaches the stand-in with its agent", async () => {
+    // The widget sits low on the grid: scrolled to the middle first, as a user would, so its menu opens on screen.
+    await element(session, WIDGET);
+    await session.execute("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' });", [
+      WIDGET,
+    ]);
     await click(session, `${WIDGET} [data-testid='widget-ai-button']`);
     await element(session, `${WIDGET} [role='menu']`);
     await session.screenshot("widget-ai-menu");
