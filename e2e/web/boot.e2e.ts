@@ -48,7 +48,8 @@ test("the page boots into its dark shell inside the root boundary", async () => 
 });
 
 test("a lazily loaded module that fails reloads once, then shows the boundary's panel", async () => {
-  const { page, context } = await newPage(env.browser);
+  // The page's own worker would fetch the chunk past the page's routes.
+  const { page, context } = await newPage(env.browser, { serviceWorkers: "block" });
   let loads = 0;
   page.on("framenavigated", (frame) => {
     if (frame === page.mainFrame()) loads++;

@@ -105,9 +105,13 @@ export interface TrackedPage {
  */
 export async function newPage(
   browser: Browser,
-  options: { freshDevice?: boolean } = {},
+  options: { freshDevice?: boolean; serviceWorkers?: "block" } = {},
 ): Promise<TrackedPage> {
-  const context = await browser.newContext({ baseURL: WEB_ORIGIN, viewport: { width: 1440, height: 900 } });
+  const context = await browser.newContext({
+    baseURL: WEB_ORIGIN,
+    viewport: { width: 1440, height: 900 },
+    ...(options.serviceWorkers ? { serviceWorkers: options.serviceWorkers } : {}),
+  });
   if (!options.freshDevice) {
     await context.addInitScript((keys) => {
       for (const [key, value] of Object.entries(keys)) localStorage.setItem(key, value);
