@@ -16,6 +16,7 @@ import * as chat from "./chat";
 import * as deviceTokens from "./deviceTokens";
 import * as market from "./market";
 import * as marketMovers from "./marketMovers";
+import * as memory from "./memory";
 import * as messaging from "./messaging";
 import * as news from "./news";
 import * as notes from "./notes";
@@ -59,4 +60,5 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   bots,
   news,
   calendars,
+  memory,
 ];
