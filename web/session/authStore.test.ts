@@ -388,6 +388,31 @@ describe("sign-in", () => {
     expect(analytics.reconcileOptOutOnLogin).not.toHaveBeenCalled();
   });
 
+  it.each([
+    "login",
+    "setTokens",
+  ] as const)("%s runs the user-change resets only for another user, before the new session's loads", async (path) => {
+    const bob: User = { ...alice, id: "u-2", email: "bob@example.com" };
+    const { useAuthStore, addUserChangeReset, addSessionLoad } = await loadStore();
+    const seen: string[] = [];
+    const who = () => useAuthStore.getState().user?.id ?? "nobody";
+    addUserChangeReset(() => seen.push(`reset while ${who()}`));
+    addUserChangeReset(() => seen.push("second reset"));
+    addSessionLoad(() => seen.push(`load for ${who()}`));
+    const signIn = async (user: User) => {
+      if (path === "setTokens") return useAuthStore.getState().setTokens(`a-${user.id}`, "r", user);
+      requests.loginRequest.mockResolvedValueOnce({ accessToken: `a-${user.id}`, refreshToken: "r", user });
+      await useAuthStore.getState().login(user.email, "pw");
+    };
+
+    await signIn(alice);
+    await signIn(alice);
+    expect(seen).toEqual(["load for u-1", "load for u-1"]);
+    seen.length = 0;
+    await signIn(bob);
+    expect(seen).toEqual(["reset while u-1", "second reset", "load for u-2"]);
+  });
+
   it("shows a 409 registration as already registered and passes the name", async () => {
     requests.registerRequest.mockRejectedValue(httpError(409, "Conflict"));
     const { useAuthStore } = await loadStore();

@@ -229,6 +229,12 @@ export function addSignOutReset(reset: () => void): void {
   signOutResets.push(reset);
 }
 
+/** Runs the user-change resets when `next` is another user than the one signed in. */
+function resetOnUserChange(next: User): void {
+  const previousUser = useAuthStore.getState().user;
+  if (previousUser && previousUser.id !== next.id) for (const reset of userChangeResets) reset();
+}
+
 /** Loads that follow every restored or adopted session. */
 function afterSessionLoads(): void {
   // The brokerage link registers its availability check here.
@@ -250,8 +256,7 @@ export async function applySession(
 ): Promise<void> {
   options.assertSession?.();
   if (options.skipIfUnchanged && isSameSession(accessToken, refreshToken, user)) return;
-  const previousUser = useAuthStore.getState().user;
-  if (previousUser && previousUser.id !== user.id) for (const reset of userChangeResets) reset();
+  resetOnUserChange(user);
   await saveSession(accessToken, refreshToken, user, options.assertSession);
   options.assertSession?.();
   options.handover?.settle();
@@ -554,6 +559,7 @@ async function signIn(kind: "login" | "register", request: () => Promise<AuthRes
   useAuthStore.setState({ isLoading: true, error: null });
   try {
     const answer = await request();
+    resetOnUserChange(answer.user);
     await withSessionHandover(
       (assertSession) => saveSession(answer.accessToken, answer.refreshToken, answer.user, assertSession),
       () =>

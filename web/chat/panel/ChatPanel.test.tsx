@@ -9,7 +9,7 @@ import { forceNextAgent } from "../forcedAgent";
 import { ChatComposer, type ChatComposerProps, PLACEHOLDER_EXAMPLES } from "./ChatComposer";
 import { ChatPanel } from "./ChatPanel";
 import { MessageList, type MessageListProps } from "./MessageList";
-import { message, panelTest, patchActiveTab, resetPanelStore, useChatStore } from "./testing";
+import { documentsTest, message, panelTest, patchActiveTab, resetPanelStore, useChatStore } from "./testing";
 
 vi.mock("../index", () => import("./testing"));
 
@@ -330,6 +330,33 @@ describe("ChatPanel", () => {
         .activeTab()
         .currentContext.map((c) => c.symbol),
     ).toEqual(["AAPL", "BTC"]);
+  });
+
+  it.each([
+    ["a PDF becomes a chip", ["10-K.pdf"], ["10-K.pdf"]],
+    ["an unsupported file is left out without a notice", ["chart.gif"], []],
+    [
+      "only the valid files of a mixed drop attach",
+      ["chart.gif", "10-K.pdf", "photo.png"],
+      ["10-K.pdf", "photo.png"],
+    ],
+  ])("a drop of files: %s", (_, names, attached) => {
+    const types: Record<string, string> = { pdf: "application/pdf", png: "image/png", gif: "image/gif" };
+    const files = names.map((name) => new File(["%PDF"], name, { type: types[name.split(".").pop()!] }));
+    render(<ChatPanel />);
+    const dataTransfer = { types: ["Files"], files, getData: () => "", dropEffect: "none" };
+    const zone = screen.getByTestId("chat-composer").parentElement!;
+    // Files are let through without the asset overlay.
+    expect(fireEvent.dragOver(zone, { dataTransfer })).toBe(false);
+    expect(screen.queryByText("Drop asset to add context")).toBeNull();
+    fireEvent.drop(zone, { dataTransfer });
+    expect(documentsTest.uploads.map((f) => f.name)).toEqual(attached);
+    const chips = screen.queryAllByTestId("document-chip");
+    expect(chips.map((c) => c.textContent)).toEqual(attached);
+    expect(chips.every((c) => c.dataset.status === "PROCESSING")).toBe(true);
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.queryByText(/Unsupported file type/)).toBeNull();
+    expect(useChatStore.getState().activeTab().currentContext).toEqual([]);
   });
 
   it("focuses the composer on the focus-chat event", () => {

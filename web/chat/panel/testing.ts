@@ -2,16 +2,43 @@
 // Test files replace the page's store with it: vi.mock("../index", () => import("./testing")).
 import { useAuthStore } from "../../session/authStore";
 import { useWorkspaceStore } from "../../workspace/workspaces/pageStore";
+import type { DocumentsApi } from "../documents/api";
+import type { ChatAttachment } from "../documents/records";
 import { createChatFeedbackStore, type FeedbackRecord } from "../feedback/store";
 import { researchScopeHolds } from "../researchIdentity";
 import { createChatStore } from "../store";
 import { testDeps } from "../testing";
 import type { ChatMessage, ChatTab } from "../types";
 
-// Research drafts belong to the page's account and workspace, as in the page's store.
+/** The document endpoints of the panel's tests: uploads are recorded and stay unanswered. */
+export const documentsTest = { uploads: [] as File[] };
+const never = () => new Promise<never>(() => {});
+const documentsApi: DocumentsApi = {
+  uploadAttachment: ({ file }) => {
+    documentsTest.uploads.push(file);
+    return never();
+  },
+  fetchAttachment: () => never(),
+  listAttachments: async (): Promise<ChatAttachment[]> => [],
+  deleteAttachment: async () => {},
+  waitForAttachmentReady: () => never(),
+};
+
+// Research drafts and documents belong to the page's account and workspace, as in the page's store.
 export const panelTest = testDeps({
   researchIdentity: (scope) =>
     researchScopeHolds(scope, useAuthStore.getState().user, useWorkspaceStore.getState().activeWorkspaceId),
+  documents: {
+    api: documentsApi,
+    user: () => useAuthStore.getState().user,
+    workspaceId: () => useWorkspaceStore.getState().activeWorkspaceId,
+    subscribe: (listener) => {
+      const removers = [useAuthStore.subscribe(listener), useWorkspaceStore.subscribe(listener)];
+      return () => {
+        for (const remove of removers) remove();
+      };
+    },
+  },
 });
 const handle = createChatStore(panelTest.deps);
 
@@ -20,10 +47,19 @@ export const useChatStore = handle.useChatStore;
 /** Puts the store back to one empty tab. */
 export function resetPanelStore(): void {
   const first = useChatStore.getState().tabs[0]!;
-  const tab: ChatTab = { ...first, messages: [], title: "New Chat", isStreaming: false, suggestions: [] };
+  const tab: ChatTab = {
+    ...first,
+    messages: [],
+    title: "New Chat",
+    isStreaming: false,
+    suggestions: [],
+    pendingAttachments: [],
+    currentContext: [],
+  };
   useChatStore.setState({ tabs: [tab], activeTabId: tab.id, historyOpen: false, conversations: [] });
   panelTest.streams.length = 0;
   panelTest.conversations.conversations = [];
+  documentsTest.uploads.length = 0;
 }
 
 /** Replaces the active tab's fields. */
