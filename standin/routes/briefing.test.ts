@@ -79,3 +79,30 @@ describe("morning brief stand-in", () => {
     );
   });
 });
+
+describe("brief switches and agent presets", () => {
+  it("the switches alone change only the kinds; a preset choice is kept across a restart", async () => {
+    const token = await t.signUp("switches@example.com");
+    const enabled = { morning: false, premarket: true, postclose: false, weekly: true };
+    const saved = await t.call("/briefing/morning/config", { method: "PUT", token, body: { enabled } });
+    expect(saved.json).toMatchObject({ briefingTypes: ["premarket", "weekly"], briefingTime: "07:00" });
+    const half = { enabled: { morning: true } };
+    expect((await t.call("/briefing/morning/config", { method: "PUT", token, body: half })).status).toBe(400);
+
+    const presets = (await t.call("/agents/presets", { token })).json as {
+      presets: briefing.AgentPresetRow[];
+    };
+    expect(presets.presets.map((p) => p.labelEs)).toEqual(["Conservador", "Equilibrado", "Agresivo"]);
+    expect((await t.call("/agents/cron", { token })).json).toEqual([]);
+    expect((await t.call("/agents/cron", { method: "POST", token, body: { preset: "yolo" } })).status).toBe(
+      400,
+    );
+    await t.call("/agents/cron", { method: "POST", token, body: { preset: "balanced" } });
+    await t.restart();
+    const again = await t.signIn("switches@example.com", "password-1");
+    expect((await t.call("/agents/cron", { token: again })).json).toEqual([{ preset: "balanced" }]);
+    expect((await t.call("/briefing/morning/config", { method: "PUT", token: again })).json).toMatchObject({
+      briefingTypes: ["premarket", "weekly"],
+    });
+  });
+});

@@ -1,7 +1,8 @@
 // The morning brief of the stand-in: the latest brief, its configuration (an empty body reads it,
 // a full body is checked and stored) and "generate now", which writes a structured brief on the
 // caller's watchlist. Kept per user in <dataDir>/briefing.json. The demo account starts with the
-// brief switched on and none written. Other shapes of brief (a Markdown body or content, texts
+// brief switched on and none written. The settings tab saves the switches alone ({enabled}), and
+// picks the agent's preset from three ("/agents/presets", "/agents/cron"). Other shapes of brief (a Markdown body or content, texts
 // holding "null") and faults are scripted answers on these paths.
 import { join } from "node:path";
 import type { RequestContext, Router } from "../router";
@@ -31,7 +32,21 @@ export interface StoredBrief {
 interface UserBriefing {
   config: BriefConfig;
   brief: StoredBrief | null;
+  /** The agent's schedule: one entry naming the chosen preset, or none. */
+  cron?: { preset: string }[];
 }
+
+export interface AgentPresetRow {
+  id: string;
+  labelEn: string;
+  labelEs: string;
+}
+
+export const AGENT_PRESETS: readonly AgentPresetRow[] = [
+  { id: "conservative", labelEn: "Conservative", labelEs: "Conservador" },
+  { id: "balanced", labelEn: "Balanced", labelEs: "Equilibrado" },
+  { id: "aggressive", labelEn: "Aggressive", labelEs: "Agresivo" },
+];
 
 const firstConfig = (who: Account): BriefConfig => ({
   briefingTypes: who.demo ? ["morning", "weekly"] : [],
@@ -40,6 +55,16 @@ const firstConfig = (who: Account): BriefConfig => ({
   locale: "en",
   channels: ["push"],
 });
+
+/** The switches alone ({enabled}) as the settings tab sends them, or the reason they are refused. */
+export function parseSwitchesBody(
+  body: Record<string, unknown>,
+): { ok: true; value: string[] } | { ok: false; message: string } {
+  const { enabled } = body;
+  if (!isRecord(enabled) || !BRIEFING_TYPES.every((type) => typeof enabled[type] === "boolean"))
+    return { ok: false, message: `enabled must give ${BRIEFING_TYPES.join(", ")} as true or false` };
+  return { ok: true, value: BRIEFING_TYPES.filter((type) => enabled[type] === true) };
+}
 
 /** A full configuration body as the page sends it, or the reason it is refused. */
 export function parseConfigBody(
@@ -116,6 +141,13 @@ export function register(router: Router): void {
     if (body === undefined || (isRecord(body) && Object.keys(body).length === 0)) {
       return context.sendJson(200, briefing.config);
     }
+    if (isRecord(body) && Object.keys(body).length === 1 && "enabled" in body) {
+      const switches = parseSwitchesBody(body);
+      if (!switches.ok) return refuse(context, 400, switches.message);
+      briefing.config = { ...briefing.config, briefingTypes: switches.value };
+      save();
+      return context.sendJson(200, briefing.config);
+    }
     const parsed = parseConfigBody(body);
     if (!parsed.ok) return refuse(context, 400, parsed.message);
     briefing.config = parsed.value;
@@ -132,5 +164,27 @@ export function register(router: Router): void {
     briefingOf(who).brief = writeBrief(symbols, new Date());
     save();
     context.sendJson(200, {});
+  });
+  router.get("/agents/presets", (context) => {
+    if (!account(context)) return;
+    context.sendJson(200, { presets: AGENT_PRESETS });
+  });
+
+  router.get("/agents/cron", (context) => {
+    const who = account(context);
+    if (!who) return;
+    context.sendJson(200, briefingOf(who).cron ?? []);
+  });
+
+  router.post("/agents/cron", (context) => {
+    const who = account(context);
+    if (!who) return;
+    const body = context.json();
+    const preset = isRecord(body) ? body.preset : undefined;
+    if (!AGENT_PRESETS.some((p) => p.id === preset)) return refuse(context, 400, "preset is not known");
+    const briefing = briefingOf(who);
+    briefing.cron = [{ preset: preset as string }];
+    save();
+    context.sendJson(200, briefing.cron);
   });
 }

@@ -5,6 +5,7 @@ import { AccountCard } from "./AccountCard";
 import { AiLanguageSection } from "./AiLanguageSection";
 import { AnalyticsSection } from "./AnalyticsSection";
 import { AppCard } from "./AppCard";
+import { BriefsSection } from "./briefs/BriefsSection";
 import { ContactSection } from "./ContactSection";
 import { LogOutSection } from "./LogOutSection";
 import { ShortcutsSection } from "./ShortcutsSection";
@@ -22,8 +23,9 @@ export function SettingsPage() {
         <AiLanguageSection />
         <AnalyticsSection />
         <ToursSection />
-        {/* Then, as their features land: Notifications and Push notifications; Briefs; AI memory;
-            Price Alerts. */}
+        {/* Notifications and Push notifications join here. */}
+        <BriefsSection />
+        {/* Then AI memory and Price Alerts. */}
         <TemplatesSection />
         {/* The "Advanced" group with Backup & Restore joins here once it exists. */}
         <ShortcutsSection />
