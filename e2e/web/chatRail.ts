@@ -19,6 +19,8 @@ import { startStaticServer } from "./staticServer";
 
 export interface ChatRailE2E {
   standin: Standin;
+  /** The stand-in's data folder (the demo account's password is kept there). */
+  dataDir: string;
   tracked: TrackedPage;
   close(): Promise<void>;
 }
@@ -38,7 +40,8 @@ export async function startChatRailE2E(tag: string): Promise<ChatRailE2E> {
       build: { outDir: site, emptyOutDir: true },
     });
     stops.push(await acquirePortLock());
-    const standin = await startStandin({ dataDir: join(workDir, "data"), appConfig: "quiet" });
+    const dataDir = join(workDir, "data");
+    const standin = await startStandin({ dataDir, appConfig: "quiet" });
     stops.push(() => standin.close());
     const web = await startStaticServer({ root: site, port: WEB_PORT });
     stops.push(() => web.close());
@@ -46,7 +49,7 @@ export async function startChatRailE2E(tag: string): Promise<ChatRailE2E> {
     stops.push(() => launched.close());
     const tracked = await newPage(launched.browser);
     stops.push(() => tracked.context.close());
-    return { standin, tracked, close };
+    return { standin, dataDir, tracked, close };
   } catch (error) {
     await close();
     throw error;
