@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { type ChatRailE2E, startChatRailE2E } from "./chatRail";
-import { demoPassword, openSignIn, screenshot, type TrackedPage } from "./harness";
+import { demoPassword, screenshot, signInWithEmail, type TrackedPage } from "./harness";
 
 let env: ChatRailE2E;
 let tracked: TrackedPage;
@@ -20,12 +20,7 @@ after(async () => {
 test("a workspace switch drops a picked recent document and keeps an upload", async () => {
   const { page } = tracked;
   await page.goto("/");
-  await openSignIn(page);
-  await page.getByRole("button", { name: "Sign in with email" }).click();
-  await page.getByLabel("Email").fill("demo@zuvo.local");
-  await page.getByLabel("Password", { exact: true }).fill(demoPassword(env.dataDir));
-  await page.getByRole("button", { name: "Sign In" }).click();
-  await page.getByTestId("workspace-frame").waitFor();
+  await signInWithEmail(page, "demo@zuvo.local", demoPassword(env.dataDir));
 
   const chip = page.getByTestId("workspace-chip");
   const workspaces = page.getByRole("menu", { name: "Workspaces" });
