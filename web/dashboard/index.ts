@@ -58,7 +58,13 @@ export {
   validBreadth,
 } from "./helpers";
 export { INTL_REGION_LABELS, INTL_REGIONS, INTL_STOCKS, type IntlRegion, type IntlStock } from "./intlStocks";
-export { listingBadge, listingDescriptor, normalizeListingSymbol, type ShortNameLookup } from "./listing";
+export {
+  decorateRegionalCodes,
+  listingBadge,
+  listingDescriptor,
+  normalizeListingSymbol,
+  type ShortNameLookup,
+} from "./listing";
 export { logDebug, logError, logWarn } from "./log";
 export { type SentimentWord, sentimentWord } from "./sentiment";
 export type { DashboardState } from "./store";

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import { listingBadge, listingDescriptor, normalizeListingSymbol } from "./listing";
+import { decorateRegionalCodes, listingBadge, listingDescriptor, normalizeListingSymbol } from "./listing";
 
 const shortNames = (symbol: string) => ({ "0700.HK": "Tencent" })[symbol];
 
@@ -25,5 +25,16 @@ describe("listing symbols", () => {
   ])("%s: badge %s, descriptor %s", (symbol, exchange, currency, badge, descriptor) => {
     expect(listingBadge(symbol)).toBe(badge);
     expect(listingDescriptor(symbol, exchange, currency)).toBe(descriptor);
+  });
+
+  it.each([
+    ["Buy 0700.HK now; 0700.HK rose", "Buy Tencent (0700.HK) now; Tencent rose"],
+    ["0700.HK and 005930.KO", "Tencent (0700.HK) and Samsung Electronics (005930.KO)"],
+    ["9988.HK is unknown", "9988.HK is unknown"],
+    ["10700.HK, 0700.H, 0700.hk, A0700.HK, 0700.HKEXX", "10700.HK, 0700.H, 0700.hk, A0700.HK, 0700.HKEXX"],
+    ["(0700.HK).", "(Tencent (0700.HK))."],
+  ])("decorates %j", (text, expected) => {
+    const names: Record<string, string> = { "0700.HK": "Tencent", "005930.KO": "Samsung Electronics" };
+    expect(decorateRegionalCodes(text, (code) => names[code])).toBe(expected);
   });
 });

@@ -39,3 +39,21 @@ export function listingDescriptor(
   if (badge === undefined) return undefined;
   return [`${badge} Equity`, exchangeName, currency].filter((part) => part).join(" · ");
 }
+
+// A numeric listing code such as 0700.HK or 005930.KO, whole: no letter or digit touches it.
+const REGIONAL_CODE = /(?<![\p{L}\p{N}.])(\d{3,6}\.[A-Z]{2,5})(?![\p{L}\p{N}])/gu;
+
+/**
+ * `text` with each regional listing code the lookup knows named: "Tencent (0700.HK)" the first
+ * time, "Tencent" after that; codes it does not know stay as they are.
+ */
+export function decorateRegionalCodes(text: string, shortNameOf: ShortNameLookup): string {
+  const named = new Set<string>();
+  return text.replace(REGIONAL_CODE, (code: string) => {
+    const name = shortNameOf(code);
+    if (!name) return code;
+    if (named.has(code)) return name;
+    named.add(code);
+    return `${name} (${code})`;
+  });
+}

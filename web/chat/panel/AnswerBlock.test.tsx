@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { DEFAULT_MARKET_CONFIG, useMarketConfigStore } from "../../dashboard/marketConfig";
 import type { ChatMessage } from "../types";
 import { AnswerBlock, type AnswerBlockProps } from "./AnswerBlock";
 import { message } from "./testing";
@@ -233,6 +234,30 @@ describe("answer actions", () => {
     expect(screen.getByText("Options-flow data")).toHaveClass("text-rose-300");
     expect(screen.getByText("TSLA · 5d")).toBeInTheDocument();
     expect(screen.getByTitle("Copy raw response to clipboard")).toBeInTheDocument();
+  });
+});
+
+describe("regional listing codes", () => {
+  afterEach(() => useMarketConfigStore.setState({ config: DEFAULT_MARKET_CONFIG }));
+
+  it("names a configured code once in full, then by name, and follows a later configuration", () => {
+    renderAnswer(answer({ content: "0700.HK beat; 0700.HK and 9988.HK rose." }));
+    const seen = () => screen.getByTestId("answer").textContent ?? "";
+    expect(seen()).toContain("0700.HK beat; 0700.HK and 9988.HK rose.");
+    act(() =>
+      useMarketConfigStore.setState({
+        config: {
+          ...DEFAULT_MARKET_CONFIG,
+          regionalStocks: {
+            ASIA: [
+              { symbol: "0700.HK", name: "Tencent Holdings", shortName: "Tencent" },
+              { symbol: "9988.HK", name: "Alibaba Group" },
+            ],
+          },
+        },
+      }),
+    );
+    expect(seen()).toContain("Tencent (0700.HK) beat; Tencent and Alibaba Group (9988.HK) rose.");
   });
 });
 

@@ -1,7 +1,9 @@
 // One assistant answer: live progress or its sources and steps, the text as Markdown revealed
 // while it streams, the metadata, call to action, disclaimer and footer.
 import { Check, Copy, Flag, RotateCcw } from "lucide-react";
-import { memo, useEffect, useRef, useState } from "react";
+import { memo, useEffect, useMemo, useRef, useState } from "react";
+import { decorateRegionalCodes } from "../../dashboard/listing";
+import { shortNameIn, useMarketConfigStore } from "../../dashboard/marketConfig";
 import { formatDateTimeFull, formatTimeOfDay, formatTimeWithZone } from "../../foundation/format";
 import { useLocaleStore, useT } from "../../foundation/i18n";
 import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
@@ -183,6 +185,11 @@ function AnswerBlockView({
   const locale = useLocaleStore((s) => s.locale) as UiLanguage;
   const streaming = message.isStreaming === true;
   const text = useRevealedText(message.content, streaming);
+  const marketConfig = useMarketConfigStore((s) => s.config);
+  const named = useMemo(
+    () => decorateRegionalCodes(text, (code) => shortNameIn(marketConfig, code)),
+    [text, marketConfig],
+  );
   const error = isErrorText(message);
   const finished = !streaming;
   const empty = finished && message.content.trim() === "";
@@ -232,9 +239,7 @@ function AnswerBlockView({
       </div>
     );
   } else if (text !== "") {
-    // Regional listing codes are decorated with their stock names here once the market
-    // configuration exists.
-    body = <AnswerMarkdown text={text} streaming={streaming} />;
+    body = <AnswerMarkdown text={named} streaming={streaming} />;
   }
 
   // A broken answer keeps its partial text and says so, with the way to ask again.

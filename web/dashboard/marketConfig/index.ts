@@ -18,5 +18,6 @@ export {
   MARKET_CONFIG_TTL_MS,
   type MarketConfig,
   type MarketConfigState,
+  shortNameIn,
   type TickerRegion,
 } from "./store";
