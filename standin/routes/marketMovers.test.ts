@@ -40,6 +40,10 @@ describe("movers stand-in", () => {
     expect(symbols(get("/movers/52w-extremes?type=lows"))).toEqual(["INTC", "NKE"]);
     expect(symbols(get("/movers/52w-extremes?type=highs&exchange=DAX"))).toEqual([]);
     expect(symbols(get("/movers/unusual-volume?sector=consumer"))).toEqual(["F"]);
+    expect(get("/movers/unusual-volume")).toMatchObject({
+      multiplier: 3,
+      window: { available_now: true, server_et: expect.stringMatching(/T\d\d:\d\d:\d\d-05:00$/) },
+    });
   });
 
   it("lists regional stocks with their short names", () => {

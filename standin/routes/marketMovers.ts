@@ -135,6 +135,8 @@ export function register(router: Router): void {
     context.sendJson(200, {
       rows: rows.slice(0, limitOf(context.query.get("limit"), 20)),
       multiplier: Number(context.query.get("multiplier") ?? "3") || 3,
+      // The regular session's state; a script answers a closed session.
+      window: { available_now: true, server_et: "2026-12-16T10:15:00-05:00" },
     });
   });
 

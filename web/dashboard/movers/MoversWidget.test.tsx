@@ -1,10 +1,11 @@
 // The movers widget on a fake clock: the two-minute refresh that skips hidden ticks, a failed
-// refresh that keeps the rows, and the 52-week fallback of a European exchange.
+// refresh that keeps the rows, the 52-week fallback of a European exchange, the closed-session
+// notice of unusual volume and the narrow layout.
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { MoversApi } from "./logic";
 import { MOVERS_REFRESH_MS } from "./logic";
-import { MoversWidget } from "./MoversWidget";
+import { MOVERS_NARROW_MAX_PX, MoversWidget } from "./MoversWidget";
 
 const rows = [
   {
@@ -100,5 +101,77 @@ describe("MoversWidget", () => {
     fireEvent.click(screen.getByRole("button", { name: "Retry" }));
     await flush();
     expect(symbols()).toEqual(["NVDA", "KO"]);
+  });
+
+  it.each([
+    [
+      { available_now: false, server_et: "2026-12-16T07:10:00-05:00" },
+      ["Unusual volume opens at 09:30 ET (regular session).", "Now: 2026-12-16T07:10:00-05:00"],
+    ],
+    [
+      { available_now: true, server_et: "2026-12-16T10:10:00-05:00" },
+      ["No stocks trading at ≥3× their 20-day average volume right now."],
+    ],
+    [undefined, ["No stocks trading at ≥3× their 20-day average volume right now."]],
+  ])("an empty unusual-volume answer with the window %j says %j", async (window, lines) => {
+    const api = fakeApi();
+    api.fetchUnusualVolume = vi.fn(async () => ({ rows: [], multiplier: 3, window }));
+    render(<MoversWidget api={api} />);
+    await flush();
+    fireEvent.click(screen.getByRole("button", { name: "Unusual Vol" }));
+    await flush();
+    const empty = screen.getByTestId("movers-empty");
+    expect([...empty.querySelectorAll("p")].map((p) => p.textContent)).toEqual(lines);
+  });
+});
+
+describe("MoversWidget on narrow widths", () => {
+  let resize: (width: number) => void = () => {};
+  beforeEach(() => {
+    vi.stubGlobal(
+      "ResizeObserver",
+      class {
+        constructor(callback: ResizeObserverCallback) {
+          resize = (width) =>
+            act(() => callback([{ contentRect: { width } } as ResizeObserverEntry], this as never));
+        }
+        observe() {}
+        disconnect() {}
+      },
+    );
+  });
+  afterEach(() => vi.unstubAllGlobals());
+
+  const headers = () =>
+    [...screen.getByTestId("movers-table").querySelectorAll("thead th")].map((th) => th.textContent);
+
+  it("stacks change under price and sector under symbol, and folds the sectors behind a toggle", async () => {
+    render(<MoversWidget api={fakeApi()} />);
+    await flush();
+    expect(headers()).toEqual(["Symbol", "Price", "%Chg ▼", "Vol", "Sector"]);
+    expect(screen.queryByTestId("movers-sectors-toggle")).toBeNull();
+
+    resize(MOVERS_NARROW_MAX_PX);
+    expect(headers()).toEqual(["Symbol", "Price%Chg ▼", "Vol"]);
+    const ko = screen.getByTestId("movers-table").querySelector('tr[data-symbol="KO"]') as HTMLElement;
+    expect(within(ko).getByTestId("movers-sector")).toHaveTextContent("Consumer Defensive");
+    expect(within(ko).getByTestId("movers-change")).toHaveTextContent("+2.20%");
+    expect(screen.queryByTestId("sector-consumer")).toBeNull();
+
+    const toggle = screen.getByTestId("movers-sectors-toggle");
+    expect(toggle).toHaveTextContent(/^Sectors$/);
+    fireEvent.click(toggle);
+    fireEvent.click(screen.getByTestId("sector-consumer"));
+    expect(toggle).toHaveTextContent("Sectors · 1");
+    expect(symbols()).toEqual(["KO"]);
+    fireEvent.click(toggle);
+    expect(screen.queryByTestId("sector-consumer")).toBeNull();
+    expect(symbols()).toEqual(["KO"]);
+
+    fireEvent.click(screen.getByRole("button", { name: "%Chg ▼" }));
+    expect(screen.getByRole("button", { name: "%Chg ▲" })).toBeInTheDocument();
+
+    resize(MOVERS_NARROW_MAX_PX + 1);
+    expect(headers()).toEqual(["Symbol", "Price", "%Chg ▲", "Vol", "Sector"]);
   });
 });

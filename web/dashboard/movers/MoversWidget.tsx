@@ -1,6 +1,6 @@
 // "Movers": pre-market movers, unusual volume and 52-week extremes, with exchange and sector
 // filters and a sortable table. Each view keeps its last good rows through a failed refresh.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { type RefObject, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { emitAppEvent } from "../../foundation/events";
 import { formatCompact, formatCurrency, MISSING_VALUE_TEXT } from "../../foundation/format";
 import { type TranslationKey, useT } from "../../foundation/i18n";
@@ -48,6 +48,28 @@ const SECTORS = [
   ["Utilities", "utilities"],
 ] as const;
 const SKELETON_LINES = 8;
+/** At or below this width the table stacks its cells and the sector chips fold behind a toggle. */
+export const MOVERS_NARROW_MAX_PX = 420;
+
+/** Whether the measured element is at most `maxPx` wide. */
+function useNarrow(ref: RefObject<HTMLElement | null>, maxPx: number): boolean {
+  const [narrow, setNarrow] = useState(false);
+  useLayoutEffect(() => {
+    const element = ref.current;
+    if (!element) return;
+    const measure = (width: number) => {
+      if (width > 0) setNarrow(width <= maxPx);
+    };
+    measure(element.getBoundingClientRect().width);
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver((entries) => {
+      for (const entry of entries) measure(entry.contentRect.width);
+    });
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [ref, maxPx]);
+  return narrow;
+}
 
 interface ViewState {
   rows: MoversRow[];
@@ -65,6 +87,8 @@ function openRow(symbol: string) {
     emitAppEvent("zuvo:open-asset", { symbol, type: "STOCK" });
   }
 }
+
+const changeClass = (value: number | null) => ((value ?? 0) >= 0 ? "text-emerald-400" : "text-rose-400");
 
 const signedPercent = (value: number | null) =>
   value === null ? MISSING_VALUE_TEXT : `${value >= 0 ? "+" : ""}${value.toFixed(2)}%`;
@@ -89,6 +113,9 @@ export function MoversWidget({ api = dashboardApi }: MoversWidgetProps) {
     "52w-extremes": EMPTY,
   });
   const tickets = useRef<Partial<Record<MoversView, number>>>({});
+  const root = useRef<HTMLDivElement>(null);
+  const narrow = useNarrow(root, MOVERS_NARROW_MAX_PX);
+  const [sectorsOpen, setSectorsOpen] = useState(false);
 
   const load = useCallback(async () => {
     // A newer load of the same view wins; other views keep their own.
@@ -127,17 +154,34 @@ export function MoversWidget({ api = dashboardApi }: MoversWidgetProps) {
     setSort({ key: DEFAULT_SORT[next], direction: "desc" });
   };
 
-  const columns: { key: SortKey | "sector"; label: TranslationKey }[] = [
+  // On narrow widths the change sits under the price and the sector under the symbol.
+  const columns: {
+    key: SortKey | "sector";
+    label: TranslationKey;
+    under?: { key: SortKey; label: TranslationKey };
+  }[] = [
     { key: "symbol", label: "dashboard.movers.column.symbol" },
-    { key: "price", label: "dashboard.movers.column.price" },
-    { key: "percent_change", label: "dashboard.movers.column.change" },
-    { key: "volume", label: "dashboard.movers.column.volume" },
+    narrow
+      ? {
+          key: "price",
+          label: "dashboard.movers.column.price",
+          under: { key: "percent_change", label: "dashboard.movers.column.change" },
+        }
+      : { key: "price", label: "dashboard.movers.column.price" },
   ];
+  if (!narrow) columns.push({ key: "percent_change", label: "dashboard.movers.column.change" });
+  columns.push({ key: "volume", label: "dashboard.movers.column.volume" });
   if (view === "unusual-volume")
     columns.push({ key: "vol_ratio", label: "dashboard.movers.column.volRatio" });
   if (view === "52w-extremes" && !fallback)
     columns.push({ key: "distance_pct", label: "dashboard.movers.column.distance" });
-  columns.push({ key: "sector", label: "dashboard.movers.column.sector" });
+  if (!narrow) columns.push({ key: "sector", label: "dashboard.movers.column.sector" });
+  const sortButton = (key: SortKey, label: TranslationKey) => (
+    <button type="button" onClick={() => setSort((current) => nextSort(current, key))}>
+      {t(label)}
+      {sort.key === key ? (sort.direction === "asc" ? " ▲" : " ▼") : ""}
+    </button>
+  );
 
   const session = state.meta.window;
   let body: React.ReactNode;
@@ -163,8 +207,14 @@ export function MoversWidget({ api = dashboardApi }: MoversWidgetProps) {
           `${t("dashboard.movers.now")} ${session.server_et ?? ""}`,
         );
       else lines.push(t("dashboard.movers.emptyPremarket"));
-    } else if (view === "unusual-volume") lines.push(t("dashboard.movers.emptyUnusual"));
-    else lines.push(t("dashboard.movers.empty52w"));
+    } else if (view === "unusual-volume") {
+      if (session?.available_now === false)
+        lines.push(
+          t("dashboard.movers.emptyUnusualClosed"),
+          `${t("dashboard.movers.now")} ${session.server_et ?? ""}`,
+        );
+      else lines.push(t("dashboard.movers.emptyUnusual"));
+    } else lines.push(t("dashboard.movers.empty52w"));
     body = (
       <div className="p-3 text-center text-xs text-zinc-500" data-testid="movers-empty">
         {lines.map((line) => (
@@ -189,7 +239,11 @@ export function MoversWidget({ api = dashboardApi }: MoversWidgetProps) {
             )}
           </p>
         ) : null}
-        <table className="w-full text-[11px]" data-testid="movers-table">
+        <table
+          className="w-full text-[11px]"
+          data-testid="movers-table"
+          data-layout={narrow ? "narrow" : "wide"}
+        >
           <thead className="sticky top-0 bg-zinc-900 text-zinc-400">
             <tr>
               {columns.map((column) => (
@@ -197,24 +251,15 @@ export function MoversWidget({ api = dashboardApi }: MoversWidgetProps) {
                   key={column.key}
                   className="px-2 py-1 text-left font-medium"
                   aria-sort={
-                    sort.key === column.key
+                    sort.key === column.key || sort.key === column.under?.key
                       ? sort.direction === "asc"
                         ? "ascending"
                         : "descending"
                       : undefined
                   }
                 >
-                  {column.key === "sector" ? (
-                    t(column.label)
-                  ) : (
-                    <button
-                      type="button"
-                      onClick={() => setSort((current) => nextSort(current, column.key as SortKey))}
-                    >
-                      {t(column.label)}
-                      {sort.key === column.key ? (sort.direction === "asc" ? " ▲" : " ▼") : ""}
-                    </button>
-                  )}
+                  {column.key === "sector" ? t(column.label) : sortButton(column.key, column.label)}
+                  {column.under ? <div>{sortButton(column.under.key, column.under.label)}</div> : null}
                 </th>
               ))}
             </tr>
@@ -234,17 +279,33 @@ export function MoversWidget({ api = dashboardApi }: MoversWidgetProps) {
                       {t("dashboard.movers.preBadge")}
                     </span>
                   ) : null}
+                  {narrow ? (
+                    <div
+                      className="truncate text-[10px] font-normal text-zinc-400"
+                      data-testid="movers-sector"
+                    >
+                      {row.sector ?? "—"}
+                    </div>
+                  ) : null}
                 </td>
                 <td className="px-2 py-0.5 tabular-nums">
                   {row.price === null
                     ? MISSING_VALUE_TEXT
                     : formatCurrency(row.price, row.currency ?? "USD", 2)}
+                  {narrow ? (
+                    <div
+                      className={`text-[10px] ${changeClass(row.percent_change)}`}
+                      data-testid="movers-change"
+                    >
+                      {signedPercent(row.percent_change)}
+                    </div>
+                  ) : null}
                 </td>
-                <td
-                  className={`px-2 py-0.5 tabular-nums ${(row.percent_change ?? 0) >= 0 ? "text-emerald-400" : "text-rose-400"}`}
-                >
-                  {signedPercent(row.percent_change)}
-                </td>
+                {narrow ? null : (
+                  <td className={`px-2 py-0.5 tabular-nums ${changeClass(row.percent_change)}`}>
+                    {signedPercent(row.percent_change)}
+                  </td>
+                )}
                 <td className="px-2 py-0.5 tabular-nums">{formatCompact(row.volume)}</td>
                 {view === "unusual-volume" ? (
                   <td className="px-2 py-0.5 tabular-nums">
@@ -254,7 +315,7 @@ export function MoversWidget({ api = dashboardApi }: MoversWidgetProps) {
                 {view === "52w-extremes" && !fallback ? (
                   <td className="px-2 py-0.5 tabular-nums">{signedPercent(row.distance_pct ?? null)}</td>
                 ) : null}
-                <td className="truncate px-2 py-0.5 text-zinc-400">{row.sector ?? "—"}</td>
+                {narrow ? null : <td className="truncate px-2 py-0.5 text-zinc-400">{row.sector ?? "—"}</td>}
               </tr>
             ))}
           </tbody>
@@ -265,6 +326,7 @@ export function MoversWidget({ api = dashboardApi }: MoversWidgetProps) {
 
   const toggle = (on: boolean, set: () => void, label: string, testId?: string) => (
     <button
+      key={label}
       type="button"
       aria-pressed={on}
       data-testid={testId}
@@ -276,7 +338,7 @@ export function MoversWidget({ api = dashboardApi }: MoversWidgetProps) {
   );
 
   return (
-    <div className="flex h-full flex-col" data-testid="movers-widget">
+    <div ref={root} className="flex h-full flex-col" data-testid="movers-widget">
       <div className="flex flex-wrap items-center gap-1 border-b border-zinc-800 px-2 py-1">
         {VIEWS.map((candidate) =>
           toggle(view === candidate, () => chooseView(candidate), t(`dashboard.movers.view.${candidate}`)),
@@ -329,16 +391,34 @@ export function MoversWidget({ api = dashboardApi }: MoversWidgetProps) {
         ) : null}
         {view === "unusual-volume" ? <span>{t("dashboard.movers.volumeNote")}</span> : null}
       </div>
-      <fieldset className="flex flex-wrap gap-1 px-2 pb-1" aria-label={t("dashboard.movers.sectors")}>
-        {SECTORS.map(([name, key]) =>
-          toggle(
-            sectors.includes(name),
-            () => setSectors((all) => (all.includes(name) ? all.filter((s) => s !== name) : [...all, name])),
-            t(`dashboard.movers.sector.${key}`),
-            `sector-${key}`,
-          ),
-        )}
-      </fieldset>
+      {narrow ? (
+        <div className="px-2 pb-1">
+          <button
+            type="button"
+            aria-expanded={sectorsOpen}
+            data-testid="movers-sectors-toggle"
+            className="rounded border border-zinc-700 px-1.5 py-0.5 text-[10.5px] text-zinc-300 hover:text-zinc-100"
+            onClick={() => setSectorsOpen((open) => !open)}
+          >
+            {sectors.length > 0
+              ? t("dashboard.movers.sectorsCount", { count: sectors.length })
+              : t("dashboard.movers.sectors")}
+          </button>
+        </div>
+      ) : null}
+      {!narrow || sectorsOpen ? (
+        <fieldset className="flex flex-wrap gap-1 px-2 pb-1" aria-label={t("dashboard.movers.sectors")}>
+          {SECTORS.map(([name, key]) =>
+            toggle(
+              sectors.includes(name),
+              () =>
+                setSectors((all) => (all.includes(name) ? all.filter((s) => s !== name) : [...all, name])),
+              t(`dashboard.movers.sector.${key}`),
+              `sector-${key}`,
+            ),
+          )}
+        </fieldset>
+      ) : null}
       <div className="min-h-0 flex-1 overflow-auto">{body}</div>
     </div>
   );

@@ -66,6 +66,25 @@ describe("loadMovers", () => {
     ]);
   });
 
+  it.each([
+    [
+      { available_now: false, server_et: "2026-12-16T07:10:00-05:00" },
+      { available_now: false, server_et: "2026-12-16T07:10:00-05:00" },
+    ],
+    [{ available_now: "no", server_et: 7, unsupported_exchange: true }, { unsupported_exchange: true }],
+    [null, undefined],
+    [[true], undefined],
+  ])("keeps the session window %j of both session views as %j", async (window, kept) => {
+    const calls = api({
+      fetchPremarketMovers: vi.fn(async () => ({ rows: [], window })),
+      fetchUnusualVolume: vi.fn(async () => ({ rows: [], multiplier: 3, window })),
+    });
+    expect((await loadMovers(calls, "premarket", choice)).meta.window).toEqual(kept);
+    expect((await loadMovers(calls, "unusual-volume", choice)).meta).toEqual(
+      kept === undefined ? { multiplier: 3 } : { multiplier: 3, window: kept },
+    );
+  });
+
   it.each(["", "NYSE", "NASDAQ"])("keeps an empty 52-week answer for the exchange %j", async (exchange) => {
     const calls = api();
     const load = await loadMovers(calls, "52w-extremes", { ...choice, exchange });

@@ -84,6 +84,18 @@ function toRow(value: unknown, keep: "vol_ratio" | "distance_pct" | null): Mover
   return row;
 }
 
+/** The session window of an answer, its known fields only; nothing when the answer has none. */
+function sessionWindow(value: unknown): MoversMeta["window"] {
+  if (typeof value !== "object" || value === null || Array.isArray(value)) return undefined;
+  const w = record(value);
+  const window: NonNullable<MoversMeta["window"]> = {};
+  if (typeof w.unsupported_exchange === "boolean") window.unsupported_exchange = w.unsupported_exchange;
+  if (typeof w.available_now === "boolean") window.available_now = w.available_now;
+  const serverEt = text(w.server_et);
+  if (serverEt !== null) window.server_et = serverEt;
+  return window;
+}
+
 const US_EXCHANGES: ReadonlySet<string> = new Set(["NYSE", "NASDAQ"]);
 
 /** One load of a view; a failure is raised for the caller to keep its rows. */
@@ -102,17 +114,19 @@ export async function loadMovers(
       }),
     );
     const meta: MoversMeta = { direction: text(answer.direction) ?? choice.direction };
-    if (typeof answer.window === "object" && answer.window !== null) meta.window = record(answer.window);
+    const window = sessionWindow(answer.window);
+    if (window) meta.window = window;
     return { rows: list(answer.rows).map((row) => toRow(row, null)), meta };
   }
   if (view === "unusual-volume") {
     const answer = record(
       await api.fetchUnusualVolume({ limit: MOVERS_LIMIT, exchange, multiplier: UNUSUAL_MULTIPLIER }),
     );
-    return {
-      rows: list(answer.rows).map((row) => toRow(row, "vol_ratio")),
-      meta: { multiplier: num(answer.multiplier) ?? UNUSUAL_MULTIPLIER },
-    };
+    const meta: MoversMeta = { multiplier: num(answer.multiplier) ?? UNUSUAL_MULTIPLIER };
+    // Whether the regular session is open decides the view's closed-session notice.
+    const window = sessionWindow(answer.window);
+    if (window) meta.window = window;
+    return { rows: list(answer.rows).map((row) => toRow(row, "vol_ratio")), meta };
   }
   const answer = record(await api.fetch52wExtremes(choice.extremes, { limit: MOVERS_LIMIT, exchange }));
   const meta: MoversMeta = { type: text(answer.type) ?? choice.extremes };

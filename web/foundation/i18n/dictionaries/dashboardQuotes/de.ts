@@ -90,6 +90,7 @@ export const de: DictionaryShape<typeof en> = {
       now: "Jetzt:",
       emptyPremarket: "Keine vorbörslichen Bewegungen über 2 % – Filter lockern.",
       emptyUnusual: "Derzeit handelt keine Aktie mit ≥3× ihrem 20-Tage-Durchschnittsvolumen.",
+      emptyUnusualClosed: "Ungewöhnliches Volumen öffnet um 09:30 ET (reguläre Sitzung).",
       empty52w: "Keine 52-Wochen-Extreme passen zu den aktuellen Filtern.",
       staleSnapshot: "Letzter gültiger Stand wird gezeigt. Aktualisierung fehlgeschlagen.",
       fallbackHighs: "Keine 52W-Extreme für diese Börse. Zeige Tagesgewinner.",

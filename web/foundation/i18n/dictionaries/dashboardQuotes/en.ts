@@ -89,6 +89,7 @@ export const en = {
       now: "Now:",
       emptyPremarket: "No pre-market movers above 2% — try lowering filters.",
       emptyUnusual: "No stocks trading at ≥3× their 20-day average volume right now.",
+      emptyUnusualClosed: "Unusual volume opens at 09:30 ET (regular session).",
       empty52w: "No 52-week extremes match the current filters.",
       staleSnapshot: "Showing last good movers snapshot. Refresh failed.",
       fallbackHighs: "No 52w extremes for this exchange. Showing daily gainers.",

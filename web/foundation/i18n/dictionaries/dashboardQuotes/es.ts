@@ -90,6 +90,7 @@ export const es: DictionaryShape<typeof en> = {
       now: "Ahora:",
       emptyPremarket: "No hay valores en preapertura por encima del 2 %: prueba a relajar los filtros.",
       emptyUnusual: "Ahora mismo ningún valor negocia ≥3× su volumen medio de 20 días.",
+      emptyUnusualClosed: "El volumen inusual abre a las 09:30 ET (sesión regular).",
       empty52w: "Ningún extremo de 52 semanas coincide con los filtros actuales.",
       staleSnapshot: "Se muestra la última instantánea válida. La actualización falló.",
       fallbackHighs: "No hay extremos de 52s para esta bolsa. Se muestran los alcistas del día.",

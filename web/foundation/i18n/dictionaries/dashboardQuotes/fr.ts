@@ -90,6 +90,7 @@ export const fr: DictionaryShape<typeof en> = {
       now: "Maintenant :",
       emptyPremarket: "Aucun mouvement de pré-marché au-delà de 2 % — essayez d’assouplir les filtres.",
       emptyUnusual: "Aucune action ne traite actuellement à ≥3× son volume moyen sur 20 jours.",
+      emptyUnusualClosed: "Le volume inhabituel ouvre à 09:30 ET (séance régulière).",
       empty52w: "Aucun extrême sur 52 semaines ne correspond aux filtres actuels.",
       staleSnapshot: "Dernier instantané valide affiché. L’actualisation a échoué.",
       fallbackHighs: "Aucun extrême 52s pour cette place. Affichage des hausses du jour.",
