@@ -7,6 +7,7 @@ import { assetAi } from "./assetAi";
 import { assetFacts } from "./assetFacts";
 import { assetNotes } from "./assetNotes";
 import { assetSections } from "./assetSections";
+import { backup } from "./backup";
 import { botPortfolio } from "./botPortfolio";
 import { brokerage } from "./brokerage";
 import { chat } from "./chat";
@@ -26,6 +27,7 @@ import { rails } from "./rails";
 import { research } from "./research";
 import { session } from "./session";
 import { settings } from "./settings";
+import { serviceStatus } from "./status";
 import { updater } from "./updater";
 import { watchlists } from "./watchlists";
 import { widgetAi } from "./widgetAi";
@@ -71,6 +73,8 @@ const AREAS = [
   push,
   activity,
   chatDocuments,
+  backup,
+  serviceStatus,
 ] as const;
 
 type Area = (typeof AREAS)[number];
