@@ -24,6 +24,7 @@ import * as portfolio from "./portfolio";
 import * as quotes from "./quotes";
 import * as reports from "./reports";
 import * as research from "./research";
+import * as screener from "./screener";
 import * as sections from "./sections";
 import * as updater from "./updater";
 import * as watchlists from "./watchlists";
@@ -61,4 +62,5 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   news,
   calendars,
   memory,
+  screener,
 ];

@@ -19,6 +19,7 @@ import { NewsFeedWidget } from "./news/NewsFeed";
 import { CommoditiesForexWidget, CryptoTiles } from "./quotes/CryptoCommodities";
 import { IndicesWidget } from "./quotes/IndicesWidget";
 import { TopStocksWidget } from "./quotes/TopStocks";
+import { Screener } from "./screener";
 import type { MarketOverview } from "./types";
 
 export type WidgetId =
@@ -94,7 +95,7 @@ export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
   { id: "crypto", cell: [5, 17, 3, 4, 2, 4], scrolls: true, Body: CryptoTiles },
   { id: "sectors", cell: [0, 19, 5, 6, 4, 6] },
   { id: "market-breadth", cell: [8, 18, 4, 5, 2, 4] },
-  { id: "tv-widgets", cell: [0, 25, 8, 11, 4, 8], transparent: true },
+  { id: "tv-widgets", cell: [0, 25, 8, 11, 4, 8], transparent: true, Body: Screener },
   { id: "ai-summary", cell: [8, 23, 4, 8, 3, 8] },
   { id: "portfolio", cell: [8, 31, 4, 6, 3, 6], Body: PortfolioWidget },
   { id: "earnings", cell: [0, 36, 3, 7, 2, 5], scrolls: true, Body: EarningsWeekWidget },

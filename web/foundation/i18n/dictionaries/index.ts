@@ -18,6 +18,7 @@ import { command } from "./command";
 import { dashboard } from "./dashboard";
 import { dashboardFeeds } from "./dashboardFeeds";
 import { dashboardQuotes } from "./dashboardQuotes";
+import { dashboardScreener } from "./dashboardScreener";
 import { foundation } from "./foundation";
 import { onboarding } from "./onboarding";
 import { portfolio } from "./portfolio";
@@ -53,6 +54,7 @@ const AREAS = [
   dashboard,
   dashboardFeeds,
   dashboardQuotes,
+  dashboardScreener,
   watchlists,
   portfolio,
   portfolioAnalytics,
