@@ -1,6 +1,7 @@
 // The docked "settings" tab, loaded as its own chunk: one scrolling page of cards and sections.
 // Sections of later features take their places in the order marked below.
 import type { IDockviewPanelProps } from "dockview-react";
+import { IS_MOBILE, IS_WEB_BUILD } from "../foundation/platform";
 import { AccountCard } from "./AccountCard";
 import { AiLanguageSection } from "./AiLanguageSection";
 import { AnalyticsSection } from "./AnalyticsSection";
@@ -8,6 +9,8 @@ import { AppCard } from "./AppCard";
 import { BriefsSection } from "./briefs/BriefsSection";
 import { ContactSection } from "./ContactSection";
 import { LogOutSection } from "./LogOutSection";
+import { PushNotificationsSection } from "./notifications/PushNotificationsSection";
+import { SystemNotificationsSection } from "./notifications/SystemNotificationsSection";
 import { ShortcutsSection } from "./ShortcutsSection";
 import { TemplatesSection } from "./TemplatesSection";
 import { ToursSection } from "./ToursSection";
@@ -23,7 +26,8 @@ export function SettingsPage() {
         <AiLanguageSection />
         <AnalyticsSection />
         <ToursSection />
-        {/* Notifications and Push notifications join here. */}
+        {!IS_WEB_BUILD && !IS_MOBILE && <SystemNotificationsSection />}
+        {(IS_WEB_BUILD || !IS_MOBILE) && <PushNotificationsSection />}
         <BriefsSection />
         {/* Then AI memory and Price Alerts. */}
         <TemplatesSection />
