@@ -43,7 +43,10 @@ function preloadAppShell(): Plugin {
 
 // One set of deployment settings feeds both halves (the native context generator reads the same file).
 const configuration = process.env.ZUVO_CONFIG ?? "local";
-const settings = JSON.parse(readFileSync(resolve(here, "config/settings", `${configuration}.json`), "utf8"));
+const readSettings = (name: string) =>
+  JSON.parse(readFileSync(resolve(here, "config/settings", `${name}.json`), "utf8"));
+const settings = readSettings(configuration);
+const productionSettings = readSettings("production");
 
 export default defineConfig(({ mode }) => {
   const web = mode === "web";
@@ -69,6 +72,12 @@ export default defineConfig(({ mode }) => {
     GIT_COMMIT_SHA: "",
     ONBOARDING_FIRST: "true",
     SENTRY_DSN: settings.SENTRY_DSN,
+    // The desktop build falls back to the maker's own project when its configuration names none.
+    SENTRY_BUILTIN_DSN: productionSettings.SENTRY_DSN,
+    POSTHOG_HOST: settings.POSTHOG_HOST,
+    POSTHOG_ASSET_HOST: settings.POSTHOG_ASSET_HOST,
+    POSTHOG_BUILTIN_KEY: settings.POSTHOG_KEY,
+    ...(process.env.POSTHOG_KEY ? { POSTHOG_KEY: process.env.POSTHOG_KEY } : {}),
     SENTRY_ENV: "production",
     SENTRY_RELEASE: "zuvo-terminal@1.1.23",
     TRADINGVIEW_SCRIPT_HOST: settings.TRADINGVIEW_SCRIPT_HOST,

@@ -20,6 +20,7 @@ import { flushWhenLeaving, pendingSaves } from "./foundation/lifecycle";
 import { IS_NATIVE_SHELL, IS_WEB_BUILD } from "./foundation/platform";
 import { BootScreen } from "./foundation/ui";
 import { AuthModalHost } from "./session/auth/AuthModalHost";
+import { initCrashReporting } from "./telemetry/crash";
 
 // The application root comes in its own chunk; a chunk missing after a deployment reloads once.
 const AppShell = lazy(() =>
@@ -76,7 +77,7 @@ export function bootFrontEnd(): void {
   runBootStep("launch alert", () => captureLaunchAlert());
   installViewportLock();
   installVisualViewportTracking();
-  // Crash reporting in the page starts here once its reporter exists.
+  runBootStep("crash reporting", initCrashReporting);
   const view = bootViewFor(appRouteFromPath(window.location.pathname), {
     isWebBuild: IS_WEB_BUILD,
     isNativeShell: IS_NATIVE_SHELL,

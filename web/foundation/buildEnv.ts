@@ -30,6 +30,13 @@ export interface BuildEnvironment {
   readonly SENTRY_DSN: string;
   readonly SENTRY_ENV: string;
   readonly SENTRY_RELEASE: string;
+  /** The DSN the desktop build reports to when SENTRY_DSN is empty. */
+  readonly SENTRY_BUILTIN_DSN: string;
+  /** The product-analytics ingestion host and the host of its own assets and interface. */
+  readonly POSTHOG_HOST: string;
+  readonly POSTHOG_ASSET_HOST: string;
+  /** The product-analytics key used when POSTHOG_KEY is not set. */
+  readonly POSTHOG_BUILTIN_KEY: string;
   /** The chart widget's script host, and the origins its frames come from (space-separated patterns). */
   readonly TRADINGVIEW_SCRIPT_HOST: string;
   readonly TRADINGVIEW_FRAME_SOURCES: string;
@@ -73,6 +80,10 @@ export const BuildEnv: BuildEnvironment = Object.freeze({
   SENTRY_DSN: text("SENTRY_DSN"),
   SENTRY_ENV: text("SENTRY_ENV"),
   SENTRY_RELEASE: text("SENTRY_RELEASE"),
+  SENTRY_BUILTIN_DSN: text("SENTRY_BUILTIN_DSN"),
+  POSTHOG_HOST: text("POSTHOG_HOST"),
+  POSTHOG_ASSET_HOST: text("POSTHOG_ASSET_HOST"),
+  POSTHOG_BUILTIN_KEY: text("POSTHOG_BUILTIN_KEY"),
   TRADINGVIEW_SCRIPT_HOST: text("TRADINGVIEW_SCRIPT_HOST"),
   TRADINGVIEW_FRAME_SOURCES: text("TRADINGVIEW_FRAME_SOURCES"),
   DISTRIBUTION_CHANNEL: optional("DISTRIBUTION_CHANNEL"),

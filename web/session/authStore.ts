@@ -4,6 +4,7 @@
 import { create } from "zustand";
 import { removeAccountLocalKeys } from "../foundation/accountKeys";
 import { analytics } from "../telemetry";
+import { clearCrashReportingUser } from "../telemetry/crash";
 import {
   beginSessionHandover,
   captureSessionGuard,
@@ -298,7 +299,8 @@ export async function clearSession({
   broadcast?: boolean;
 } = {}): Promise<boolean> {
   const wasAuthenticated = useAuthStore.getState().isAuthenticated;
-  // Product analytics is reset and the crash-reporting user cleared here once they exist.
+  // Product analytics is reset here once it exists.
+  clearCrashReportingUser();
   const anyAccountKey = removeAccountLocalKeys(localStorage);
   window.dispatchEvent(new Event(AUTH_LOGOUT_EVENT));
   await withSessionHandover(

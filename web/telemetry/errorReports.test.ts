@@ -10,7 +10,7 @@ describe("reportError", () => {
     setErrorReporter(reporter);
     const failure = new Error("boom");
     reportError(failure, { feature: "updater", op: "check" });
-    expect(reporter).toHaveBeenCalledWith(failure, { feature: "updater", op: "check" });
+    expect(reporter).toHaveBeenCalledWith(failure, { feature: "updater", op: "check" }, undefined);
     setErrorReporter(() => {
       throw new Error("reporter down");
     });

@@ -1,11 +1,14 @@
-// Where a failure that crash reporting should see is handed in. The page has no crash-reporting
-// client yet: until one installs itself with `setErrorReporter`, reports go nowhere, and callers
-// never depend on that.
+// Where a failure that crash reporting should see is handed in. Crash reporting installs itself
+// with `setErrorReporter` once it has started; before that (or without a DSN) reports go nowhere,
+// and callers never depend on that.
 
-/** Tags that say where the failure happened ({feature: "updater", op: "check"}). */
-export type ErrorReportTags = Readonly<Record<string, string>>;
+/** Tags that say where the failure happened ({feature: "updater", op: "check"}); undefined values are left out. */
+export type ErrorReportTags = Readonly<Record<string, string | number | boolean | undefined>>;
 
-export type ErrorReporter = (error: unknown, tags: ErrorReportTags) => void;
+/** Named extra contexts of a report ({react: {componentStack}}). */
+export type ErrorReportContexts = Readonly<Record<string, Readonly<Record<string, unknown>>>>;
+
+export type ErrorReporter = (error: unknown, tags: ErrorReportTags, contexts?: ErrorReportContexts) => void;
 
 let reporter: ErrorReporter | null = null;
 
@@ -15,10 +18,14 @@ export function setErrorReporter(next: ErrorReporter | null): void {
 }
 
 /** Hands a failure to crash reporting; a reporter that throws never reaches the caller. */
-export function reportError(error: unknown, tags: ErrorReportTags): void {
+export function reportError(
+  error: unknown,
+  tags: ErrorReportTags = {},
+  contexts?: ErrorReportContexts,
+): void {
   if (!reporter) return;
   try {
-    reporter(error, tags);
+    reporter(error, tags, contexts);
   } catch {
     // Crash reporting must never become the failure.
   }

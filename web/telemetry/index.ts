@@ -17,6 +17,7 @@ import {
 } from "./envelope";
 import { NO_MIRRORS } from "./mirrors";
 import type { Metadata } from "./scrub";
+import { createSessionPing } from "./sessionPing";
 import { createAnalyticsTracker } from "./tracker";
 
 function baseMetadata(): Metadata {
@@ -55,6 +56,18 @@ export const analytics = createAnalyticsTracker({
   mirrors: NO_MIRRORS,
   newId: () => newEventId(ids),
 });
+
+const sessionPing = createSessionPing({
+  transport: getHttpFetch,
+  baseUrl: API_BASE_URL,
+  deviceId: getOrCreateDeviceId,
+  platform: PLATFORM,
+  accessToken: async () => authHooks().getAccessToken(),
+});
+
+/** Pings the service now and every five minutes; returns the stop function. */
+export const startSessionPing = (): (() => void) => sessionPing.startSessionPing();
+export const pingSession = (): Promise<void> => sessionPing.pingSession();
 
 export {
   ANALYTICS_BATCH_SIZE,

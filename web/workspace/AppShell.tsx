@@ -35,7 +35,7 @@ import { SessionKeepingNotices } from "../session/SessionKeepingNotices";
 import { UpdateBanner, useUpdaterStore } from "../settings/updater";
 import { appVersion } from "../shell/app";
 import { listen } from "../shell/invoke";
-import { analytics, getOrCreateDeviceId } from "../telemetry";
+import { analytics, getOrCreateDeviceId, startSessionPing } from "../telemetry";
 import { ExplorerRail } from "../watchlists/ExplorerRail";
 import { WatchlistQuickAdd } from "../watchlists/QuickAdd";
 import { AppConfigNoticeHost, useAppConfigStore } from "./appConfig";
@@ -243,7 +243,9 @@ export function AppShell() {
   useConnectivityListener();
 
   // Usage tracking: "app_open" once, and what is buffered goes out when the page is left,
-  // loses focus or is hidden. The session ping and the cloud analytics start here with theirs.
+  // loses focus or is hidden. The session ping lives as long as the root.
+  useEffect(() => startSessionPing(), []);
+  // The cloud analytics starts here once it exists.
   const appOpenTracked = useRef(false);
   useEffect(() => {
     if (!appOpenTracked.current) {

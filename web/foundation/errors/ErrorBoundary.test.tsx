@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
-import { describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { setErrorReporter } from "../../telemetry/errorReports";
 import { useLocaleStore } from "../i18n";
 import { ErrorBoundary } from "./ErrorBoundary";
 
@@ -15,6 +16,25 @@ function quietConsole() {
 }
 
 describe("ErrorBoundary", () => {
+  afterEach(() => setErrorReporter(null));
+
+  it("reports what it caught, tagged with its scope and the component stack", () => {
+    quietConsole();
+    const reporter = vi.fn();
+    setErrorReporter(reporter);
+    control.fail = true;
+    render(
+      <ErrorBoundary scope="root">
+        <Fragile />
+      </ErrorBoundary>,
+    );
+    expect(reporter).toHaveBeenCalledTimes(1);
+    const [error, tags, contexts] = reporter.mock.calls[0] ?? [];
+    expect((error as Error).message).toBe("boom");
+    expect(tags).toEqual({ boundary: "root" });
+    expect(contexts.react.componentStack).toContain("Fragile");
+  });
+
   it("catches a throwing child, logs it, and renders the children again on retry", () => {
     const logged = quietConsole();
     control.fail = true;

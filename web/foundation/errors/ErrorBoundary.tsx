@@ -1,4 +1,5 @@
 import { Component, type ErrorInfo, type ReactNode } from "react";
+import { reportError } from "../../telemetry/errorReports";
 import { useT } from "../i18n";
 
 export interface ErrorBoundaryProps {
@@ -43,8 +44,7 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
 
   override componentDidCatch(error: unknown, info: ErrorInfo): void {
     console.error("[ErrorBoundary]", error, info.componentStack);
-    // Crash reporting in the page will receive the error here, tagged boundary = scope with the
-    // context "react" {componentStack}, once the page's crash reporter exists.
+    reportError(error, { boundary: this.props.scope }, { react: { componentStack: info.componentStack } });
   }
 
   private readonly retry = () => {
