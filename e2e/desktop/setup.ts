@@ -3,6 +3,7 @@
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { type IngestStub, startIngestStub } from "../../standin/ingest";
 import { authServiceFor } from "../../standin/routes/auth";
 import type { RouteModule } from "../../standin/routes/index";
 import { type Standin, startStandin } from "../../standin/server";
@@ -12,6 +13,8 @@ import { Desktop, type Session } from "./harness";
 export interface DesktopRun {
   desktop: Desktop;
   standin: Standin;
+  /** Where the page's and the shell's crash reports arrive. */
+  ingest: IngestStub;
   /** The stand-in's data folder (accounts, the demo account's password, user data). */
   dataDir: string;
   session: Session;
@@ -37,10 +40,12 @@ export async function startDesktopRun(name: string, options: DesktopRunOptions =
   const releasePorts = await acquirePortLock();
   const desktop = new Desktop();
   let standin: Standin | undefined;
+  let ingest: IngestStub | undefined;
   let undo: (() => Promise<void> | void) | undefined;
   const stop = async () => {
     await desktop.stop();
     await standin?.close();
+    await ingest?.close();
     await undo?.();
     releasePorts();
     rmSync(folder, { recursive: true, force: true });
@@ -52,13 +57,14 @@ export async function startDesktopRun(name: string, options: DesktopRunOptions =
       appConfig: "quiet",
       ...(options.routes ? { routes: options.routes } : {}),
     });
+    ingest = await startIngestStub();
     undo = await options.beforeProgram?.(standin);
     const { account } = options;
     if (account)
       authServiceFor(standin.router)?.data.createUser(account.email, account.password, account.name);
     const session = await desktop.start(options.binary, options.prepare, options.args);
     await desktop.waitForPage();
-    return { desktop, standin, dataDir, session, stop };
+    return { desktop, standin, ingest, dataDir, session, stop };
   } catch (error) {
     await stop();
     throw error;
