@@ -33,11 +33,12 @@ describe("price-alert routes", () => {
     expect((await t.call("/notifications/inbox")).status).toBe(401);
   });
 
-  it("starts every user with four alerts; a fired one is read as triggered and unread", async () => {
+  it("starts every user with five alerts; a fired one is read as triggered and unread", async () => {
     const token = await t.signUp("pa-list@example.com");
     const all = alertsOf((await t.call("/price-alerts", { token })).json);
     expect(all.map((a) => [a.symbol, a.condition, a.threshold, a.note ?? null])).toEqual([
       ["AAPL", "ABOVE", 200.5, null],
+      ["AAPL", "BELOW", 150, null],
       ["TSLA", "BELOW", 150, "Watch for a support break"],
       ["NVDA", "CHANGE_PCT_ABOVE", 3, null],
       ["BTC-USD", "CHANGE_PCT_BELOW", -5, null],
@@ -48,7 +49,7 @@ describe("price-alert routes", () => {
     expect(triggered.map((a) => [a.id, a.status])).toEqual([[all[1]!.id, "TRIGGERED"]]);
     expect((await t.call("/price-alerts/limits", { token })).json).toEqual({
       isUnlimited: false,
-      activeCount: 3,
+      activeCount: 4,
       limit: PRICE_ALERT_LIMIT,
     });
     expect((await t.call("/price-alerts?status=ACTIVE", { token })).status).toBe(400);
@@ -59,7 +60,7 @@ describe("price-alert routes", () => {
     const token = await t.signUp("pa-delete@example.com");
     const symbols = async () =>
       alertsOf((await t.call("/price-alerts", { token })).json).map((a) => a.symbol);
-    const [aapl, tsla] = alertsOf((await t.call("/price-alerts", { token })).json);
+    const [aapl, , tsla] = alertsOf((await t.call("/price-alerts", { token })).json);
     expect((await t.call(`/price-alerts/${aapl!.id}`, { method: "DELETE", token })).status).toBe(204);
     expect((await t.call(`/price-alerts/${aapl!.id}`, { method: "DELETE", token })).status).toBe(404);
 
@@ -72,10 +73,10 @@ describe("price-alert routes", () => {
     await fire(tsla!.id);
     const bulk = (body: unknown) => t.call("/price-alerts/bulk", { method: "DELETE", body, token });
     expect((await bulk({ status: "TRIGGERED" })).json).toEqual({ deleted: 1 });
-    expect(await symbols()).toEqual(["NVDA", "BTC-USD"]);
+    expect(await symbols()).toEqual(["AAPL", "NVDA", "BTC-USD"]);
     expect((await bulk({ symbol: "nvda" })).json).toEqual({ deleted: 1 });
-    expect(await symbols()).toEqual(["BTC-USD"]);
-    expect((await bulk({})).json).toEqual({ deleted: 1 });
+    expect(await symbols()).toEqual(["AAPL", "BTC-USD"]);
+    expect((await bulk({})).json).toEqual({ deleted: 2 });
     expect(await symbols()).toEqual([]);
   });
 
@@ -133,7 +134,7 @@ describe("price alerts on the price path", () => {
     const demo = authServiceFor(t.standin.router)?.data.findByEmail(DEMO_EMAIL);
     const file = join(t.standin.router.dataDir, PRICE_ALERTS_DATA_FILE);
     const stored = JSON.parse(readFileSync(file, "utf8")) as { users: Record<string, PriceAlert[]> };
-    expect(stored.users[demo!.id]?.map((alert) => alert.symbol)).toEqual(["AAPL", "TSLA", "NVDA", "BTC-USD"]);
+    expect(stored.users[demo!.id]?.map((alert) => alert.symbol)).toEqual(["AAPL", "AAPL", "TSLA", "NVDA", "BTC-USD"]);
   });
 
   it("fire when their condition becomes true from one step to the next, once", () => {

@@ -89,6 +89,8 @@ export class PriceAlertsData {
     });
     return [
       alert("AAPL", "ABOVE", 200.5),
+      // A second alert on one symbol, so the settings offer to cancel both at once.
+      alert("AAPL", "BELOW", 150),
       alert("TSLA", "BELOW", 150, "Watch for a support break"),
       alert("NVDA", "CHANGE_PCT_ABOVE", 3),
       alert("BTC-USD", "CHANGE_PCT_BELOW", -5),

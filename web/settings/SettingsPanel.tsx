@@ -11,6 +11,7 @@ import { ContactSection } from "./ContactSection";
 import { LogOutSection } from "./LogOutSection";
 import { PushNotificationsSection } from "./notifications/PushNotificationsSection";
 import { SystemNotificationsSection } from "./notifications/SystemNotificationsSection";
+import { PriceAlertsSection } from "./priceAlerts/PriceAlertsSection";
 import { ShortcutsSection } from "./ShortcutsSection";
 import { TemplatesSection } from "./TemplatesSection";
 import { ToursSection } from "./ToursSection";
@@ -29,7 +30,8 @@ export function SettingsPage() {
         {!IS_WEB_BUILD && !IS_MOBILE && <SystemNotificationsSection />}
         {(IS_WEB_BUILD || !IS_MOBILE) && <PushNotificationsSection />}
         <BriefsSection />
-        {/* Then AI memory and Price Alerts. */}
+        {/* AI memory joins here. */}
+        <PriceAlertsSection />
         <TemplatesSection />
         {/* The "Advanced" group with Backup & Restore joins here once it exists. */}
         <ShortcutsSection />
