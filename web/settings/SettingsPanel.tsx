@@ -3,6 +3,7 @@
 import type { IDockviewPanelProps } from "dockview-react";
 import { IS_MOBILE, IS_WEB_BUILD } from "../foundation/platform";
 import { AccountCard } from "./AccountCard";
+import { AdvancedGroup } from "./AdvancedGroup";
 import { AiLanguageSection } from "./AiLanguageSection";
 import { AnalyticsSection } from "./AnalyticsSection";
 import { AppCard } from "./AppCard";
@@ -33,7 +34,7 @@ export function SettingsPage() {
         {/* AI memory joins here. */}
         <PriceAlertsSection />
         <TemplatesSection />
-        {/* The "Advanced" group with Backup & Restore joins here once it exists. */}
+        <AdvancedGroup />
         <ShortcutsSection />
         <ContactSection />
         <LogOutSection />
