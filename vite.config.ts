@@ -71,6 +71,7 @@ export default defineConfig(({ mode }) => {
     FIREBASE_VAPID_KEY: settings.FIREBASE_VAPID_KEY,
     GIT_COMMIT_SHA: "",
     ONBOARDING_FIRST: "true",
+    PREDICTION_EVENT_BASE: settings.PREDICTION_EVENT_BASE,
     SENTRY_DSN: settings.SENTRY_DSN,
     // The desktop build falls back to the maker's own project when its configuration names none.
     SENTRY_BUILTIN_DSN: productionSettings.SENTRY_DSN,

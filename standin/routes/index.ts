@@ -24,6 +24,7 @@ import * as portfolio from "./portfolio";
 import * as quotes from "./quotes";
 import * as reports from "./reports";
 import * as research from "./research";
+import * as researchWidgets from "./researchWidgets";
 import * as screener from "./screener";
 import * as sections from "./sections";
 import * as updater from "./updater";
@@ -63,4 +64,5 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   calendars,
   memory,
   screener,
+  researchWidgets,
 ];

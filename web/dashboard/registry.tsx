@@ -2,12 +2,14 @@
 // the drawing order and the first cell), with its title, body and default cell. Widgets that are
 // not built yet have the one pending body.
 import { type ComponentType, lazy, type ReactNode, Suspense } from "react";
-import type { TranslateFn } from "../foundation/i18n";
+import type { TranslateFn, TranslationKey } from "../foundation/i18n";
 import { FomcCountdown, MacroReleaseCountdown } from "./calendars/Countdowns";
 import { EarningsWeekWidget } from "./calendars/EarningsWeek";
 import { EconomicEventsWidget } from "./calendars/EconomicEvents";
 import { CryptoFearGreed } from "./calendars/FearGreed";
 import { DividendCalendar, IpoCalendar } from "./calendars/Listings";
+import { InsiderActivity } from "./flow/InsiderActivity";
+import { ShortVolume } from "./flow/ShortVolume";
 import type { DefaultCell } from "./grid/layouts";
 import type { WidgetDefinition } from "./grid/types";
 import { WidgetErrorBoundary } from "./grid/WidgetErrorBoundary";
@@ -71,6 +73,8 @@ interface RegistryEntry {
   scrolls?: boolean;
   /** The widget's body; without one the pending body shows. */
   Body?: ComponentType;
+  /** The label of the loading body while a lazy body's code arrives; without one nothing shows. */
+  loadingKey?: TranslationKey;
 }
 
 const MorningBriefCard = lazy(async () => ({
@@ -79,6 +83,14 @@ const MorningBriefCard = lazy(async () => ({
 
 const PortfolioWidget = lazy(async () => ({
   default: (await import("../portfolio/widget")).PortfolioWidget,
+}));
+
+const EnergyPanel = lazy(async () => ({
+  default: (await import("./energy/EnergyPanel")).EnergyPanel,
+}));
+
+const PredictionMarkets = lazy(async () => ({
+  default: (await import("./prediction/PredictionMarkets")).PredictionMarkets,
 }));
 
 const TriggeredAlertsToday = lazy(async () => ({
@@ -103,17 +115,23 @@ export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
   { id: "treasury-yields", cell: [6, 37, 3, 6, 2, 5] },
   { id: "watchlist", cell: [9, 37, 3, 7, 2, 5] },
   { id: "politician-trades", cell: [0, 43, 3, 7, 2, 5] },
-  { id: "prediction-markets", cell: [3, 43, 3, 7, 2, 5] },
+  { id: "prediction-markets", cell: [3, 43, 3, 7, 2, 5], Body: PredictionMarkets },
   { id: "economic-events", cell: [6, 43, 3, 7, 2, 5], Body: EconomicEventsWidget },
   { id: "fomc-countdown", cell: [9, 44, 3, 7, 2, 6], Body: FomcCountdown },
   { id: "macro-release-countdown", cell: [0, 50, 3, 6, 2, 6], Body: MacroReleaseCountdown },
   { id: "ipo-calendar", cell: [3, 50, 3, 6, 2, 5], Body: IpoCalendar },
   { id: "dividend-calendar", cell: [6, 50, 3, 6, 2, 5], Body: DividendCalendar },
   { id: "crypto-fear-greed", cell: [9, 51, 3, 5, 2, 5], Body: CryptoFearGreed },
-  { id: "energy-panel", cell: [0, 56, 12, 8, 6, 8], innerBoundary: "Energy Panel" },
+  {
+    id: "energy-panel",
+    cell: [0, 56, 12, 8, 6, 8],
+    innerBoundary: "Energy Panel",
+    Body: EnergyPanel,
+    loadingKey: "dashboard.energy.loading",
+  },
   { id: "onchain-panel", cell: [0, 64, 12, 12, 6, 10], innerBoundary: "On-Chain Panel" },
-  { id: "short-volume", cell: [0, 76, 6, 8, 3, 6] },
-  { id: "insider-activity", cell: [6, 76, 6, 8, 3, 6] },
+  { id: "short-volume", cell: [0, 76, 6, 8, 3, 6], Body: ShortVolume },
+  { id: "insider-activity", cell: [6, 76, 6, 8, 3, 6], Body: InsiderActivity },
   { id: "quick-compare", cell: [0, 84, 6, 8, 4, 6] },
   {
     id: "overnight-movers",
@@ -139,6 +157,16 @@ export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
   { id: "oi-change", cell: [6, 106, 6, 7, 3, 6], shippedIn: "2026-05-21" },
 ];
 
+/** The body of a widget whose code is still on its way. */
+function WidgetLoading({ label }: { label: string }) {
+  return (
+    // biome-ignore lint/a11y/useSemanticElements: a loading announcement, not a form output.
+    <div role="status" className="flex h-full items-center justify-center p-3 text-xs text-zinc-500">
+      {label}
+    </div>
+  );
+}
+
 /** The body of a widget that is not built yet. */
 function PendingWidget({ id, text }: { id: WidgetId; text: string }) {
   return (
@@ -153,7 +181,7 @@ function PendingWidget({ id, text }: { id: WidgetId; text: string }) {
 
 function bodyOf(entry: RegistryEntry, t: TranslateFn): ReactNode {
   let body: ReactNode = entry.Body ? (
-    <Suspense fallback={null}>
+    <Suspense fallback={entry.loadingKey ? <WidgetLoading label={t(entry.loadingKey)} /> : null}>
       <entry.Body />
     </Suspense>
   ) : (

@@ -27,6 +27,8 @@ export interface BuildEnvironment {
   readonly APPLE_CLIENT_ID: string;
   readonly GIT_COMMIT_SHA: string;
   readonly ONBOARDING_FIRST: string;
+  /** The page of a prediction market's event: this base followed by the event's slug. */
+  readonly PREDICTION_EVENT_BASE: string;
   readonly SENTRY_DSN: string;
   readonly SENTRY_ENV: string;
   readonly SENTRY_RELEASE: string;
@@ -77,6 +79,7 @@ export const BuildEnv: BuildEnvironment = Object.freeze({
   APPLE_CLIENT_ID: text("APPLE_CLIENT_ID"),
   GIT_COMMIT_SHA: text("GIT_COMMIT_SHA"),
   ONBOARDING_FIRST: text("ONBOARDING_FIRST"),
+  PREDICTION_EVENT_BASE: text("PREDICTION_EVENT_BASE"),
   SENTRY_DSN: text("SENTRY_DSN"),
   SENTRY_ENV: text("SENTRY_ENV"),
   SENTRY_RELEASE: text("SENTRY_RELEASE"),

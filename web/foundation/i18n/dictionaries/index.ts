@@ -18,6 +18,7 @@ import { command } from "./command";
 import { dashboard } from "./dashboard";
 import { dashboardFeeds } from "./dashboardFeeds";
 import { dashboardQuotes } from "./dashboardQuotes";
+import { dashboardResearch } from "./dashboardResearch";
 import { dashboardScreener } from "./dashboardScreener";
 import { foundation } from "./foundation";
 import { onboarding } from "./onboarding";
@@ -55,6 +56,7 @@ const AREAS = [
   dashboardFeeds,
   dashboardQuotes,
   dashboardScreener,
+  dashboardResearch,
   watchlists,
   portfolio,
   portfolioAnalytics,

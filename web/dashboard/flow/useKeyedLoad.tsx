@@ -1,0 +1,42 @@
+// The data of one request key (a symbol, a name with its period): a new key clears what was shown
+// and loads; an answer for a key no longer current is dropped; a failure clears the data.
+import { type ReactNode, useCallback, useEffect, useState } from "react";
+import { ErrorRetry } from "../../foundation/ui";
+
+export interface KeyedLoad<T> {
+  data: T | null;
+  error: unknown;
+  loading: boolean;
+  retry: () => void;
+}
+
+export function useKeyedLoad<T>(key: string | null, load: () => Promise<T>): KeyedLoad<T> {
+  const [state, setState] = useState<Omit<KeyedLoad<T>, "retry">>({ data: null, error: null, loading: true });
+  const [attempt, setAttempt] = useState(0);
+  // biome-ignore lint/correctness/useExhaustiveDependencies: the key stands for the request, and `attempt` asks for it again.
+  useEffect(() => {
+    if (key === null) return;
+    let live = true;
+    setState({ data: null, error: null, loading: true });
+    load().then(
+      (data) => {
+        if (live) setState({ data, error: null, loading: false });
+      },
+      (error: unknown) => {
+        if (live) setState({ data: null, error, loading: false });
+      },
+    );
+    return () => {
+      live = false;
+    };
+  }, [key, attempt]);
+  const retry = useCallback(() => setAttempt((n) => n + 1), []);
+  return { ...state, retry };
+}
+
+/** The data, the shared error panel with its retry, or a skeleton before the first answer. */
+export function LoadedBody<T>({ load, children }: { load: KeyedLoad<T>; children: (data: T) => ReactNode }) {
+  if (load.data !== null) return children(load.data);
+  if (load.error !== null && !load.loading) return <ErrorRetry onRetry={load.retry} error={load.error} />;
+  return <div className="m-2 h-24 animate-pulse rounded bg-zinc-900" aria-busy="true" />;
+}
