@@ -626,3 +626,27 @@ describe("authErrorMessage", () => {
     expect(authErrorMessage(error)).toBe(text);
   });
 });
+
+describe("account deletion", () => {
+  it("a refused deletion keeps the session; a confirmed one whose local clean-up throws still ends signed out", async () => {
+    requests.loginRequest.mockResolvedValue({ accessToken: "a-1", refreshToken: "r-1", user: alice });
+    const { useAuthStore, addSignOutReset } = await loadStore();
+    await useAuthStore.getState().login("alice@example.com", "pw");
+    requests.deleteAccountRequest.mockRejectedValueOnce(httpError(500, "Internal error"));
+    await expect(useAuthStore.getState().deleteAccount()).rejects.toThrow("Internal error");
+    expect(useAuthStore.getState()).toMatchObject({ isAuthenticated: true, accessToken: "a-1" });
+
+    addSignOutReset(() => {
+      throw new Error("a store would not reset");
+    });
+    requests.deleteAccountRequest.mockResolvedValueOnce();
+    await useAuthStore.getState().deleteAccount();
+    expect(requests.deleteAccountRequest).toHaveBeenLastCalledWith("a-1");
+    expect(useAuthStore.getState()).toMatchObject({ isAuthenticated: false, accessToken: null, user: null });
+    expect(sessionStorage.getItem(ACCESS)).toBeNull();
+    expect(console.warn).toHaveBeenCalledWith(
+      "[Auth] Local clean-up after the account deletion failed:",
+      "a store would not reset",
+    );
+  });
+});

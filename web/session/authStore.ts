@@ -666,7 +666,15 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
     const { accessToken } = get();
     if (!accessToken) throw new Error("Not authenticated");
     await deleteAccountRequest(accessToken);
-    await clearSession();
+    try {
+      await clearSession();
+    } catch (error) {
+      // The account is gone at the service: a local step that fails is logged, and the page
+      // still ends signed out with no stored session, never as a failed deletion.
+      console.warn("[Auth] Local clean-up after the account deletion failed:", messageOf(error));
+      useAuthStore.setState({ ...SIGNED_OUT, isInitialized: true });
+      await clearStoredSession().catch(() => undefined);
+    }
   },
 
   clearError: () => set({ error: null }),
