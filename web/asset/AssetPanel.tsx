@@ -1,7 +1,7 @@
 // The dock tab of one asset: header, market strip and chart over the asset's data, loaded at once
 // (from the recent cache when there is one) and kept fresh while the tab is in front.
 import type { IDockviewPanelProps } from "dockview-react";
-import { useEffect, useRef, useState } from "react";
+import { type RefObject, useEffect, useRef, useState } from "react";
 import { useStore } from "zustand";
 import { onAppEvent } from "../foundation/events";
 import { translate, useT } from "../foundation/i18n";
@@ -14,12 +14,16 @@ import { AssetHeader } from "./header/AssetHeader";
 import { MarketStrip } from "./header/MarketStrip";
 import { AssetNotesSection } from "./notes/AssetNotesSection";
 import { createAssetRefresher } from "./refresher";
+import { observedSectionsOnScreen } from "./research/feed";
+import type { ObservationFeed } from "./research/feedStore";
+import { observationKeysFor } from "./research/observations";
+import { createObservationOffers, type ObservationOffers } from "./research/offers";
 import { createAssetObservationFeed } from "./research/pageFeed";
 import { pageResearchSection } from "./research/pageSection";
 import { ResearchSection } from "./research/ResearchSection";
 import { AssetSections, NewsSlot } from "./sections/AssetSections";
 import type { AssetRef } from "./types";
-import { type AssetViewHandle, createAssetViewStore } from "./viewStore";
+import { type AssetViewHandle, type AssetViewStore, createAssetViewStore } from "./viewStore";
 
 export interface AssetTabParams {
   asset: AssetRef & { price?: unknown };
@@ -112,10 +116,64 @@ function useInitialSection(
   }, [visible, symbol]);
 }
 
+/**
+ * What the research section is offered of a stock view's observation feed; the offer is asked again
+ * after every render, when the filings or earnings shown change, on scrolling, and when the page or
+ * the tab is shown, hidden, activated or left.
+ */
+function useObservationOffers(
+  feed: ObservationFeed | null,
+  store: AssetViewStore,
+  api: IDockviewPanelProps<AssetTabParams>["api"],
+  scrollArea: RefObject<HTMLDivElement | null>,
+): ObservationOffers | null {
+  const [offers, setOffers] = useState<ReturnType<typeof createObservationOffers> | null>(null);
+  useEffect(() => {
+    if (!feed) return;
+    const source = createObservationOffers(feed, () => {
+      const { filings, earnings } = store.getState();
+      const shown = { filings, earnings };
+      return {
+        shown,
+        keysOfShown: (dataset) => observationKeysFor(dataset, shown[dataset]),
+        documentVisible: document.visibilityState !== "hidden",
+        tabActive: api.isActive,
+        tabVisible: api.isVisible,
+        onScreen: scrollArea.current ? observedSectionsOnScreen(scrollArea.current) : new Set(),
+      };
+    });
+    const changed = () => source.changed();
+    const area = scrollArea.current;
+    document.addEventListener("visibilitychange", changed);
+    area?.addEventListener("scroll", changed, { passive: true });
+    const active = api.onDidActiveChange(changed);
+    const shown = api.onDidVisibilityChange(changed);
+    const offStore = store.subscribe((s, prev) => {
+      if (s.filings !== prev.filings || s.earnings !== prev.earnings) changed();
+    });
+    setOffers(source);
+    return () => {
+      document.removeEventListener("visibilitychange", changed);
+      area?.removeEventListener("scroll", changed);
+      active.dispose();
+      shown.dispose();
+      offStore();
+      source.dispose();
+      setOffers(null);
+    };
+  }, [feed, store, api, scrollArea]);
+  useEffect(() => {
+    offers?.changed();
+  });
+  return offers;
+}
+
 function AssetView({
   handle,
+  feed,
   props,
 }: {
+  feed: ObservationFeed | null;
   handle: AssetViewHandle;
   props: IDockviewPanelProps<AssetTabParams>;
 }) {
@@ -135,6 +193,7 @@ function AssetView({
     return typeof company?.exchange === "string" ? company.exchange : null;
   });
   const scrollArea = useRef<HTMLDivElement>(null);
+  const offers = useObservationOffers(feed, store, api, scrollArea);
   const cancelInitialScroll = useRef<(() => void) | null>(null);
   const [widthClass, setWidthClass] = useState<WidthClass>("regular");
   const [visible, setVisible] = useState(api.isVisible);
@@ -210,7 +269,7 @@ function AssetView({
           <AssetSections asset={asset} store={store} width={widthClass} />
           <div id={`zuvo-section-${symbol.toUpperCase()}-notes`} data-section="notes" tabIndex={-1}>
             <AssetNotesSection symbol={symbol} compact />
-            <ResearchSection asset={asset} page={pageResearchSection} />
+            <ResearchSection asset={asset} page={pageResearchSection} observations={offers} />
           </div>
           <NewsSlot symbol={symbol} store={store} />
         </div>
@@ -232,6 +291,7 @@ export default function AssetPanel(props: IDockviewPanelProps<AssetTabParams>) {
   const asset = props.params.asset;
   const { symbol, type } = asset;
   const [handle, setHandle] = useState<AssetViewHandle | null>(null);
+  const [feed, setFeed] = useState<ObservationFeed | null>(null);
 
   // A new symbol or type is a new view; other changes of the tab's record do not reload.
   // biome-ignore lint/correctness/useExhaustiveDependencies: the asset record is read with its symbol and type.
@@ -246,6 +306,7 @@ export default function AssetPanel(props: IDockviewPanelProps<AssetTabParams>) {
       warn: (message, cause) => console.warn(message, cause),
     });
     setHandle(view);
+    setFeed(observed?.feed ?? null);
     const state = () => view.useAssetView.getState();
     void state().load();
     const refresher = createAssetRefresher({
@@ -280,5 +341,5 @@ export default function AssetPanel(props: IDockviewPanelProps<AssetTabParams>) {
   }, [symbol, type, api]);
 
   if (!handle) return <div data-testid="asset-panel" className="h-full bg-stone-950" />;
-  return <AssetView handle={handle} props={props} />;
+  return <AssetView handle={handle} feed={feed} props={props} />;
 }

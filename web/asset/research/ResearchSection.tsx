@@ -10,7 +10,9 @@ import { useAuthStore } from "../../session/authStore";
 import { useWorkspaceStore } from "../../workspace/workspaces/pageStore";
 import type { AssetRef } from "../types";
 import { type ManualSyncPage, ManualSyncStatus } from "./ManualSyncStatus";
+import type { ObservationOffers } from "./offers";
 import { currentResearchScope } from "./pageFeed";
+import { RevisitPanel } from "./RevisitPanel";
 import { LOCAL_RESEARCH_LIMITS, type ResearchQuestion } from "./records";
 import {
   type ResearchError,
@@ -55,7 +57,16 @@ const SHARED_ERRORS = new Set<string>(["unconfirmed", "locks", "stale", "legacy-
 const errorText = (area: "thesisError" | "questionError" | "chatError", error: ResearchError | "too-long") =>
   tk(SHARED_ERRORS.has(error) ? "thesisError" : area, errorKey(error));
 
-export function ResearchSection({ asset, page }: { asset: AssetRef; page: ResearchSectionPage }) {
+export function ResearchSection({
+  asset,
+  page,
+  observations = null,
+}: {
+  asset: AssetRef;
+  page: ResearchSectionPage;
+  /** What a stock's view offers for the revisit comparison. */
+  observations?: ObservationOffers | null;
+}) {
   const t = useT();
   const userId = useAuthStore((s) => s.user?.id ?? null);
   const role = useAuthStore((s) => s.user?.role ?? null);
@@ -73,7 +84,7 @@ export function ResearchSection({ asset, page }: { asset: AssetRef; page: Resear
     >
       <h3 className="text-sm font-semibold text-stone-200">{t(tk("section", "title"))}</h3>
       {scope.userId ? (
-        <Notebook key={key} scope={scope} page={page} />
+        <Notebook key={key} scope={scope} page={page} observations={observations} />
       ) : (
         <p className="text-xs text-stone-400">{t(tk("section", "signIn"))}</p>
       )}
@@ -99,7 +110,15 @@ interface Chooser {
 const sameAccountAndWorkspace = (a: ResearchScope, b: ResearchScope) =>
   a.userId === b.userId && a.workspaceId === b.workspaceId;
 
-function Notebook({ scope, page }: { scope: ResearchScope; page: ResearchSectionPage }) {
+function Notebook({
+  scope,
+  page,
+  observations,
+}: {
+  scope: ResearchScope;
+  page: ResearchSectionPage;
+  observations: ObservationOffers | null;
+}) {
   const t = useT();
   const locale = useLocaleStore((s) => s.locale);
   const localTime = (iso: string | number) => new Date(iso).toLocaleString(intlLocaleTag(locale));
@@ -171,14 +190,11 @@ function Notebook({ scope, page }: { scope: ResearchScope; page: ResearchSection
     };
   }, [read, scope]);
 
-  /** One edit at a time; null when busy or when its result arrived for a scope no longer current. */
-  async function runEdit(change: ResearchEdit): Promise<ResearchResult<ResearchEditOutcome> | null> {
-    if (busyRef.current) return null;
-    busyRef.current = true;
-    setBusy(true);
+  /** Holds while the section is mounted in the same workspace generation, session and scope. */
+  const captureCurrent = useCallback(() => {
     const guard = captureSessionGuard();
     const generation = workspaceGeneration.current;
-    const isCurrent = () => {
+    return () => {
       if (!mounted.current || workspaceGeneration.current !== generation) return false;
       try {
         guard();
@@ -190,6 +206,14 @@ function Notebook({ scope, page }: { scope: ResearchScope; page: ResearchSection
         scope,
       );
     };
+  }, [scope]);
+
+  /** One edit at a time; null when busy or when its result arrived for a scope no longer current. */
+  async function runEdit(change: ResearchEdit): Promise<ResearchResult<ResearchEditOutcome> | null> {
+    if (busyRef.current) return null;
+    busyRef.current = true;
+    setBusy(true);
+    const isCurrent = captureCurrent();
     try {
       const result = await applyResearchEdit(safeLocalStorage(), page.locks(), scope, change, isCurrent);
       return isCurrent() ? result : null;
@@ -618,6 +642,15 @@ function Notebook({ scope, page }: { scope: ResearchScope; page: ResearchSection
           </div>
         )}
       </div>
+
+      {observations && scope.assetType === "STOCK" && (
+        <RevisitPanel
+          scope={scope}
+          offers={observations}
+          locks={page.locks}
+          captureCurrent={captureCurrent}
+        />
+      )}
     </div>
   );
 }

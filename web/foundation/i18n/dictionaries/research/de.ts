@@ -196,6 +196,43 @@ export const de: DictionaryShape<typeof en> = {
         documentLimit:
           "Dieser Rechercheraum hat seine Grenze von {n} Werten erreicht. Im Raum wurde nichts gespeichert, der lokale Inhalt bleibt erhalten. Wähle oder erstelle einen anderen Raum.",
       },
+      revisit: {
+        title: "Änderungen beim erneuten Ansehen",
+        toggle: "SEC-Einreichungen und berichtete Perioden vergleichen, wenn ich sie hier ansehe",
+        about:
+          "Vergleicht nur, was dieses Panel lädt, während du diese Abschnitte ansiehst, in diesem Browser. Es ist keine Überwachung: Im Hintergrund wird nichts geprüft, und ein als neu markierter Eintrag ist neu gegenüber deinen früheren Ansichten hier, nicht unbedingt neu veröffentlicht. Verschwundene Einträge werden nicht verfolgt.",
+        off: "Aus. Nichts wird verglichen oder aufgezeichnet.",
+        on: "An für diesen Wert in diesem Browser.",
+        turnedOff: "Aus. Frühere Vergleiche und Hinweise bleiben erhalten.",
+        filings: "SEC-Einreichungen",
+        earnings: "Berichtete Perioden",
+        notYet: "Noch nicht verglichen. Scrolle zu diesem Abschnitt, um das Geladene aufzuzeichnen.",
+        checked: "Zuletzt verglichen am {date} um {time}",
+        firstNote: "Die erste geladene Stichprobe jedes Abschnitts wird ohne Hinweise aufgezeichnet.",
+        newTitle: "Neu in der geladenen Stichprobe",
+        none: "Bisher nichts Neues.",
+        filing: "Einreichung {accession}",
+        period: "Periode bis {date}",
+        fiscalYear: "Geschäftsjahr {year}",
+        observed: "Hier gesehen am {date} um {time}",
+        review: "Als geprüft markieren",
+        reviewed: "Geprüft am {date} um {time}",
+        show: "Abschnitt zeigen",
+        retry: "Erneut versuchen",
+      },
+      revisitError: {
+        identity: "Kein angemeldetes Konto. Nichts wurde gespeichert.",
+        corrupt:
+          "Die in diesem Browser für diesen Wert gespeicherten Vergleiche sind unlesbar oder aus einer nicht unterstützten Version. Sie werden nicht überschrieben, daher werden keine neuen Vergleiche gespeichert.",
+        storage:
+          "Dieser Browser hat das Lesen oder Speichern von Vergleichen verweigert (Speicher voll oder blockiert). Nichts wurde gespeichert; frühere Vergleiche bleiben erhalten.",
+        limit:
+          "Nicht gespeichert: Jeder Abschnitt behält höchstens 512 Einträge und dieser Wert höchstens 512 Hinweise (128 KiB). Frühere Vergleiche bleiben erhalten, nichts wird entfernt.",
+        locks:
+          "Dieser Browser kann Speichervorgänge zwischen Tabs nicht abstimmen, daher werden hier keine Vergleiche gespeichert.",
+        stale:
+          "Konto, Arbeitsbereich oder Wert haben sich vor dem Speichern geändert. Nichts wurde gespeichert.",
+      },
     },
   },
 };

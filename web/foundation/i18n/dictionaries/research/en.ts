@@ -183,6 +183,41 @@ export const en = {
         documentLimit:
           "This research space has reached its limit of {n} assets. Nothing was saved remotely and local content is kept. Choose or create another space.",
       },
+      revisit: {
+        title: "Changes when revisiting",
+        toggle: "Compare SEC filings and reported periods when I view them here",
+        about:
+          "Compares only what this panel loads while you are looking at those sections, on this browser. It is not a monitor: nothing is checked in the background, and an item marked new is new to your earlier views here, not necessarily newly published. Items that disappear are not tracked.",
+        off: "Off. Nothing is compared or recorded.",
+        on: "On for this asset on this browser.",
+        turnedOff: "Off. Earlier comparisons and alerts are kept.",
+        filings: "SEC filings",
+        earnings: "Reported periods",
+        notYet: "Not compared yet. Scroll to that section to record what is loaded.",
+        checked: "Last compared on {date} at {time}",
+        firstNote: "The first loaded sample of each section is recorded without alerts.",
+        newTitle: "New in the loaded sample",
+        none: "Nothing new so far.",
+        filing: "Filing {accession}",
+        period: "Period ending {date}",
+        fiscalYear: "fiscal year {year}",
+        observed: "Observed here on {date} at {time}",
+        review: "Mark as reviewed",
+        reviewed: "Reviewed on {date} at {time}",
+        show: "Show section",
+        retry: "Retry",
+      },
+      revisitError: {
+        identity: "No signed-in account. Nothing was saved.",
+        corrupt:
+          "Comparisons saved on this browser for this asset are unreadable or from an unsupported version. They are not overwritten, so new comparisons are not saved.",
+        storage:
+          "This browser refused to read or save comparisons (storage full or blocked). Nothing was saved; earlier comparisons are kept.",
+        limit:
+          "Not saved: each section keeps at most 512 items and this asset at most 512 alerts (128 KiB). Earlier comparisons are kept and nothing is removed.",
+        locks: "This browser cannot coordinate saves between tabs, so comparisons are not saved here.",
+        stale: "The account, workspace or asset changed before saving. Nothing was saved.",
+      },
     },
   },
 };

@@ -194,6 +194,42 @@ export const es: DictionaryShape<typeof en> = {
         documentLimit:
           "Este espacio de investigación alcanzó su límite de {n} activos. No se guardó nada en remoto y el contenido local se conserva. Elige o crea otro espacio.",
       },
+      revisit: {
+        title: "Cambios al volver",
+        toggle: "Comparar los informes de la SEC y los periodos publicados cuando los vea aquí",
+        about:
+          "Solo compara lo que este panel carga mientras miras esas secciones, en este navegador. No es un monitor: nada se comprueba en segundo plano, y un elemento marcado como nuevo es nuevo respecto a tus vistas anteriores aquí, no necesariamente recién publicado. Los elementos que desaparecen no se siguen.",
+        off: "Desactivado. No se compara ni se registra nada.",
+        on: "Activado para este activo en este navegador.",
+        turnedOff: "Desactivado. Se conservan las comparaciones y avisos anteriores.",
+        filings: "Informes de la SEC",
+        earnings: "Periodos publicados",
+        notYet: "Aún sin comparar. Desplázate a esa sección para registrar lo cargado.",
+        checked: "Comparado por última vez el {date} a las {time}",
+        firstNote: "La primera muestra cargada de cada sección se registra sin avisos.",
+        newTitle: "Nuevo en la muestra cargada",
+        none: "Nada nuevo por ahora.",
+        filing: "Informe {accession}",
+        period: "Periodo que termina el {date}",
+        fiscalYear: "ejercicio {year}",
+        observed: "Visto aquí el {date} a las {time}",
+        review: "Marcar como revisado",
+        reviewed: "Revisado el {date} a las {time}",
+        show: "Mostrar sección",
+        retry: "Reintentar",
+      },
+      revisitError: {
+        identity: "No hay una cuenta con sesión iniciada. No se guardó nada.",
+        corrupt:
+          "Las comparaciones guardadas en este navegador para este activo son ilegibles o de una versión no admitida. No se sobrescriben, así que no se guardan comparaciones nuevas.",
+        storage:
+          "Este navegador se negó a leer o guardar comparaciones (almacenamiento lleno o bloqueado). No se guardó nada; se conservan las comparaciones anteriores.",
+        limit:
+          "No guardado: cada sección guarda como máximo 512 elementos y este activo como máximo 512 avisos (128 KiB). Se conservan las comparaciones anteriores y no se elimina nada.",
+        locks:
+          "Este navegador no puede coordinar guardados entre pestañas, así que aquí no se guardan comparaciones.",
+        stale: "La cuenta, el espacio de trabajo o el activo cambiaron antes de guardar. No se guardó nada.",
+      },
     },
   },
 };

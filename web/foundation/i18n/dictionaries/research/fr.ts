@@ -195,6 +195,44 @@ export const fr: DictionaryShape<typeof en> = {
         documentLimit:
           "Cet espace de recherche a atteint sa limite de {n} actifs. Rien n’a été enregistré à distance et le contenu local est conservé. Choisissez ou créez un autre espace.",
       },
+      revisit: {
+        title: "Changements à la revisite",
+        toggle: "Comparer les dépôts SEC et les périodes publiées quand je les consulte ici",
+        about:
+          "Compare uniquement ce que ce panneau charge pendant que vous regardez ces sections, dans ce navigateur. Ce n'est pas une surveillance : rien n'est vérifié en arrière-plan, et un élément marqué nouveau l'est par rapport à vos consultations précédentes ici, pas forcément nouvellement publié. Les éléments qui disparaissent ne sont pas suivis.",
+        off: "Désactivé. Rien n'est comparé ni enregistré.",
+        on: "Activé pour cet actif dans ce navigateur.",
+        turnedOff: "Désactivé. Les comparaisons et alertes précédentes sont conservées.",
+        filings: "Dépôts SEC",
+        earnings: "Périodes publiées",
+        notYet:
+          "Pas encore comparé. Faites défiler jusqu'à cette section pour enregistrer ce qui est chargé.",
+        checked: "Dernière comparaison le {date} à {time}",
+        firstNote: "Le premier échantillon chargé de chaque section est enregistré sans alerte.",
+        newTitle: "Nouveau dans l'échantillon chargé",
+        none: "Rien de nouveau pour l'instant.",
+        filing: "Dépôt {accession}",
+        period: "Période close le {date}",
+        fiscalYear: "exercice {year}",
+        observed: "Vu ici le {date} à {time}",
+        review: "Marquer comme examiné",
+        reviewed: "Examiné le {date} à {time}",
+        show: "Afficher la section",
+        retry: "Réessayer",
+      },
+      revisitError: {
+        identity: "Aucun compte connecté. Rien n'a été enregistré.",
+        corrupt:
+          "Les comparaisons enregistrées dans ce navigateur pour cet actif sont illisibles ou d'une version non prise en charge. Elles ne sont pas écrasées, donc les nouvelles comparaisons ne sont pas enregistrées.",
+        storage:
+          "Ce navigateur a refusé de lire ou d'enregistrer les comparaisons (stockage plein ou bloqué). Rien n'a été enregistré ; les comparaisons précédentes sont conservées.",
+        limit:
+          "Non enregistré : chaque section garde au plus 512 éléments et cet actif au plus 512 alertes (128 Kio). Les comparaisons précédentes sont conservées et rien n'est supprimé.",
+        locks:
+          "Ce navigateur ne peut pas coordonner les enregistrements entre onglets, donc les comparaisons ne sont pas enregistrées ici.",
+        stale:
+          "Le compte, l'espace de travail ou l'actif a changé avant l'enregistrement. Rien n'a été enregistré.",
+      },
     },
   },
 };
