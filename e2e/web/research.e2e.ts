@@ -1,7 +1,8 @@
 // The research section in Chromium against the stand-in, with the browser's own lock manager: a
 // save from a stale tab is refused with its draft kept; a send the stand-in applies but never
 // answers is retried byte for byte and confirmed; a pull into a scope edited by hand is refused and
-// changes nothing, a clean one imports the remote revision; a saved question opens a chat draft.
+// changes nothing, a clean one imports the remote revision; a saved question opens a chat draft;
+// with the revisit comparison on, filings new since the first visit of their section give notices.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Locator, Page } from "playwright-core";
@@ -198,4 +199,53 @@ test("a saved question opens an editable research draft in a new chat tab, sendi
   await box.getByText("What Send adds", { exact: false }).click();
   await box.getByText("Send adds before your text:", { exact: false }).waitFor();
   await screenshot(page, "research-chat-draft");
+});
+
+/** A filings answer, newest first, of accession numbers 1..n. */
+const filingsAnswer = (n: number) =>
+  Array.from({ length: n }, (_, i) => {
+    const number = n - i;
+    return {
+      form: "8-K",
+      description: "Form 8-K",
+      filedDate: `2026-11-${String(10 + number).padStart(2, "0")}`,
+      reportDate: `2026-11-${String(10 + number).padStart(2, "0")}`,
+      accessionNo: `0001045810-26-${String(number).padStart(6, "0")}`,
+      fileUrl: `https://www.sec.gov/Archives/edgar/data/1045810/${number}/nvda-8k.htm`,
+    };
+  });
+
+/** Scrolls the filings section of the view into sight, then back to the research section. */
+async function visitFilings(page: Page, notebook: Locator, recorded: RegExp): Promise<void> {
+  const panel = page.locator('[data-testid="asset-panel"][data-symbol="NVDA"]');
+  await panel.locator('[data-section="filings"]').first().scrollIntoViewIfNeeded();
+  await notebook.getByText(recorded).waitFor();
+  await notebook.scrollIntoViewIfNeeded();
+}
+
+test("new filings give notices on a later visit of the filings section", async () => {
+  const { page } = tracked;
+  const filingsPath = "/stocks/NVDA/filings";
+  env.standin.script({ method: "GET", path: filingsPath, body: filingsAnswer(2) });
+  const notebook = await openAsset(page, "NVDA");
+  const revisit = notebook.getByTestId("research-revisit");
+  await revisit.getByRole("checkbox", { name: /^Compare SEC filings/ }).check();
+  await revisit.getByText(/^On for this asset on this browser\. The first loaded sample/).waitFor();
+  await visitFilings(page, notebook, /^SEC filings: Last compared on /);
+  await revisit.getByText("Nothing new so far.").waitFor();
+  assert.equal(await revisit.getByTestId("research-revisit-notice").count(), 0);
+
+  // Two filings more the next time the view loads them.
+  env.standin.reset();
+  env.standin.script({ method: "GET", path: filingsPath, body: filingsAnswer(4) });
+  await page.reload();
+  const again = await openAsset(page, "NVDA");
+  await visitFilings(page, again, /^SEC filings · Filing 0001045810-26-000004$/);
+  const notices = again.getByTestId("research-revisit-notice");
+  const shown = await notices.evaluateAll((items) => items.map((li) => li.firstElementChild?.textContent));
+  assert.deepEqual(shown, [
+    "SEC filings · Filing 0001045810-26-000003",
+    "SEC filings · Filing 0001045810-26-000004",
+  ]);
+  await screenshot(page, "research-revisit-notices");
 });
