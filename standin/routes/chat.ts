@@ -41,10 +41,11 @@ export interface ChatRouteOptions {
   /** Pause between the frames of an unscripted answer. */
   frameGapMs?: number;
   /**
-   * Holds every unscripted answer once its text so far contains `text`, until `until` settles: a
-   * test sees the answer mid-stream however slowly it polls.
+   * Holds every unscripted answer once its text so far contains `text` (or once it sent a tool
+   * step of status `stepStatus`), until `until` settles: a test sees the answer mid-stream however
+   * slowly it polls.
    */
-  holdAt?: { text: string; until: Promise<void> };
+  holdAt?: { text?: string; stepStatus?: string; until: Promise<void> };
 }
 
 /** The chat routes with their own conversations; tests choose a shorter frame gap. */
@@ -165,9 +166,15 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
       const content = (frame.data as { content?: unknown }).content;
       if (typeof content === "string") sent += content;
       fileToolStep(who, frame.data, symbols);
-      if (options.holdAt && !held && sent.includes(options.holdAt.text)) {
+      const step = (frame.data as { toolStep?: { status?: unknown } }).toolStep;
+      const { holdAt } = options;
+      const reached =
+        holdAt !== undefined &&
+        ((holdAt.text !== undefined && sent.includes(holdAt.text)) ||
+          (holdAt.stepStatus !== undefined && step?.status === holdAt.stepStatus));
+      if (holdAt && !held && reached) {
         held = true;
-        await options.holdAt.until;
+        await holdAt.until;
       }
       if (gap > 0) await pause(gap);
     }
