@@ -20,6 +20,7 @@ import * as memory from "./memory";
 import * as messaging from "./messaging";
 import * as news from "./news";
 import * as notes from "./notes";
+import * as optionsFlow from "./optionsFlow";
 import * as portfolio from "./portfolio";
 import * as quotes from "./quotes";
 import * as reports from "./reports";
@@ -65,4 +66,5 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   memory,
   screener,
   researchWidgets,
+  optionsFlow,
 ];

@@ -8,6 +8,7 @@ import { useLocaleStore, useT } from "../foundation/i18n";
 import { ErrorRetry } from "../foundation/ui";
 import { analytics, type WidgetInteraction, widgetInteractionProps } from "../telemetry";
 import { useLayoutStore } from "../workspace";
+import { useAppConfigStore } from "../workspace/appConfig";
 import { dashboardWorkspace, useActiveWorkspace } from "../workspace/workspaces/pageStore";
 import { DashboardSettingsMenu } from "./DashboardSettingsMenu";
 import type { WidgetDefinition, WidgetGridHandle } from "./grid/types";
@@ -126,11 +127,15 @@ export function DashboardPanel() {
   }, [allPins, listed]);
 
   const previous = useRef<readonly WidgetDefinition[]>([]);
+  const optionsFlowEnabled = useAppConfigStore((s) => s.optionsFlowEnabled);
   const widgets = useMemo(() => {
     if (data === null) return previous.current;
-    previous.current = keepIdentity(previous.current, buildDashboardWidgets(data, pins, t, onTabChange));
+    previous.current = keepIdentity(
+      previous.current,
+      buildDashboardWidgets(data, pins, t, onTabChange, { optionsFlowEnabled }),
+    );
     return previous.current;
-  }, [data, pins, t, onTabChange]);
+  }, [data, pins, t, onTabChange, optionsFlowEnabled]);
 
   const onWidgetMoved = useCallback(() => summary.bump("widget_moved"), [summary]);
   const onWidgetToggled = useCallback(

@@ -18,6 +18,12 @@ import { GlobalMarkets } from "./markets/GlobalMarkets";
 import { MoversWidget } from "./movers/MoversWidget";
 import { OvernightMovers } from "./movers/OvernightMovers";
 import { NewsFeedWidget } from "./news/NewsFeed";
+import {
+  DarkPoolPrintsWidget,
+  MarketTideWidget,
+  OiChangeWidget,
+  UnusualOptionsWidget,
+} from "./optionsFlow/OptionsFlowWidgets";
 import { CommoditiesForexWidget, CryptoTiles } from "./quotes/CryptoCommodities";
 import { IndicesWidget } from "./quotes/IndicesWidget";
 import { TopStocksWidget } from "./quotes/TopStocks";
@@ -151,10 +157,10 @@ export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
     innerBoundary: "Morning Brief",
     Body: MorningBriefCard,
   },
-  { id: "unusual-options", cell: [0, 99, 6, 7, 3, 6], shippedIn: "2026-05-21" },
-  { id: "market-tide", cell: [6, 99, 6, 7, 3, 6], shippedIn: "2026-05-21" },
-  { id: "dark-pool-prints", cell: [0, 106, 6, 7, 3, 6], shippedIn: "2026-05-21" },
-  { id: "oi-change", cell: [6, 106, 6, 7, 3, 6], shippedIn: "2026-05-21" },
+  { id: "unusual-options", cell: [0, 99, 6, 7, 3, 6], shippedIn: "2026-05-21", Body: UnusualOptionsWidget },
+  { id: "market-tide", cell: [6, 99, 6, 7, 3, 6], shippedIn: "2026-05-21", Body: MarketTideWidget },
+  { id: "dark-pool-prints", cell: [0, 106, 6, 7, 3, 6], shippedIn: "2026-05-21", Body: DarkPoolPrintsWidget },
+  { id: "oi-change", cell: [6, 106, 6, 7, 3, 6], shippedIn: "2026-05-21", Body: OiChangeWidget },
 ];
 
 /** The body of a widget whose code is still on its way. */
@@ -166,6 +172,13 @@ function WidgetLoading({ label }: { label: string }) {
     </div>
   );
 }
+
+const OPTIONS_FLOW_IDS: ReadonlySet<WidgetId> = new Set([
+  "unusual-options",
+  "market-tide",
+  "dark-pool-prints",
+  "oi-change",
+]);
 
 /** The body of a widget that is not built yet. */
 function PendingWidget({ id, text }: { id: WidgetId; text: string }) {
@@ -211,10 +224,14 @@ export function buildDashboardWidgets(
   pins: readonly WidgetDefinition[],
   t: TranslateFn,
   _onTabChange: (tab: string) => void,
+  config: { optionsFlowEnabled?: boolean } = {},
 ): WidgetDefinition[] {
-  // The options-flow switch of the remote app configuration drops the four options widgets here
-  // once that configuration exists.
-  const builtIn = WIDGET_REGISTRY.map((entry): WidgetDefinition => {
+  // Only an explicit "off" of the remote configuration drops the options-flow widgets.
+  const entries =
+    config.optionsFlowEnabled === false
+      ? WIDGET_REGISTRY.filter((entry) => !OPTIONS_FLOW_IDS.has(entry.id))
+      : WIDGET_REGISTRY;
+  const builtIn = entries.map((entry): WidgetDefinition => {
     const definition: WidgetDefinition = {
       id: entry.id,
       title: t(`dashboard.widget.${entry.id}`),

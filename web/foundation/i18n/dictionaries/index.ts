@@ -20,6 +20,7 @@ import { dashboardFeeds } from "./dashboardFeeds";
 import { dashboardQuotes } from "./dashboardQuotes";
 import { dashboardResearch } from "./dashboardResearch";
 import { dashboardScreener } from "./dashboardScreener";
+import { dashboardWidgets } from "./dashboardWidgets";
 import { foundation } from "./foundation";
 import { onboarding } from "./onboarding";
 import { portfolio } from "./portfolio";
@@ -57,6 +58,7 @@ const AREAS = [
   dashboardQuotes,
   dashboardScreener,
   dashboardResearch,
+  dashboardWidgets,
   watchlists,
   portfolio,
   portfolioAnalytics,
