@@ -5,6 +5,7 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { request as httpsRequest } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { type RequestContext, Router } from "./router";
 import type { RouteModule } from "./routes";
 import { AUTH_DATA_FILE } from "./routes/auth";
 import { DEMO_EMAIL, demoPassword } from "./routes/authData";
@@ -92,5 +93,27 @@ export async function startTestStandin(routes: readonly RouteModule[]): Promise<
       await standin.close();
       rmSync(dir, { recursive: true, force: true });
     },
+  };
+}
+
+/** A GET straight through the routes of `modules`, without a server: the status and JSON body. */
+export function routeGetter(...modules: readonly RouteModule[]) {
+  const router = new Router("/nonexistent");
+  for (const module of modules) module.register(router);
+  return (pathAndQuery: string): { status: number; body: Record<string, unknown> } => {
+    const url = new URL(pathAndQuery, "https://localhost");
+    const found = router.find("GET", url.pathname);
+    if (!("handler" in found)) throw new Error(`no route for ${url.pathname}`);
+    let answer: { status: number; body: Record<string, unknown> } | undefined;
+    const context = {
+      query: url.searchParams,
+      params: found.params,
+      sendJson: (status: number, body: Record<string, unknown>) => {
+        answer = { status, body };
+      },
+    } as unknown as RequestContext;
+    void found.handler(context);
+    if (!answer) throw new Error("the route did not answer");
+    return answer;
   };
 }

@@ -2,31 +2,11 @@
 // The screener and options-flow routes: what a client must clean or tolerate is in the seed.
 import { describe, expect, it } from "vitest";
 import { normalizeMarketTide, normalizeOiChange } from "../../web/dashboard/optionsFlow/feeds";
-import { type RequestContext, Router } from "../router";
+import { routeGetter } from "../testing";
 import * as optionsFlow from "./optionsFlow";
 import * as screener from "./screener";
 
-function routes() {
-  const router = new Router("/nonexistent");
-  screener.register(router);
-  optionsFlow.register(router);
-  return (pathAndQuery: string) => {
-    const url = new URL(pathAndQuery, "https://localhost");
-    const found = router.find("GET", url.pathname);
-    if (!("handler" in found)) throw new Error(`no route for ${url.pathname}`);
-    let answer: { status: number; body: Record<string, unknown> } | undefined;
-    const context = {
-      query: url.searchParams,
-      params: found.params,
-      sendJson: (status: number, body: Record<string, unknown>) => {
-        answer = { status, body };
-      },
-    } as unknown as RequestContext;
-    void found.handler(context);
-    if (!answer) throw new Error("the route did not answer");
-    return answer;
-  };
-}
+const routes = () => routeGetter(screener, optionsFlow);
 
 type Row = { code: string; marketCap: number | null; refund1d: number | null; pricePerformanceDate: string };
 

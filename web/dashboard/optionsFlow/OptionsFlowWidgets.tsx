@@ -109,15 +109,81 @@ function SideCell({ side }: { side: OptionSide }) {
 }
 
 const byDesc = <T,>(rows: readonly T[], key: (row: T) => number) => [...rows].sort((a, b) => key(b) - key(a));
-const HEAD = "px-2 py-0.5 text-left font-normal text-zinc-500";
-const CELL = "px-2 py-0.5 tabular-nums";
+
+interface Cell {
+  text: ReactNode;
+  className?: string;
+  title?: string | undefined;
+}
+
+type ColumnKey =
+  | "ticker"
+  | "side"
+  | "strike"
+  | "expiry"
+  | "premium"
+  | "type"
+  | "size"
+  | "price"
+  | "value"
+  | "venue"
+  | "time"
+  | "oiDelta"
+  | "oiMultiple";
+
+function FlowTable<R>(props: {
+  columns: readonly ColumnKey[];
+  rows: readonly R[];
+  cells: (row: R) => Cell[];
+  onRowClick?: (row: R) => void;
+}) {
+  const t = useT();
+  const { onRowClick } = props;
+  return (
+    <table className="w-full">
+      <thead>
+        <tr>
+          {props.columns.map((c) => (
+            <th key={c} className="px-2 py-0.5 text-left font-normal text-zinc-500">
+              {t(`dashboard.uw.col.${c}`)}
+            </th>
+          ))}
+        </tr>
+      </thead>
+      <tbody>
+        {props.rows.map((row, i) => (
+          <tr
+            // Feeds repeat tickers and times; the position is the only stable identity of a row.
+            // biome-ignore lint/suspicious/noArrayIndexKey: see above.
+            key={i}
+            data-testid="flow-row"
+            className={`border-t border-zinc-800/60 ${onRowClick ? "cursor-pointer hover:bg-zinc-800/40" : ""}`}
+            onClick={onRowClick ? () => onRowClick(row) : undefined}
+          >
+            {props.cells(row).map((cell, j) => (
+              <td
+                key={props.columns[j]}
+                className={`px-2 py-0.5 tabular-nums ${cell.className ?? ""}`}
+                title={cell.title}
+              >
+                {cell.text}
+              </td>
+            ))}
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  );
+}
+
+const TICKER = "font-semibold text-zinc-100";
+const dash = <T,>(value: T | null, write: (v: T) => string) => (value === null ? "—" : write(value));
 
 export function UnusualOptionsWidget({
   poller = marketFlowPoller,
 }: {
   poller?: FeedPoller<MarketFlowResult>;
 }) {
-  const t = useT();
   const locale = useLocaleStore((s) => s.locale);
   const feed = useFeed(poller);
   return (
@@ -130,43 +196,27 @@ export function UnusualOptionsWidget({
       empty="dashboard.uw.flow.empty"
     >
       {(result) => (
-        <table className="w-full">
-          <thead>
-            <tr>
-              {(["ticker", "side", "strike", "expiry", "premium", "type"] as const).map((c) => (
-                <th key={c} className={HEAD}>
-                  {t(`dashboard.uw.col.${c}`)}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {byDesc(result.rows, (r) => r.premium ?? -1).map((row, i) => (
-              <tr
-                key={`${row.ticker}-${row.firedAt}-${i}`}
-                className="cursor-pointer border-t border-zinc-800/60 hover:bg-zinc-800/40"
-                data-testid="flow-row"
-                onClick={() =>
-                  analytics.emit("optionsflow", "row_opened", {
-                    side: row.side,
-                    ...(row.tag ? { tag: row.tag } : {}),
-                  })
-                }
-              >
-                <td className={`${CELL} font-semibold text-zinc-100`}>{row.ticker}</td>
-                <td className={CELL}>
-                  <SideCell side={row.side} />
-                </td>
-                <td className={CELL}>{strikeText(row.strike)}</td>
-                <td className={CELL}>{row.expiry ? expiryText(row.expiry, locale) : "—"}</td>
-                <td className={CELL}>{row.premium === null ? "—" : compactDollars(row.premium)}</td>
-                <td className={CELL} title={row.rule || undefined}>
-                  {row.tags.length > 0 ? row.tags.map((tag) => tag.toUpperCase()).join(" ") : "—"}
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
+        <FlowTable
+          columns={["ticker", "side", "strike", "expiry", "premium", "type"]}
+          rows={byDesc(result.rows, (r) => r.premium ?? -1)}
+          onRowClick={(row) =>
+            analytics.emit("optionsflow", "row_opened", {
+              side: row.side,
+              ...(row.tag ? { tag: row.tag } : {}),
+            })
+          }
+          cells={(row) => [
+            { text: row.ticker, className: TICKER },
+            { text: <SideCell side={row.side} /> },
+            { text: strikeText(row.strike) },
+            { text: row.expiry ? expiryText(row.expiry, locale) : "—" },
+            { text: dash(row.premium, compactDollars) },
+            {
+              text: row.tags.length > 0 ? row.tags.map((tag) => tag.toUpperCase()).join(" ") : "—",
+              title: row.rule || undefined,
+            },
+          ]}
+        />
       )}
     </FeedFrame>
   );
@@ -259,7 +309,6 @@ export function MarketTideWidget({ poller = marketTidePoller }: { poller?: FeedP
 }
 
 export function DarkPoolPrintsWidget({ poller = darkPoolPoller }: { poller?: FeedPoller<DarkPoolResult> }) {
-  const t = useT();
   const feed = useFeed(poller);
   return (
     <FeedFrame
@@ -271,35 +320,21 @@ export function DarkPoolPrintsWidget({ poller = darkPoolPoller }: { poller?: Fee
       empty="dashboard.uw.darkPool.empty"
     >
       {(result) => (
-        <table className="w-full">
-          <thead>
-            <tr>
-              {(["ticker", "size", "price", "value", "venue", "time"] as const).map((c) => (
-                <th key={c} className={HEAD}>
-                  {t(`dashboard.uw.col.${c}`)}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {byDesc(result.rows, (r) => r.value ?? -1).map((row, i) => (
-              <tr
-                key={`${row.ticker}-${row.executedAt}-${i}`}
-                className="border-t border-zinc-800/60"
-                data-testid="flow-row"
-              >
-                <td className={`${CELL} font-semibold text-zinc-100`}>{row.ticker}</td>
-                <td className={CELL}>{row.size === null ? "—" : compactCount(row.size)}</td>
-                <td className={CELL}>{row.price === null ? "—" : `$${row.price.toFixed(2)}`}</td>
-                <td className={CELL}>{row.value === null ? "—" : compactDollars(row.value)}</td>
-                <td className={CELL} title={row.venue ? `${venueName(row.venue)} (${row.venue})` : undefined}>
-                  {row.venue ? venueName(row.venue) : "—"}
-                </td>
-                <td className={CELL}>{clockText(row.executedAt)}</td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
+        <FlowTable
+          columns={["ticker", "size", "price", "value", "venue", "time"]}
+          rows={byDesc(result.rows, (r) => r.value ?? -1)}
+          cells={(row) => [
+            { text: row.ticker, className: TICKER },
+            { text: dash(row.size, compactCount) },
+            { text: dash(row.price, (p) => `$${p.toFixed(2)}`) },
+            { text: dash(row.value, compactDollars) },
+            {
+              text: row.venue ? venueName(row.venue) : "—",
+              title: row.venue ? `${venueName(row.venue)} (${row.venue})` : undefined,
+            },
+            { text: clockText(row.executedAt) },
+          ]}
+        />
       )}
     </FeedFrame>
   );
@@ -318,47 +353,27 @@ export function OiChangeWidget({ poller = oiChangePoller }: { poller?: FeedPolle
       empty="dashboard.uw.oi.empty"
     >
       {(result) => (
-        <table className="w-full">
-          <thead>
-            <tr>
-              {(["ticker", "side", "strike", "oiDelta", "oiMultiple"] as const).map((c) => (
-                <th key={c} className={HEAD}>
-                  {t(`dashboard.uw.col.${c}`)}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {byDesc(result.rows, (r) => (r.oiChange === null ? -1 : Math.abs(r.oiChange))).map((row, i) => (
-              <tr
-                key={`${row.ticker}-${row.expiry}-${row.strike}-${i}`}
-                className="border-t border-zinc-800/60"
-                data-testid="flow-row"
-              >
-                <td
-                  className={`${CELL} font-semibold text-zinc-100`}
-                  title={
-                    row.expiry
-                      ? t("dashboard.uw.oi.tickerTip", { ticker: row.ticker, expiry: row.expiry })
-                      : undefined
-                  }
-                >
-                  {row.ticker}
-                </td>
-                <td className={CELL}>
-                  <SideCell side={row.side} />
-                </td>
-                <td className={CELL}>{strikeText(row.strike)}</td>
-                <td
-                  className={`${CELL} ${row.oiChange !== null && row.oiChange > 0 ? "text-emerald-300" : row.oiChange !== null && row.oiChange < 0 ? "text-rose-300" : ""}`}
-                >
-                  {row.oiChange === null ? "—" : signedCount(row.oiChange)}
-                </td>
-                <td className={CELL}>{growthText(row.oiGrowthMultiple)}</td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
+        <FlowTable
+          columns={["ticker", "side", "strike", "oiDelta", "oiMultiple"]}
+          rows={byDesc(result.rows, (r) => (r.oiChange === null ? -1 : Math.abs(r.oiChange)))}
+          cells={(row) => [
+            {
+              text: row.ticker,
+              className: TICKER,
+              title: row.expiry
+                ? t("dashboard.uw.oi.tickerTip", { ticker: row.ticker, expiry: row.expiry })
+                : undefined,
+            },
+            { text: <SideCell side={row.side} /> },
+            { text: strikeText(row.strike) },
+            {
+              text: dash(row.oiChange, signedCount),
+              className:
+                (row.oiChange ?? 0) > 0 ? "text-emerald-300" : (row.oiChange ?? 0) < 0 ? "text-rose-300" : "",
+            },
+            { text: growthText(row.oiGrowthMultiple) },
+          ]}
+        />
       )}
     </FeedFrame>
   );
