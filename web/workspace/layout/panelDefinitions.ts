@@ -82,6 +82,19 @@ export const SINGLETON_PANEL_DEFINITIONS = {
     title: "Earnings Calendar",
     titleKey: "tabs.earnings",
     icon: CalendarDays,
+    code: {
+      lazy: () => import("../../dashboard/earningsTab/EarningsCalendarPanel"),
+      loadingKey: "tabs.loading.earnings",
+    },
   },
-  research: { component: "research", title: "Research", titleKey: "tabs.research", icon: BookOpen },
+  research: {
+    component: "research",
+    title: "Research",
+    titleKey: "tabs.research",
+    icon: BookOpen,
+    code: {
+      lazy: () => import("../../dashboard/researchTab/ResearchPanel"),
+      loadingKey: "tabs.loading.research",
+    },
+  },
 } as const satisfies Record<string, SingletonPanelDefinition>;
