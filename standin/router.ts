@@ -155,6 +155,7 @@ export class Router {
   private readonly routes: Route[] = [];
   private readonly resetHooks: (() => void)[] = [];
   private readonly closeHooks: (() => void)[] = [];
+  private readonly userDeletedHooks: ((userId: string) => void)[] = [];
   private readonly controlActions = new Map<string, ControlAction>();
 
   /** @param dataDir where routes keep their files (users, data) */
@@ -167,6 +168,15 @@ export class Router {
 
   runResetHooks(): void {
     for (const hook of this.resetHooks) hook();
+  }
+
+  /** Called with the id of a deleted account: each module drops what it keeps of that user. */
+  onUserDeleted(hook: (userId: string) => void): void {
+    this.userDeletedHooks.push(hook);
+  }
+
+  runUserDeletedHooks(userId: string): void {
+    for (const hook of this.userDeletedHooks) hook(userId);
   }
 
   /** Called when the stand-in closes (timers a route module started). */

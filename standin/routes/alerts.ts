@@ -31,6 +31,11 @@ export function register(router: Router): void {
   const data = new AlertRulesData(join(router.dataDir, ALERT_RULES_DATA_FILE));
   const priceAlerts = new PriceAlertsData(join(router.dataDir, PRICE_ALERTS_DATA_FILE));
   const inbox = new InboxData(join(router.dataDir, INBOX_DATA_FILE));
+  router.onUserDeleted((id) => {
+    data.forget(id);
+    priceAlerts.forget(id);
+    inbox.forget(id);
+  });
   // The demo account's price alerts are on the path from the start, so one fires within a minute.
   const demo = authServiceFor(router)?.data.findByEmail(DEMO_EMAIL);
   if (demo) priceAlerts.list(demo.id, null);

@@ -12,7 +12,15 @@ import {
 } from "../../web/alerts/types";
 import { findAsset } from "./assetCatalog";
 import { hash } from "./chatData";
-import { type Account, fail, isRecord, type Outcome, readUsersFile, writeUsersFile } from "./userData";
+import {
+  type Account,
+  dropUser,
+  fail,
+  isRecord,
+  type Outcome,
+  readUsersFile,
+  writeUsersFile,
+} from "./userData";
 
 export const ALERT_RULES_DATA_FILE = "alert-rules.json";
 export const ALERT_RULE_LIMIT = 10;
@@ -90,6 +98,11 @@ export class AlertRulesData {
     private readonly now: () => number = Date.now,
   ) {
     this.users = readUsersFile<AlertRule[]>(file, "alert rules");
+  }
+
+  /** Drops everything of a deleted account. */
+  forget(userId: string): void {
+    dropUser(this.users, userId, () => writeUsersFile(this.file, this.users));
   }
 
   private write(): void {

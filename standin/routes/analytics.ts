@@ -4,7 +4,7 @@
 // <dataDir>/attribution.json, so they survive a restart.
 import { join } from "node:path";
 import type { Router } from "../router";
-import { bearerAccount, isRecord, readUsersFile, refuse, writeUsersFile } from "./userData";
+import { bearerAccount, dropUser, isRecord, readUsersFile, refuse, writeUsersFile } from "./userData";
 
 export const ANALYTICS_DATA_FILE = "analytics.json";
 export const ATTRIBUTION_DATA_FILE = "attribution.json";
@@ -20,6 +20,11 @@ export class AnalyticsData {
 
   constructor(private readonly file: string) {
     this.users = readUsersFile<StoredOptOut>(file, "analytics");
+  }
+
+  /** Drops everything of a deleted account. */
+  forget(userId: string): void {
+    dropUser(this.users, userId, () => writeUsersFile(this.file, this.users));
   }
 
   optedOut(userId: string): boolean {
@@ -45,6 +50,11 @@ export class AttributionData {
 
   constructor(private readonly file: string) {
     this.users = readUsersFile<StoredAttribution>(file, "attribution");
+  }
+
+  /** Drops everything of a deleted account. */
+  forget(userId: string): void {
+    dropUser(this.users, userId, () => writeUsersFile(this.file, this.users));
   }
 
   of(userId: string): StoredAttribution {
@@ -82,6 +92,10 @@ export function register(router: Router): void {
   });
 
   const attribution = new AttributionData(join(router.dataDir, ATTRIBUTION_DATA_FILE));
+  router.onUserDeleted((id) => {
+    data.forget(id);
+    attribution.forget(id);
+  });
 
   // Signed in or not; the bearer, when sent, only says who.
   router.post("/sessions/ping", (context) => {

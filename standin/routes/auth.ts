@@ -64,6 +64,16 @@ export function register(router: Router): void {
     router.post(path, answer(path));
   }
   router.get("/auth/me", answer("/auth/me"));
+  // The account and everything of it in every module goes; the demo account comes back on the
+  // next start, as it is seeded whenever it is missing.
+  router.route("DELETE", "/users/me", (context) => {
+    const match = /^Bearer (.+)$/.exec(context.headers.authorization ?? "");
+    const user = match ? data.userForAccessToken(match[1]!) : undefined;
+    if (!user) return context.sendJson(401, { message: "Unauthorized", statusCode: 401 });
+    data.deleteUser(user.id);
+    router.runUserDeletedHooks(user.id);
+    context.send(204);
+  });
   registerSocialSignIn(router, data);
 }
 

@@ -213,6 +213,17 @@ export class AuthData {
     this.write();
   }
 
+  /** Removes the account and every token it holds; false when there is no such account. */
+  deleteUser(userId: string): boolean {
+    const before = this.data.users.length;
+    this.data.users = this.data.users.filter((u) => u.id !== userId);
+    if (this.data.users.length === before) return false;
+    this.data.refreshTokens = this.data.refreshTokens.filter((t) => t.userId !== userId);
+    this.data.accessTokens = this.data.accessTokens.filter((t) => t.userId !== userId);
+    this.write();
+    return true;
+  }
+
   /** Makes every access token of the user expire at once (scripted expiry). */
   expireAccessTokens(userId?: string): void {
     for (const t of this.data.accessTokens) if (!userId || t.userId === userId) t.expiresAt = this.now();

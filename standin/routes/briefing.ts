@@ -6,7 +6,15 @@
 // holding "null") and faults are scripted answers on these paths.
 import { join } from "node:path";
 import type { RequestContext, Router } from "../router";
-import { type Account, bearerAccount, isRecord, readUsersFile, refuse, writeUsersFile } from "./userData";
+import {
+  type Account,
+  bearerAccount,
+  dropUser,
+  isRecord,
+  readUsersFile,
+  refuse,
+  writeUsersFile,
+} from "./userData";
 import { WATCHLISTS_DATA_FILE, watchlistSymbols } from "./watchlistsData";
 
 export const BRIEFING_DATA_FILE = "briefing.json";
@@ -124,6 +132,7 @@ export function register(router: Router): void {
     return briefing;
   };
   const save = () => writeUsersFile(file, users);
+  router.onUserDeleted((id) => dropUser(users, id, save));
   const account = (context: RequestContext) => bearerAccount(router, context);
 
   router.get("/briefing/morning/latest", (context) => {

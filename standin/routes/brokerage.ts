@@ -4,7 +4,7 @@
 import { randomUUID } from "node:crypto";
 import { join } from "node:path";
 import type { RequestContext, Router } from "../router";
-import { bearerAccount, readUsersFile, refuse, writeUsersFile } from "./userData";
+import { bearerAccount, dropUser, readUsersFile, refuse, writeUsersFile } from "./userData";
 
 export const BROKERAGE_DATA_FILE = "brokerage.json";
 const DESKTOP_RETURN = "zuvo://brokerage/callback?status=SUCCESS";
@@ -123,6 +123,7 @@ export function register(router: Router): void {
   /** Consent tokens handed out by connect-url, by token: the user and where to go back to. */
   const pending = new Map<string, { userId: string; returnTo: string }>();
   const save = () => writeUsersFile(file, links);
+  router.onUserDeleted((id) => dropUser(links, id, save));
   const origin = (context: RequestContext) => `https://${context.headers.host ?? "127.0.0.1"}`;
 
   const signedIn =

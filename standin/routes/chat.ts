@@ -15,7 +15,7 @@ import {
   type StoredConversation,
   wireFrame,
 } from "./chatData";
-import { type Account, bearerAccount, readUsersFile, refuse, writeUsersFile } from "./userData";
+import { type Account, bearerAccount, dropUser, readUsersFile, refuse, writeUsersFile } from "./userData";
 
 export const CONVERSATIONS_DATA_FILE = "conversations.json";
 
@@ -107,6 +107,10 @@ function registerChat(router: Router, options: ChatRouteOptions & { frameGapMs: 
   const file = join(router.dataDir, CONVERSATIONS_DATA_FILE);
   const saved: Record<string, StoredConversation[]> = readUsersFile(file, "conversations");
   const stores = new Map<string, ConversationStore>();
+  router.onUserDeleted((id) => {
+    stores.delete(id);
+    dropUser(saved, id, () => writeUsersFile(file, saved));
+  });
   router.onReset(() => {
     stores.clear();
     for (const id of Object.keys(saved)) delete saved[id];

@@ -1,7 +1,7 @@
 // The push device tokens of each signed-in user, kept in <dataDir>/device-tokens.json.
 import { join } from "node:path";
 import type { RequestContext, Router } from "../router";
-import { bearerAccount, isRecord, readUsersFile, refuse, writeUsersFile } from "./userData";
+import { bearerAccount, dropUser, isRecord, readUsersFile, refuse, writeUsersFile } from "./userData";
 
 export const DEVICE_TOKENS_FILE = "device-tokens.json";
 const PLATFORMS = new Set(["web", "desktop_web"]);
@@ -24,6 +24,10 @@ const tokenOf = (body: unknown): string | null =>
 export function register(router: Router): void {
   const file = join(router.dataDir, DEVICE_TOKENS_FILE);
   const read = () => readUsersFile<DeviceToken[]>(file, "device-token");
+  router.onUserDeleted((id) => {
+    const users = read();
+    dropUser(users, id, () => writeUsersFile(file, users));
+  });
 
   router.post("/users/me/device-tokens", (context: RequestContext) => {
     const who = bearerAccount(router, context);

@@ -2,7 +2,7 @@
 // starts with five messages of three categories, two of them read.
 import { randomUUID } from "node:crypto";
 import type { InboxAnswer, InboxNotification } from "../../web/alerts/types";
-import { isRecord, type Outcome, readUsersFile, writeUsersFile } from "./userData";
+import { dropUser, isRecord, type Outcome, readUsersFile, writeUsersFile } from "./userData";
 
 export const INBOX_DATA_FILE = "inbox.json";
 
@@ -14,6 +14,11 @@ export class InboxData {
     private readonly now: () => number = Date.now,
   ) {
     this.users = readUsersFile<InboxNotification[]>(file, "inbox");
+  }
+
+  /** Drops everything of a deleted account. */
+  forget(userId: string): void {
+    dropUser(this.users, userId, () => writeUsersFile(this.file, this.users));
   }
 
   private items(userId: string): InboxNotification[] {

@@ -1,7 +1,15 @@
 // The AI's memory facts about each user, in one JSON file replaced atomically so they survive a
 // restart. The demo account starts with one fact of each type.
 import { randomUUID } from "node:crypto";
-import { type Account, fail, isRecord, type Outcome, readUsersFile, writeUsersFile } from "./userData";
+import {
+  type Account,
+  dropUser,
+  fail,
+  isRecord,
+  type Outcome,
+  readUsersFile,
+  writeUsersFile,
+} from "./userData";
 
 export const MEMORY_DATA_FILE = "memory.json";
 export const MEMORY_FACT_TYPES = [
@@ -63,6 +71,11 @@ export class MemoryData {
     private readonly now: () => number = Date.now,
   ) {
     this.users = readUsersFile<StoredFact[]>(file, "memory");
+  }
+
+  /** Drops everything of a deleted account. */
+  forget(userId: string): void {
+    dropUser(this.users, userId, () => writeUsersFile(this.file, this.users));
   }
 
   private facts(who: Account): StoredFact[] {

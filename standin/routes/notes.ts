@@ -6,6 +6,7 @@ import { answerOutcome as answer, bearerAccount } from "./userData";
 
 export function register(router: Router): void {
   const data = new NotesData(join(router.dataDir, NOTES_DATA_FILE));
+  router.onUserDeleted((id) => data.forget(id));
   const account = (context: RequestContext) => bearerAccount(router, context);
 
   router.get("/asset-notes", (context) => {

@@ -1,7 +1,15 @@
 // The stand-in's asset notes, per user, in one JSON file replaced atomically so they survive a
 // restart. Lists come pinned first, then newest `updatedAt`.
 import { randomUUID } from "node:crypto";
-import { type Account, fail, isRecord, type Outcome, readUsersFile, writeUsersFile } from "./userData";
+import {
+  type Account,
+  dropUser,
+  fail,
+  isRecord,
+  type Outcome,
+  readUsersFile,
+  writeUsersFile,
+} from "./userData";
 
 export const NOTES_DATA_FILE = "notes.json";
 export const NOTE_MAX_CHARS = 16_384;
@@ -62,6 +70,11 @@ export class NotesData {
     private readonly now: () => number = Date.now,
   ) {
     this.users = readUsersFile<StoredNote[]>(file, "notes");
+  }
+
+  /** Drops everything of a deleted account. */
+  forget(userId: string): void {
+    dropUser(this.users, userId, () => writeUsersFile(this.file, this.users));
   }
 
   private notes(who: Account): StoredNote[] {

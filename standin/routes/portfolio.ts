@@ -7,6 +7,7 @@ import { type Account, answerOutcome as answer, bearerAccount, refuse } from "./
 
 export function register(router: Router): void {
   const data = new PortfolioData(join(router.dataDir, PORTFOLIO_DATA_FILE));
+  router.onUserDeleted((id) => data.forget(id));
 
   const account = (context: RequestContext) => bearerAccount(router, context);
 

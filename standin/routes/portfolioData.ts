@@ -3,7 +3,7 @@
 // from the catalogue and move a little with every read, so refreshes see changing prices.
 import { randomUUID } from "node:crypto";
 import { findAsset, priceChange } from "./assetCatalog";
-import { type Account, fail, type Outcome, readUsersFile, writeUsersFile } from "./userData";
+import { type Account, dropUser, fail, type Outcome, readUsersFile, writeUsersFile } from "./userData";
 
 export const PORTFOLIO_DATA_FILE = "portfolio.json";
 export const MAX_HOLDINGS = 500;
@@ -134,6 +134,11 @@ export class PortfolioData {
 
   constructor(private readonly file: string) {
     this.users = readUsersFile<StoredPortfolio>(file, "portfolio");
+  }
+
+  /** Drops everything of a deleted account. */
+  forget(userId: string): void {
+    dropUser(this.users, userId, () => writeUsersFile(this.file, this.users));
   }
 
   private write(): void {

@@ -134,7 +134,13 @@ describe("price alerts on the price path", () => {
     const demo = authServiceFor(t.standin.router)?.data.findByEmail(DEMO_EMAIL);
     const file = join(t.standin.router.dataDir, PRICE_ALERTS_DATA_FILE);
     const stored = JSON.parse(readFileSync(file, "utf8")) as { users: Record<string, PriceAlert[]> };
-    expect(stored.users[demo!.id]?.map((alert) => alert.symbol)).toEqual(["AAPL", "AAPL", "TSLA", "NVDA", "BTC-USD"]);
+    expect(stored.users[demo!.id]?.map((alert) => alert.symbol)).toEqual([
+      "AAPL",
+      "AAPL",
+      "TSLA",
+      "NVDA",
+      "BTC-USD",
+    ]);
   });
 
   it("fire when their condition becomes true from one step to the next, once", () => {

@@ -6,7 +6,7 @@ import { randomUUID } from "node:crypto";
 import type { PriceAlert, PriceAlertCondition, PriceAlertLimits } from "../../web/alerts/types";
 import { dayChangePercent, pathPrice } from "./alertsData";
 import { findAsset } from "./assetCatalog";
-import { fail, isRecord, type Outcome, readUsersFile, writeUsersFile } from "./userData";
+import { dropUser, fail, isRecord, type Outcome, readUsersFile, writeUsersFile } from "./userData";
 
 export const PRICE_ALERTS_DATA_FILE = "price-alerts.json";
 export const PRICE_ALERT_LIMIT = 20;
@@ -58,6 +58,11 @@ export class PriceAlertsData {
     private readonly now: () => number = Date.now,
   ) {
     this.users = readUsersFile<StoredPriceAlert[]>(file, "price alerts");
+  }
+
+  /** Drops everything of a deleted account. */
+  forget(userId: string): void {
+    dropUser(this.users, userId, () => writeUsersFile(this.file, this.users));
   }
 
   private write(): void {

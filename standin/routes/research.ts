@@ -6,6 +6,7 @@ import { answerOutcome as answer, bearerAccount } from "./userData";
 
 export function register(router: Router): void {
   const data = new ResearchData(join(router.dataDir, RESEARCH_DATA_FILE));
+  router.onUserDeleted((id) => data.forget(id));
   const account = (context: RequestContext) => bearerAccount(router, context);
   const asset = (context: RequestContext) =>
     [context.params.spaceId!, context.params.assetType!, context.params.symbol!] as const;

@@ -3,7 +3,15 @@
 // and the same command again answers its first receipt marked as replayed.
 import { createHash, randomUUID } from "node:crypto";
 import { type AuthoredResearch, parseResearchDocument } from "../../web/asset/research/researchFormat";
-import { type Account, fail, isRecord, type Outcome, readUsersFile, writeUsersFile } from "./userData";
+import {
+  type Account,
+  dropUser,
+  fail,
+  isRecord,
+  type Outcome,
+  readUsersFile,
+  writeUsersFile,
+} from "./userData";
 
 export const RESEARCH_DATA_FILE = "research.json";
 export const SPACE_LIMIT = 10;
@@ -123,6 +131,11 @@ export class ResearchData {
     private readonly now: () => number = Date.now,
   ) {
     this.users = readUsersFile<StoredSpace[]>(file, "research");
+  }
+
+  /** Drops everything of a deleted account. */
+  forget(userId: string): void {
+    dropUser(this.users, userId, () => writeUsersFile(this.file, this.users));
   }
 
   private spaces(who: Account): StoredSpace[] {

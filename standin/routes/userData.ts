@@ -58,3 +58,10 @@ export function readUsersFile<T>(file: string, what: string): Record<string, T> 
 export function writeUsersFile(file: string, users: Record<string, unknown>): void {
   writeJsonAtomic(file, { version: 1, users });
 }
+
+/** Drops a deleted account's entry from a per-user map and writes the file again. */
+export function dropUser(users: Record<string, unknown>, userId: string, write: () => void): void {
+  if (!Object.hasOwn(users, userId)) return;
+  delete users[userId];
+  write();
+}

@@ -7,6 +7,7 @@ import { parseFolders, WATCHLISTS_DATA_FILE, WatchlistsData } from "./watchlists
 
 export function register(router: Router): void {
   const data = new WatchlistsData(join(router.dataDir, WATCHLISTS_DATA_FILE));
+  router.onUserDeleted((id) => data.forget(id));
 
   const account = (context: RequestContext) => bearerAccount(router, context);
 

@@ -3,7 +3,7 @@
 // spelling of forex pairs ("EURUSD=X"); prices come from the catalogue when the lists are read.
 import { randomUUID } from "node:crypto";
 import { findAsset } from "./assetCatalog";
-import { type Account, fail, type Outcome, readUsersFile, writeUsersFile } from "./userData";
+import { type Account, dropUser, fail, type Outcome, readUsersFile, writeUsersFile } from "./userData";
 
 export type { Account, Outcome };
 
@@ -150,6 +150,11 @@ export class WatchlistsData {
 
   constructor(private readonly file: string) {
     this.users = readUsersFile<UserLists>(file, "watchlists");
+  }
+
+  /** Drops everything of a deleted account. */
+  forget(userId: string): void {
+    dropUser(this.users, userId, () => writeUsersFile(this.file, this.users));
   }
 
   private write(): void {
