@@ -28,6 +28,7 @@ import * as research from "./research";
 import * as researchWidgets from "./researchWidgets";
 import * as screener from "./screener";
 import * as sections from "./sections";
+import * as status from "./status";
 import * as updater from "./updater";
 import * as watchlists from "./watchlists";
 
@@ -67,4 +68,5 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   screener,
   researchWidgets,
   optionsFlow,
+  status,
 ];

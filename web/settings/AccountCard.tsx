@@ -1,5 +1,6 @@
 import { useT } from "../foundation/i18n";
 import { useAuthStore } from "../session/authStore";
+import { useLayoutStore } from "../workspace/layout/useLayoutStore";
 import { Card } from "./Section";
 
 export function AccountCard() {
@@ -16,7 +17,14 @@ export function AccountCard() {
       <p data-testid="settings-account-email" className="truncate text-sm text-zinc-400">
         {email}
       </p>
-      {/* The "Status" button joins here with the service status tab. */}
+      <button
+        type="button"
+        title={t("settings.account.statusTooltip")}
+        onClick={() => useLayoutStore.getState().openStatusTab()}
+        className="self-start rounded border border-zinc-700 px-3 py-1 text-xs text-zinc-100 hover:bg-zinc-800"
+      >
+        {t("settings.account.status")}
+      </button>
     </Card>
   );
 }

@@ -7,6 +7,7 @@ import { useAuthStore } from "../session/authStore";
 import type { User } from "../session/types";
 import { type FakeShell, installFakeShell, removeFakeShell } from "../shell/testing";
 import { analytics } from "../telemetry";
+import { useLayoutStore } from "../workspace/layout/useLayoutStore";
 import { changeAiLanguage } from "./AiLanguageSection";
 import { SettingsPage } from "./SettingsPanel";
 import { modifierCaps } from "./shortcuts";
@@ -196,6 +197,15 @@ describe("account card", () => {
     render(<SettingsPage />);
     expect(screen.queryByTestId("settings-account-name")).toBeNull();
     expect(screen.getByTestId("settings-account-email").textContent).toBe("ada@example.com");
+  });
+
+  it("opens the status tab from its Status button", () => {
+    const openStatusTab = vi.spyOn(useLayoutStore.getState(), "openStatusTab").mockImplementation(() => {});
+    render(<SettingsPage />);
+    const button = within(screen.getByTestId("settings-account")).getByRole("button", { name: "Status" });
+    expect(button).toHaveAttribute("title", "Open system status");
+    fireEvent.click(button);
+    expect(openStatusTab).toHaveBeenCalledTimes(1);
   });
 });
 

@@ -59,7 +59,13 @@ export const SINGLETON_PANEL_DEFINITIONS = {
     icon: Settings,
     code: { lazy: () => import("../../settings/SettingsPanel"), loadingKey: "tabs.loading.settings" },
   },
-  status: { component: "status", title: "Status", titleKey: "tabs.status", icon: StatusIcon },
+  status: {
+    component: "status",
+    title: "Status",
+    titleKey: "tabs.status",
+    icon: StatusIcon,
+    code: { lazy: () => import("../../settings/status/StatusPanel"), loadingKey: "tabs.loading.status" },
+  },
   portfolio: {
     component: "portfolio",
     title: "Portfolio",
