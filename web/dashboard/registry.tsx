@@ -95,6 +95,10 @@ const EnergyPanel = lazy(async () => ({
   default: (await import("./energy/EnergyPanel")).EnergyPanel,
 }));
 
+const OnChainPanel = lazy(async () => ({
+  default: (await import("./onchain/OnChainPanel")).OnChainPanel,
+}));
+
 const PredictionMarkets = lazy(async () => ({
   default: (await import("./prediction/PredictionMarkets")).PredictionMarkets,
 }));
@@ -135,7 +139,13 @@ export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
     Body: EnergyPanel,
     loadingKey: "dashboard.energy.loading",
   },
-  { id: "onchain-panel", cell: [0, 64, 12, 12, 6, 10], innerBoundary: "On-Chain Panel" },
+  {
+    id: "onchain-panel",
+    cell: [0, 64, 12, 12, 6, 10],
+    innerBoundary: "On-Chain Panel",
+    Body: OnChainPanel,
+    loadingKey: "dashboard.onchain.loading",
+  },
   { id: "short-volume", cell: [0, 76, 6, 8, 3, 6], Body: ShortVolume },
   { id: "insider-activity", cell: [6, 76, 6, 8, 3, 6], Body: InsiderActivity },
   { id: "quick-compare", cell: [0, 84, 6, 8, 4, 6] },
