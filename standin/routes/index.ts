@@ -14,8 +14,10 @@ import * as brokerage from "./brokerage";
 import * as calendars from "./calendars";
 import * as chat from "./chat";
 import * as deviceTokens from "./deviceTokens";
+import * as heatmap from "./heatmap";
 import * as market from "./market";
 import * as marketMovers from "./marketMovers";
+import * as marketOutlook from "./marketOutlook";
 import * as memory from "./memory";
 import * as messaging from "./messaging";
 import * as news from "./news";
@@ -69,4 +71,6 @@ export const ROUTE_MODULES: readonly RouteModule[] = [
   researchWidgets,
   optionsFlow,
   status,
+  heatmap,
+  marketOutlook,
 ];

@@ -60,7 +60,9 @@ describe("DashboardPanel", MOUNTS_GRID, () => {
     useDashboardStore.setState({ data: OVERVIEW, lastUpdated: Date.UTC(2026, 0, 5, 14, 30, 5) });
     const { container } = render(<DashboardPanel />);
     expect(container.querySelectorAll("[data-widget-id]")).toHaveLength(WIDGET_REGISTRY.length);
-    const pending = WIDGET_REGISTRY.filter((entry) => entry.Body === undefined);
+    const pending = WIDGET_REGISTRY.filter(
+      (entry) => entry.Body === undefined && entry.TabbedBody === undefined,
+    );
     expect(container.querySelectorAll("[data-widget-pending]")).toHaveLength(pending.length);
     expect(screen.getByTestId("dashboard-status")).toHaveTextContent(/^Updated \d\d:\d\d:\d\d/);
     act(() => useDashboardStore.setState({ loading: true }));

@@ -3,6 +3,7 @@
 // not built yet have the one pending body.
 import { type ComponentType, lazy, type ReactNode, Suspense } from "react";
 import type { TranslateFn, TranslationKey } from "../foundation/i18n";
+import { AiSummaryWidget } from "./aiSummary/AiSummaryWidget";
 import { FomcCountdown, MacroReleaseCountdown } from "./calendars/Countdowns";
 import { EarningsWeekWidget } from "./calendars/EarningsWeek";
 import { EconomicEventsWidget } from "./calendars/EconomicEvents";
@@ -27,7 +28,7 @@ import {
 import { CommoditiesForexWidget, CryptoTiles } from "./quotes/CryptoCommodities";
 import { IndicesWidget } from "./quotes/IndicesWidget";
 import { TopStocksWidget } from "./quotes/TopStocks";
-import { Screener } from "./screener";
+import { TradingViewTabs } from "./tvWidgets/TradingViewTabs";
 import type { MarketOverview } from "./types";
 
 export type WidgetId =
@@ -81,6 +82,8 @@ interface RegistryEntry {
   Body?: ComponentType;
   /** The label of the loading body while a lazy body's code arrives; without one nothing shows. */
   loadingKey?: TranslationKey;
+  /** A body with tabs instead, told each tab change. */
+  TabbedBody?: ComponentType<{ onTabChange: (tab: string) => void }>;
 }
 
 const MorningBriefCard = lazy(async () => ({
@@ -117,8 +120,8 @@ export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
   { id: "crypto", cell: [5, 17, 3, 4, 2, 4], scrolls: true, Body: CryptoTiles },
   { id: "sectors", cell: [0, 19, 5, 6, 4, 6] },
   { id: "market-breadth", cell: [8, 18, 4, 5, 2, 4] },
-  { id: "tv-widgets", cell: [0, 25, 8, 11, 4, 8], transparent: true, Body: Screener },
-  { id: "ai-summary", cell: [8, 23, 4, 8, 3, 8] },
+  { id: "tv-widgets", cell: [0, 25, 8, 11, 4, 8], transparent: true, TabbedBody: TradingViewTabs },
+  { id: "ai-summary", cell: [8, 23, 4, 8, 3, 8], Body: AiSummaryWidget },
   { id: "portfolio", cell: [8, 31, 4, 6, 3, 6], Body: PortfolioWidget },
   { id: "earnings", cell: [0, 36, 3, 7, 2, 5], scrolls: true, Body: EarningsWeekWidget },
   { id: "news", cell: [3, 36, 3, 7, 2, 5], Body: NewsFeedWidget },
@@ -202,8 +205,10 @@ function PendingWidget({ id, text }: { id: WidgetId; text: string }) {
   );
 }
 
-function bodyOf(entry: RegistryEntry, t: TranslateFn): ReactNode {
-  let body: ReactNode = entry.Body ? (
+function bodyOf(entry: RegistryEntry, t: TranslateFn, onTabChange: (tab: string) => void): ReactNode {
+  let body: ReactNode = entry.TabbedBody ? (
+    <entry.TabbedBody onTabChange={onTabChange} />
+  ) : entry.Body ? (
     <Suspense fallback={entry.loadingKey ? <WidgetLoading label={t(entry.loadingKey)} /> : null}>
       <entry.Body />
     </Suspense>
@@ -233,7 +238,7 @@ export function buildDashboardWidgets(
   _overview: MarketOverview,
   pins: readonly WidgetDefinition[],
   t: TranslateFn,
-  _onTabChange: (tab: string) => void,
+  onTabChange: (tab: string) => void,
   config: { optionsFlowEnabled?: boolean } = {},
 ): WidgetDefinition[] {
   // Only an explicit "off" of the remote configuration drops the options-flow widgets.
@@ -245,7 +250,7 @@ export function buildDashboardWidgets(
     const definition: WidgetDefinition = {
       id: entry.id,
       title: t(`dashboard.widget.${entry.id}`),
-      component: bodyOf(entry, t),
+      component: bodyOf(entry, t, onTabChange),
       defaultLayout: cellOf(entry),
     };
     if (entry.shippedIn) definition.shippedIn = entry.shippedIn;

@@ -16,6 +16,7 @@ import { chatDocuments } from "./chatDocuments";
 import { chatPanel } from "./chatPanel";
 import { command } from "./command";
 import { dashboard } from "./dashboard";
+import { dashboardCharts } from "./dashboardCharts";
 import { dashboardFeeds } from "./dashboardFeeds";
 import { dashboardQuotes } from "./dashboardQuotes";
 import { dashboardResearch } from "./dashboardResearch";
@@ -59,6 +60,7 @@ const AREAS = [
   dashboardScreener,
   dashboardResearch,
   dashboardWidgets,
+  dashboardCharts,
   watchlists,
   portfolio,
   portfolioAnalytics,
