@@ -120,10 +120,18 @@ function Table({
   const t = useT();
   const today = startOfDay(now);
   return (
-    <table className="w-full text-left">
+    <table className="w-full table-fixed text-left">
+      <colgroup>
+        <col className="w-6" />
+        <col className="w-24" />
+        <col />
+        {withDate ? <col className="w-24" /> : null}
+        <col className="w-16" />
+        <col className="w-20" />
+      </colgroup>
       <thead className="text-[10px] text-zinc-500">
         <tr>
-          <th className="w-5" />
+          <th />
           <SortHeader column="symbol" label={t("dashboard.earningsTab.col.symbol")} />
           <SortHeader column="name" label={t("dashboard.earningsTab.col.company")} />
           {withDate ? <SortHeader column="date" label={t("dashboard.earningsTab.col.date")} /> : null}

@@ -47,40 +47,46 @@ function Chart({ series }: { series: readonly ShortPoint[] }) {
   const bars = shortBars(series);
   const lineY = EDGE + INNER_H - (SQUEEZE_PCT / 100) * INNER_H;
   return (
-    <svg
-      viewBox="0 0 100 100"
-      preserveAspectRatio="none"
-      className="h-full w-full"
-      role="img"
-      aria-label={t("dashboard.shortVolume.chartLabel", { count: series.length })}
-    >
-      {bars.map((bar, i) => (
-        <rect
-          key={series[i]?.date ?? i}
-          x={bar.x}
-          y={bar.y}
-          width={bar.width}
-          height={bar.height}
-          fill={bar.high ? "#ef4444" : "currentColor"}
-          opacity={bar.high ? 0.85 : 0.55}
-          data-high={bar.high}
-        >
-          <title>{`${series[i]?.date}: ${series[i]?.shortPercent.toFixed(1)}%`}</title>
-        </rect>
-      ))}
-      <line
-        x1={SIDE}
-        x2={100 - SIDE}
-        y1={lineY}
-        y2={lineY}
-        stroke="#f59e0b"
-        strokeDasharray="2 2"
-        strokeWidth={0.5}
-      />
-      <text x={100 - SIDE} y={lineY - 1} fontSize={4} textAnchor="end" fill="#f59e0b">
+    <div className="relative h-full w-full">
+      <svg
+        viewBox="0 0 100 100"
+        preserveAspectRatio="none"
+        className="h-full w-full"
+        role="img"
+        aria-label={t("dashboard.shortVolume.chartLabel", { count: series.length })}
+      >
+        {bars.map((bar, i) => (
+          <rect
+            key={series[i]?.date ?? i}
+            x={bar.x}
+            y={bar.y}
+            width={bar.width}
+            height={bar.height}
+            fill={bar.high ? "#ef4444" : "currentColor"}
+            opacity={bar.high ? 0.85 : 0.55}
+            data-high={bar.high}
+          >
+            <title>{`${series[i]?.date}: ${series[i]?.shortPercent.toFixed(1)}%`}</title>
+          </rect>
+        ))}
+        <line
+          x1={SIDE}
+          x2={100 - SIDE}
+          y1={lineY}
+          y2={lineY}
+          stroke="#f59e0b"
+          strokeDasharray="2 2"
+          strokeWidth={0.5}
+        />
+      </svg>
+      {/* Outside the stretched drawing so that the label keeps its shape. */}
+      <span
+        className="absolute -translate-y-full text-[9px] text-amber-400"
+        style={{ top: `${lineY}%`, right: `${SIDE}%` }}
+      >
         {t("dashboard.shortVolume.squeezeLine")}
-      </text>
-    </svg>
+      </span>
+    </div>
   );
 }
 
