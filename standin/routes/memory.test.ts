@@ -85,3 +85,32 @@ describe("memory stand-in", () => {
     expect(await facts(token)).toEqual([]);
   });
 });
+
+describe("forgetting facts", () => {
+  it("one by id (404 when unknown) and by type and symbol; a scripted partial bulk leaves one", async () => {
+    const token = await t.signUp("forget@example.com");
+    const seed = [
+      { type: "opinion", content: "NVDA is rich", symbols: ["NVDA"] },
+      { type: "decision", content: "Trim NVDA", symbols: ["nvda"] },
+      { type: "opinion", content: "TSLA is cheap", symbols: ["TSLA"] },
+      { type: "goal", content: "Retire early", symbols: [] },
+      { type: "position", content: "Holds NVDA", symbols: ["NVDA"] },
+    ];
+    await post("/memory/facts", token, { facts: seed });
+    const del = (path: string, body?: unknown) => t.call(path, { method: "DELETE", token, body });
+    const goal = (await facts(token)).find((f) => f.type === "goal")!;
+    expect((await del(`/memory/facts/${encodeURIComponent(goal.id)}`)).status).toBe(204);
+    expect((await del(`/memory/facts/${encodeURIComponent(goal.id)}`)).status).toBe(404);
+
+    for (const bad of [{}, { type: "mood" }, { symbol: " " }])
+      expect((await del("/memory/facts/bulk", bad)).status).toBe(400);
+    expect((await del("/memory/facts/bulk", { type: "opinion", symbol: "NVDA" })).json).toEqual({
+      deleted: 1,
+      attempted: 1,
+    });
+    await t.call("/__standin/memory/partial-bulk", { method: "POST" });
+    expect((await del("/memory/facts/bulk", { symbol: "nvda" })).json).toEqual({ deleted: 1, attempted: 2 });
+    expect((await facts(token)).map((f) => f.content)).toEqual(["TSLA is cheap", "Holds NVDA"]);
+    expect((await del("/memory/facts/bulk", { symbol: "NVDA" })).json).toEqual({ deleted: 1, attempted: 1 });
+  });
+});

@@ -21,6 +21,26 @@ export function register(router: Router): void {
     const who = account(context);
     if (who) answer(context, data.clear(who));
   });
+  // The next bulk delete leaves one match, as when an upstream delete fails.
+  let partialBulk = false;
+  router.onReset(() => {
+    partialBulk = false;
+  });
+  router.onControl("POST", "memory/partial-bulk", () => {
+    partialBulk = true;
+    return { status: 200, value: { ok: true } };
+  });
+  router.delete("/memory/facts/bulk", (context) => {
+    const who = account(context);
+    if (!who) return;
+    const failOne = partialBulk;
+    partialBulk = false;
+    answer(context, data.deleteMatching(who, context.json(), failOne));
+  });
+  router.delete("/memory/facts/:id", (context) => {
+    const who = account(context);
+    if (who) answer(context, data.deleteOne(who, context.params.id ?? ""));
+  });
   router.post("/memory/facts/replace", (context) => {
     const who = account(context);
     if (who) answer(context, data.replace(who, context.json()));

@@ -131,6 +131,45 @@ export class MemoryData {
     return { ok: true, value: result };
   }
 
+  /** Forgets one fact; an unknown id is 404. */
+  deleteOne(who: Account, id: string): Outcome<null> {
+    const facts = this.facts(who);
+    const index = facts.findIndex((f) => f.id === id);
+    if (index < 0) return fail(404, "fact not found");
+    facts.splice(index, 1);
+    this.write();
+    return { ok: true, value: null };
+  }
+
+  /**
+   * Forgets the facts of a type and/or naming a symbol (ignoring case). With `failOne` the last
+   * match stays, as when an upstream delete fails: fewer deleted than attempted.
+   */
+  deleteMatching(
+    who: Account,
+    body: unknown,
+    failOne = false,
+  ): Outcome<{ deleted: number; attempted: number }> {
+    if (!isRecord(body)) return fail(400, "body must be an object");
+    const { type, symbol } = body;
+    if (type !== undefined && !(MEMORY_FACT_TYPES as readonly unknown[]).includes(type))
+      return fail(400, `type must be one of ${MEMORY_FACT_TYPES.join(", ")}`);
+    if (symbol !== undefined && (typeof symbol !== "string" || symbol.trim() === ""))
+      return fail(400, "symbol must be a non-empty text");
+    if (type === undefined && symbol === undefined) return fail(400, "type or symbol is required");
+    const wanted = typeof symbol === "string" ? symbol.trim().toUpperCase() : null;
+    const facts = this.facts(who);
+    const matches = facts.filter(
+      (f) =>
+        (type === undefined || f.type === type) &&
+        (wanted === null || f.symbols.some((s) => s.toUpperCase() === wanted)),
+    );
+    const removed = new Set(failOne ? matches.slice(0, -1) : matches);
+    this.users[who.id] = facts.filter((f) => !removed.has(f));
+    this.write();
+    return { ok: true, value: { deleted: removed.size, attempted: matches.length } };
+  }
+
   replace(who: Account, body: unknown): Outcome<InjectionResult> {
     if (!isRecord(body) || !Array.isArray(body.facts)) return fail(400, "facts must be a list");
     this.users[who.id] = [];

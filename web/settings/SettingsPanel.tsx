@@ -10,6 +10,7 @@ import { AppCard } from "./AppCard";
 import { BriefsSection } from "./briefs/BriefsSection";
 import { ContactSection } from "./ContactSection";
 import { LogOutSection } from "./LogOutSection";
+import { AiMemorySection } from "./memory/AiMemorySection";
 import { PushNotificationsSection } from "./notifications/PushNotificationsSection";
 import { SystemNotificationsSection } from "./notifications/SystemNotificationsSection";
 import { PriceAlertsSection } from "./priceAlerts/PriceAlertsSection";
@@ -31,7 +32,7 @@ export function SettingsPage() {
         {!IS_WEB_BUILD && !IS_MOBILE && <SystemNotificationsSection />}
         {(IS_WEB_BUILD || !IS_MOBILE) && <PushNotificationsSection />}
         <BriefsSection />
-        {/* AI memory joins here. */}
+        <AiMemorySection />
         <PriceAlertsSection />
         <TemplatesSection />
         <AdvancedGroup />

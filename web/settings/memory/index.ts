@@ -6,6 +6,8 @@ export const memoryFactsApi = createMemoryFactsApi(apiClient);
 
 export {
   MEMORY_FACT_TYPES,
+  type MemoryBulkFilter,
+  type MemoryBulkResult,
   type MemoryFact,
   type MemoryFactInput,
   type MemoryFactType,

@@ -115,4 +115,24 @@ describe("memory facts api", () => {
     await expect(api.replaceMemoryFacts([fact])).rejects.toBe(error);
     expect(calls).toEqual(["POST /memory/facts/replace"]);
   });
+
+  it("deletes one fact by its URL-encoded id, and matching ones with a JSON body", async () => {
+    const { api, http } = setup({
+      "DELETE /memory/facts/a%2Fb%20c": () => undefined,
+      "DELETE /memory/facts/bulk": () => ({ deleted: 1, attempted: 2 }),
+    });
+    await api.deleteMemoryFact("a/b c");
+    expect(await api.deleteMemoryFactsBulk({ type: "opinion", symbol: "TSLA" })).toEqual({
+      deleted: 1,
+      attempted: 2,
+    });
+    expect(http.delete).toHaveBeenLastCalledWith("/memory/facts/bulk", {
+      body: { type: "opinion", symbol: "TSLA" },
+    });
+  });
+
+  it("refuses a bulk answer without its two counts", async () => {
+    const { api } = setup({ "DELETE /memory/facts/bulk": () => ({ deleted: 1 }) });
+    await expect(api.deleteMemoryFactsBulk({ symbol: "NVDA" })).rejects.toThrow("not a bulk-delete result");
+  });
 });

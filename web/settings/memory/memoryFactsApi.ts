@@ -36,9 +36,22 @@ export interface MemoryFactsHttp {
   delete<T>(path: string, options?: { body?: unknown }): Promise<T | undefined>;
 }
 
+/** What the bulk delete matches: a type, a symbol, or both. */
+export interface MemoryBulkFilter {
+  type?: MemoryFactType;
+  symbol?: string;
+}
+
+export interface MemoryBulkResult {
+  deleted: number;
+  attempted: number;
+}
+
 export interface MemoryFactsApi {
   fetchMemoryFacts(): Promise<{ facts: MemoryFact[] }>;
+  deleteMemoryFact(id: string): Promise<void>;
   clearMemoryFacts(): Promise<void>;
+  deleteMemoryFactsBulk(filter: MemoryBulkFilter): Promise<MemoryBulkResult>;
   injectMemoryFacts(facts: readonly MemoryFactInput[]): Promise<MemoryInjectionResult>;
   replaceMemoryFacts(facts: readonly MemoryFactInput[]): Promise<MemoryInjectionResult>;
 }
@@ -57,6 +70,13 @@ export function parseMemoryFact(value: unknown): MemoryFact | null {
 }
 
 const count = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
+
+function bulkResultOf(value: unknown): MemoryBulkResult {
+  const v = typeof value === "object" && value !== null ? (value as Record<string, unknown>) : null;
+  if (!v || typeof v.deleted !== "number" || typeof v.attempted !== "number")
+    throw new Error("The service answered with something that is not a bulk-delete result");
+  return { deleted: v.deleted, attempted: v.attempted };
+}
 
 function injectionOf(value: unknown): MemoryInjectionResult {
   const v = typeof value === "object" && value !== null ? (value as Record<string, unknown>) : null;
@@ -77,9 +97,14 @@ export function createMemoryFactsApi(http: MemoryFactsHttp): MemoryFactsApi {
       if (!Array.isArray(answer?.facts)) throw new Error("The service answered without a list of facts");
       return { facts: answer.facts.flatMap((f) => parseMemoryFact(f) ?? []) };
     },
+    async deleteMemoryFact(id) {
+      await http.delete<unknown>(`/memory/facts/${encodeURIComponent(id)}`);
+    },
     async clearMemoryFacts() {
       await http.delete<unknown>("/memory/facts");
     },
+    deleteMemoryFactsBulk: async (filter) =>
+      bulkResultOf(await http.delete<unknown>("/memory/facts/bulk", { body: { ...filter } })),
     injectMemoryFacts: async (facts) => injectionOf(await http.post<unknown>("/memory/facts", { facts })),
     async replaceMemoryFacts(facts) {
       try {

@@ -2,6 +2,7 @@
 // its store, everything owned by a panel that may not be mounted yet through the event bus.
 import { forceNextAgent, useChatStore } from "../../chat";
 import { emitAppEvent } from "../../foundation/events";
+import { requestMemoryForget } from "../../settings/memory/pendingForget";
 import { useLayoutStore } from "../layout/useLayoutStore";
 import { applyDashboardTemplate } from "../workspaces";
 import type { CommandActionContext } from "./language";
@@ -38,7 +39,7 @@ export const paletteHost: CommandActionContext = {
   openCreateWorkspace: () => emitAppEvent("zuvo:open-create-workspace", {}),
   memoryForget: (arg) => {
     layout().openSettingsTab();
-    emitAppEvent("zuvo:memory-forget", arg);
+    requestMemoryForget(arg);
   },
   openInsiderHistory: (name) => {
     layout().openDashboardTab();

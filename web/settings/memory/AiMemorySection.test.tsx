@@ -1,0 +1,115 @@
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { expect, it, vi } from "vitest";
+import { deferred } from "../../test/deferred";
+import { AiMemorySection } from "./AiMemorySection";
+import type { MemoryFact, MemoryFactsApi } from "./memoryFactsApi";
+import { requestMemoryForget } from "./pendingForget";
+
+const fact = (id: string, type: string, symbols: string[]): MemoryFact => ({
+  id,
+  type,
+  content: `fact ${id}`,
+  symbols,
+  recordedAt: "2026-03-04T05:06:07Z",
+});
+
+const FACTS = [
+  fact("1", "opinion", ["NVDA"]),
+  fact("2", "position", ["nvda", "AMD"]),
+  fact("3", "goal", []),
+  fact("4", "decision", ["TSLA"]),
+];
+
+function fakeApi(list: MemoryFact[] = FACTS) {
+  let facts = [...list];
+  return {
+    fetchMemoryFacts: vi.fn(async () => ({ facts })),
+    deleteMemoryFact: vi.fn(async (id: string) => {
+      facts = facts.filter((f) => f.id !== id);
+    }),
+    clearMemoryFacts: vi.fn(async () => {
+      facts = [];
+    }),
+    deleteMemoryFactsBulk: vi.fn(async () => ({ deleted: 0, attempted: 0 })),
+    injectMemoryFacts: vi.fn(),
+    replaceMemoryFacts: vi.fn(),
+  } satisfies MemoryFactsApi;
+}
+
+const settle = () => act(async () => {});
+
+it("a forget request sent before the section exists opens the NVDA confirmation under All once the list is there", async () => {
+  requestMemoryForget({ symbol: " nvda " });
+  const list = deferred<{ facts: MemoryFact[] }>();
+  const api = fakeApi();
+  api.fetchMemoryFacts.mockReturnValueOnce(list.promise);
+  render(<AiMemorySection api={api} />);
+  expect(screen.queryByTestId("memory-delete-matching-confirm")).toBeNull();
+  await act(async () => list.resolve({ facts: FACTS }));
+  const dialog = screen.getByTestId("memory-delete-matching-confirm");
+  expect(dialog.textContent).toContain("This will permanently delete 2 facts matching:");
+  expect(dialog.textContent).toContain("Symbol: NVDA");
+  expect(dialog.textContent).not.toContain("Category:");
+  expect(screen.getByRole("button", { name: "All" }).getAttribute("aria-pressed")).toBe("true");
+
+  api.deleteMemoryFactsBulk.mockResolvedValueOnce({ deleted: 1, attempted: 2 });
+  fireEvent.click(within(dialog).getByRole("button", { name: "Delete 2" }));
+  await settle();
+  expect(api.deleteMemoryFactsBulk.mock.calls).toEqual([[{ symbol: "NVDA" }]]);
+  expect(api.fetchMemoryFacts).toHaveBeenCalledTimes(2);
+  expect(screen.queryByTestId("memory-delete-matching-confirm")).toBeNull();
+  expect(screen.getByRole("alert").textContent).toBe(
+    "Deleted 1 of 2 matching facts. Some upstream failures occurred — try again to retry.",
+  );
+
+  // Taken once: a later mount opens nothing.
+  render(<AiMemorySection api={fakeApi()} />);
+  await settle();
+  expect(screen.getAllByTestId("settings-memory")).toHaveLength(2);
+  expect(screen.queryByTestId("memory-delete-matching-confirm")).toBeNull();
+});
+
+it("a failed single delete keeps the row; Forget all empties the list only after the service did", async () => {
+  const api = fakeApi();
+  api.deleteMemoryFact.mockRejectedValueOnce(new Error(""));
+  render(<AiMemorySection api={api} />);
+  await settle();
+  fireEvent.click(screen.getAllByRole("button", { name: "Forget this fact" })[0]!);
+  await settle();
+  expect(screen.getAllByTestId("memory-fact")).toHaveLength(4);
+  expect(screen.getByRole("alert").textContent).toBe("Failed to delete fact");
+
+  api.clearMemoryFacts.mockRejectedValueOnce(new Error("Upstream down"));
+  fireEvent.click(screen.getByRole("button", { name: "Forget all" }));
+  const dialog = screen.getByTestId("memory-forget-all-confirm");
+  expect(dialog.textContent).toContain(
+    "This will permanently delete all 4 facts the AI has remembered about you.",
+  );
+  fireEvent.click(within(dialog).getByRole("button", { name: "Forget all" }));
+  await settle();
+  expect(screen.getAllByTestId("memory-fact")).toHaveLength(4);
+  expect(screen.getByRole("alert").textContent).toBe("Upstream down");
+  fireEvent.click(within(dialog).getByRole("button", { name: "Forget all" }));
+  await settle();
+  expect(screen.queryByTestId("memory-fact")).toBeNull();
+  expect(screen.getByText("No facts stored yet.")).toBeTruthy();
+});
+
+it("the category and symbol filter the list and offer the matching delete; All with no symbol offers none", async () => {
+  render(<AiMemorySection api={fakeApi()} />);
+  await settle();
+  expect(screen.queryByTestId("memory-delete-matching")).toBeNull();
+  fireEvent.click(screen.getByRole("button", { name: "Insights" }));
+  fireEvent.change(screen.getByLabelText("Filter by symbol (e.g. AAPL, MSFT)…"), {
+    target: { value: "tsla" },
+  });
+  expect(screen.getAllByTestId("memory-fact").map((row) => row.textContent)).toEqual([
+    "decision2026-03-04fact 4TSLA",
+  ]);
+  expect(screen.getByTestId("memory-count").textContent).toBe("1 of 4 facts");
+  expect(screen.getByTestId("memory-delete-matching").textContent).toBe("Delete 1 matching fact");
+  fireEvent.change(screen.getByLabelText("Filter by symbol (e.g. AAPL, MSFT)…"), {
+    target: { value: "AMD" },
+  });
+  expect(screen.getByText("No facts match your filter.")).toBeTruthy();
+});
