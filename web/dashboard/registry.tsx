@@ -25,6 +25,13 @@ import {
   OiChangeWidget,
   UnusualOptionsWidget,
 } from "./optionsFlow/OptionsFlowWidgets";
+import {
+  MarketBreadthWidget,
+  PoliticianTradesWidget,
+  SectorRotationWidget,
+  TreasuryYieldsWidget,
+  WatchlistWidget,
+} from "./overview/OverviewWidgets";
 import { CommoditiesForexWidget, CryptoTiles } from "./quotes/CryptoCommodities";
 import { IndicesWidget } from "./quotes/IndicesWidget";
 import { TopStocksWidget } from "./quotes/TopStocks";
@@ -118,16 +125,16 @@ export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
   { id: "commodities-forex", cell: [5, 12, 3, 5, 3, 4], scrolls: true, Body: CommoditiesForexWidget },
   { id: "movers", cell: [8, 12, 4, 6, 3, 6], Body: MoversWidget },
   { id: "crypto", cell: [5, 17, 3, 4, 2, 4], scrolls: true, Body: CryptoTiles },
-  { id: "sectors", cell: [0, 19, 5, 6, 4, 6] },
-  { id: "market-breadth", cell: [8, 18, 4, 5, 2, 4] },
+  { id: "sectors", cell: [0, 19, 5, 6, 4, 6], Body: SectorRotationWidget },
+  { id: "market-breadth", cell: [8, 18, 4, 5, 2, 4], Body: MarketBreadthWidget },
   { id: "tv-widgets", cell: [0, 25, 8, 11, 4, 8], transparent: true, TabbedBody: TradingViewTabs },
   { id: "ai-summary", cell: [8, 23, 4, 8, 3, 8], Body: AiSummaryWidget },
   { id: "portfolio", cell: [8, 31, 4, 6, 3, 6], Body: PortfolioWidget },
   { id: "earnings", cell: [0, 36, 3, 7, 2, 5], scrolls: true, Body: EarningsWeekWidget },
   { id: "news", cell: [3, 36, 3, 7, 2, 5], Body: NewsFeedWidget },
-  { id: "treasury-yields", cell: [6, 37, 3, 6, 2, 5] },
-  { id: "watchlist", cell: [9, 37, 3, 7, 2, 5] },
-  { id: "politician-trades", cell: [0, 43, 3, 7, 2, 5] },
+  { id: "treasury-yields", cell: [6, 37, 3, 6, 2, 5], Body: TreasuryYieldsWidget },
+  { id: "watchlist", cell: [9, 37, 3, 7, 2, 5], Body: WatchlistWidget },
+  { id: "politician-trades", cell: [0, 43, 3, 7, 2, 5], Body: PoliticianTradesWidget },
   { id: "prediction-markets", cell: [3, 43, 3, 7, 2, 5], Body: PredictionMarkets },
   { id: "economic-events", cell: [6, 43, 3, 7, 2, 5], Body: EconomicEventsWidget },
   { id: "fomc-countdown", cell: [9, 44, 3, 7, 2, 6], Body: FomcCountdown },
