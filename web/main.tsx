@@ -40,11 +40,31 @@ const TrackRecordPage = lazy(() =>
   ),
 );
 
+// The web build's public account-deletion page, in its own chunk as well.
+const DeleteAccountPage = lazy(() =>
+  loadWithReloadOnce(
+    () => import("./session/DeleteAccountPage").then((module) => ({ default: module.DeleteAccountPage })),
+    { module: "delete-account" },
+  ),
+);
+
 // While the root's chunk is on its way the boot wait shows; its retry loads the page again.
 const reloadPage = async () => window.location.reload();
 
 function renderRoot(container: HTMLElement, view: BootView): void {
-  // The delete-account page is chosen here once it exists; until then that route shows the terminal.
+  if (view === "delete-account") {
+    createRoot(container).render(
+      <StrictMode>
+        <ErrorBoundary scope="root">
+          <Suspense fallback={null}>
+            <DeleteAccountPage />
+          </Suspense>
+          <AuthModalHost />
+        </ErrorBoundary>
+      </StrictMode>,
+    );
+    return;
+  }
   if (view === "track-record") {
     createRoot(container).render(
       <StrictMode>
