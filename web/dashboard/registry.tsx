@@ -32,6 +32,7 @@ import {
   TreasuryYieldsWidget,
   WatchlistWidget,
 } from "./overview/OverviewWidgets";
+import { QuickCompareWidget } from "./quickCompare/QuickCompare";
 import { CommoditiesForexWidget, CryptoTiles } from "./quotes/CryptoCommodities";
 import { IndicesWidget } from "./quotes/IndicesWidget";
 import { TopStocksWidget } from "./quotes/TopStocks";
@@ -158,7 +159,7 @@ export const WIDGET_REGISTRY: readonly RegistryEntry[] = [
   },
   { id: "short-volume", cell: [0, 76, 6, 8, 3, 6], Body: ShortVolume },
   { id: "insider-activity", cell: [6, 76, 6, 8, 3, 6], Body: InsiderActivity },
-  { id: "quick-compare", cell: [0, 84, 6, 8, 4, 6] },
+  { id: "quick-compare", cell: [0, 84, 6, 8, 4, 6], Body: QuickCompareWidget },
   {
     id: "overnight-movers",
     cell: [6, 84, 6, 8, 4, 6],
