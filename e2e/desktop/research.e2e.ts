@@ -76,6 +76,16 @@ describe("research in the desktop window", () => {
     });
   }
 
+  /** Saves `text` as the thesis, which becomes version `n`. */
+  async function saveThesis(text: string, n: number): Promise<void> {
+    await enterThesis(text);
+    await click(session, button("Save version"));
+    await element(
+      session,
+      `//section[@data-testid='research-notebook']//output[starts-with(normalize-space(), 'Saved v${n}')]`,
+    );
+  }
+
   test("a saved thesis is exported as a named file in the download folder", async () => {
     await signInThroughForm(session, EMAIL, PASSWORD);
     await session.execute(
@@ -84,12 +94,7 @@ describe("research in the desktop window", () => {
     await element(session, NOTEBOOK);
     await session.execute("document.querySelector(arguments[0]).scrollIntoView();", [NOTEBOOK]);
     await element(session, "[data-testid='asset-panel'][data-symbol='AAPL'] [data-testid='earnings-table']");
-    await enterThesis("Services keep compounding.");
-    await click(session, button("Save version"));
-    await element(
-      session,
-      `//section[@data-testid='research-notebook']//output[starts-with(normalize-space(), 'Saved v1')]`,
-    );
+    await saveThesis("Services keep compounding.", 1);
     await click(session, button("Export my thesis and questions (JSON)"));
     const name = await waitFor("the export file", async () =>
       existsSync(downloads)
@@ -125,12 +130,7 @@ describe("research in the desktop window", () => {
     await session.screenshot("research-desktop-sent");
     await click(session, dialogButton("Close"));
 
-    await enterThesis("Services slow down.");
-    await click(session, button("Save version"));
-    await element(
-      session,
-      `//section[@data-testid='research-notebook']//output[starts-with(normalize-space(), 'Saved v2')]`,
-    );
+    await saveThesis("Services slow down.", 2);
     await click(session, button("Manual sync"));
     // The dialog reads the link and spaces as it opens: compare again until the remote revision shows.
     await waitFor("the comparison with the sent revision", async () => {

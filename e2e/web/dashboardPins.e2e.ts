@@ -1,7 +1,8 @@
 // Pins, the ticker tape and the movers in Chromium against the stand-in: a pinned chat step
 // makes one widget that a reload keeps, the asset header pins and unpins its chart, the tape flashes
-// on the 15 s prices tick of a clock the test moves, DAX highs fall back to daily gainers, and a
-// failed movers refresh keeps the rows.
+// on the 15 s prices tick of a clock the test moves, DAX highs fall back to daily gainers, a
+// failed movers refresh keeps the rows, unusual volume out of session says when it opens, and a
+// narrow movers cell stacks its cells and folds its sectors behind a toggle.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
@@ -148,4 +149,56 @@ test("DAX highs show the daily gainers with the fallback note; a failed refresh 
   } finally {
     await page.clock.resume();
   }
+});
+
+test("unusual volume out of session says when it opens; a narrow movers cell folds its sectors", async () => {
+  const { page } = tracked;
+  await page.reload();
+  await showDashboard(page);
+  const movers = cell(page, "movers");
+  await movers.getByTestId("movers-table").waitFor();
+  env.standin.script({
+    method: "GET",
+    path: "/movers/unusual-volume",
+    body: {
+      rows: [],
+      multiplier: 3,
+      window: { available_now: false, server_et: "2026-12-16T07:10:00-05:00" },
+    },
+    times: 1,
+  });
+  await movers.getByRole("button", { name: "Unusual Vol" }).click();
+  const empty = movers.getByTestId("movers-empty");
+  await empty.getByText("Unusual volume opens at 09:30 ET (regular session).").waitFor();
+  await empty.getByText("Now: 2026-12-16T07:10:00-05:00").waitFor();
+  await screenshot(page, "movers-unusual-closed");
+
+  // The dashboard's movers cell is narrow: cells stack and the sector chips fold behind a toggle.
+  await movers.getByRole("button", { name: "Pre-market" }).click();
+  await movers.locator('tbody tr[data-symbol="KO"]').waitFor();
+  const toggle = movers.getByTestId("movers-sectors-toggle");
+  await toggle.getByText("Sectors", { exact: true }).waitFor();
+  assert.equal(await movers.getByTestId("sector-consumer").count(), 0);
+  assert.equal(await movers.locator('[data-testid="movers-table"][data-layout="narrow"]').count(), 1);
+  await movers.locator('tr[data-symbol="KO"] [data-testid="movers-change"]').getByText("+2.20%").waitFor();
+  await toggle.click();
+  await movers.getByTestId("sector-consumer").click();
+  await toggle.getByText("Sectors · 1").waitFor();
+  await until(
+    async () =>
+      (
+        await movers.locator("tbody tr").evaluateAll((rows) => rows.map((r) => r.getAttribute("data-symbol")))
+      ).join() === "TSLA,KO",
+    "the consumer rows",
+  );
+  await screenshot(page, "movers-narrow-sectors");
+
+  // Widened, the same widget shows its chips and its change and sector columns again.
+  await movers.evaluate((element) => {
+    (element as HTMLElement).style.width = "640px";
+  });
+  await movers.locator('[data-testid="movers-table"][data-layout="wide"]').waitFor();
+  assert.equal(await toggle.count(), 0);
+  assert.equal(await movers.getByTestId("sector-consumer").getAttribute("aria-pressed"), "true");
+  await movers.getByRole("columnheader", { name: "Sector" }).waitFor();
 });
