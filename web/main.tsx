@@ -20,6 +20,8 @@ import { flushWhenLeaving, pendingSaves } from "./foundation/lifecycle";
 import { IS_NATIVE_SHELL, IS_WEB_BUILD } from "./foundation/platform";
 import { BootScreen } from "./foundation/ui";
 import { AuthModalHost } from "./session/auth/AuthModalHost";
+import { productAnalytics } from "./telemetry";
+import { captureAcquisition } from "./telemetry/acquisition";
 import { initCrashReporting } from "./telemetry/crash";
 
 // The application root comes in its own chunk; a chunk missing after a deployment reloads once.
@@ -103,9 +105,11 @@ export function bootFrontEnd(): void {
     isNativeShell: IS_NATIVE_SHELL,
     hostName: window.location.hostname,
   });
-  // Unless `view` is the delete-account page, acquisition capture, product analytics and the
-  // advertising pixel start here once they exist.
-  void view;
+  // The account-deletion page records no visit; the desktop program has no advertising pixel.
+  if (view !== "delete-account") {
+    runBootStep("acquisition", () => captureAcquisition());
+    runBootStep("product analytics", () => void productAnalytics.initProductAnalytics());
+  }
   // The web build's own worker; inside the desktop program it returns at once.
   runBootStep("service worker", () => {
     import("./foundation/lifecycle/pageServiceWorker")

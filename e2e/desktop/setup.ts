@@ -4,6 +4,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { type IngestStub, startIngestStub } from "../../standin/ingest";
+import { type ProductAnalyticsStub, startProductAnalyticsStub } from "../../standin/productAnalytics";
 import { authServiceFor } from "../../standin/routes/auth";
 import type { RouteModule } from "../../standin/routes/index";
 import { type Standin, startStandin } from "../../standin/server";
@@ -15,6 +16,8 @@ export interface DesktopRun {
   standin: Standin;
   /** Where the page's and the shell's crash reports arrive. */
   ingest: IngestStub;
+  /** Where the page's product analytics goes and loads its files from. */
+  product: ProductAnalyticsStub;
   /** The stand-in's data folder (accounts, the demo account's password, user data). */
   dataDir: string;
   session: Session;
@@ -41,11 +44,13 @@ export async function startDesktopRun(name: string, options: DesktopRunOptions =
   const desktop = new Desktop();
   let standin: Standin | undefined;
   let ingest: IngestStub | undefined;
+  let product: ProductAnalyticsStub | undefined;
   let undo: (() => Promise<void> | void) | undefined;
   const stop = async () => {
     await desktop.stop();
     await standin?.close();
     await ingest?.close();
+    await product?.close();
     await undo?.();
     releasePorts();
     rmSync(folder, { recursive: true, force: true });
@@ -58,13 +63,14 @@ export async function startDesktopRun(name: string, options: DesktopRunOptions =
       ...(options.routes ? { routes: options.routes } : {}),
     });
     ingest = await startIngestStub();
+    product = await startProductAnalyticsStub({ quiet: true });
     undo = await options.beforeProgram?.(standin);
     const { account } = options;
     if (account)
       authServiceFor(standin.router)?.data.createUser(account.email, account.password, account.name);
     const session = await desktop.start(options.binary, options.prepare, options.args);
     await desktop.waitForPage();
-    return { desktop, standin, ingest, dataDir, session, stop };
+    return { desktop, standin, ingest, product, dataDir, session, stop };
   } catch (error) {
     await stop();
     throw error;

@@ -16,6 +16,11 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { type Browser, type BrowserContext, chromium, type Page } from "playwright-core";
 import { INGEST_PORT, type IngestStub, startIngestStub } from "../../standin/ingest";
+import {
+  PRODUCT_ANALYTICS_PORT,
+  type ProductAnalyticsStub,
+  startProductAnalyticsStub,
+} from "../../standin/productAnalytics";
 import { AUTH_DATA_FILE } from "../../standin/routes/auth";
 import { demoPassword as standinDemoPassword } from "../../standin/routes/authData";
 import { DEFAULT_CA_DIR, STANDIN_PORT, type Standin, startStandin, WEB_ORIGIN } from "../../standin/server";
@@ -186,6 +191,8 @@ export async function screenshot(page: Page, name: string): Promise<string> {
 /** The origins a page may load from: the web build's own and the stand-in's. */
 /** The local configuration's crash-report ingestion, where the page's SDK sends. */
 export const INGEST_ORIGIN = `https://localhost:${INGEST_PORT}`;
+/** The local configuration's product-analytics host (its ingestion and its library files). */
+export const PRODUCT_ORIGIN = `https://localhost:${PRODUCT_ANALYTICS_PORT}`;
 
 export function isLocalRequest(url: string, standinUrl: string): boolean {
   const origin = new URL(url).origin;
@@ -193,6 +200,7 @@ export function isLocalRequest(url: string, standinUrl: string): boolean {
     origin === WEB_ORIGIN ||
     origin === new URL(standinUrl).origin ||
     origin === INGEST_ORIGIN ||
+    origin === PRODUCT_ORIGIN ||
     url.startsWith("data:") ||
     url.startsWith("blob:")
   );
@@ -272,6 +280,7 @@ async function whenPortFree<T>(what: string, start: () => Promise<T>): Promise<T
 export interface WebE2E {
   standin: Standin;
   ingest: IngestStub;
+  product: ProductAnalyticsStub;
   /** The stand-in's data folder: a restart on it keeps accounts and their lists. */
   dataDir: string;
   web: StaticServer;
@@ -298,11 +307,13 @@ export async function startWebE2E(options: { root?: string } = {}): Promise<WebE
     stops.push(() => standin.close());
     const ingest = await whenPortFree("ingest", () => startIngestStub());
     stops.push(() => ingest.close());
+    const product = await whenPortFree("product analytics", () => startProductAnalyticsStub({ quiet: true }));
+    stops.push(() => product.close());
     const web = await whenPortFree("web", () => startStaticServer({ root, port: WEB_PORT }));
     stops.push(() => web.close());
     const launched = await launchBrowser();
     stops.push(() => launched.close());
-    return { standin, ingest, dataDir, web, browser: launched.browser, close };
+    return { standin, ingest, product, dataDir, web, browser: launched.browser, close };
   } catch (error) {
     await close();
     throw error;

@@ -4,6 +4,7 @@ import { Bell, FileText, RefreshCw, X } from "lucide-react";
 import { useEffect, useMemo, useState } from "react";
 import { useT } from "../foundation/i18n";
 import { ErrorRetry } from "../foundation/ui";
+import { analyticsMaskProps } from "../telemetry/product";
 import { AlertComposer } from "./AlertComposer";
 import { AlertRuleRow } from "./AlertRuleRow";
 import { sortRulesForDrawer } from "./drawerOrder";
@@ -54,7 +55,9 @@ function OpenDrawer({ onClose }: { onClose: () => void }) {
       <aside
         aria-label={t("alerts.drawer.label")}
         data-testid="alerts-drawer"
-        className="absolute top-0 right-0 flex h-full w-[384px] max-w-full flex-col border-l border-zinc-800 bg-zinc-950 text-zinc-100"
+        {...analyticsMaskProps(
+          "absolute top-0 right-0 flex h-full w-[384px] max-w-full flex-col border-l border-zinc-800 bg-zinc-950 text-zinc-100",
+        )}
       >
         <header className="flex items-center gap-2 border-b border-zinc-800 px-3 py-2">
           <Bell size={16} aria-hidden="true" />

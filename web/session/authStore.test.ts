@@ -63,10 +63,24 @@ const requests = vi.hoisted(() => ({
 const analytics = vi.hoisted(() => ({
   track: vi.fn<(event: string, metadata?: Record<string, unknown>) => void>(),
   reconcileOptOutOnLogin: vi.fn<() => void>(),
+  isEnabled: vi.fn(() => true),
 }));
+const product = vi.hoisted(() => ({
+  identifyProductUser: vi.fn(),
+  registerProductProperty: vi.fn(),
+  setProductPersonProperties: vi.fn(),
+  resetProductAnalytics: vi.fn(),
+  setProductCaptureEnabled: vi.fn(),
+}));
+const reportSignupAttribution = vi.hoisted(() => vi.fn(async () => {}));
 
 vi.mock("./api", () => api.module);
-vi.mock("../telemetry", () => ({ analytics }));
+vi.mock("../telemetry", () => ({
+  analytics,
+  productAnalytics: product,
+  analyticsPlatform: () => "desktop",
+  reportSignupAttribution,
+}));
 vi.mock("./auth/requests", () => requests);
 vi.mock("../foundation/buildEnv", () => ({ BuildEnv: { DEV: false } }));
 
@@ -354,6 +368,11 @@ describe("sign-in", () => {
     expect(api.state.pending).toBeNull();
     expect(analytics.track.mock.calls).toEqual([["auth_succeeded", { method: "email" }]]);
     expect(analytics.reconcileOptOutOnLogin).toHaveBeenCalledTimes(1);
+    // Product analytics knows the user, and the saved session is handed to the sign-up report.
+    expect(product.identifyProductUser).toHaveBeenCalledWith(alice.id, { role: alice.role });
+    expect(product.registerProductProperty).toHaveBeenCalledWith("zuvo_platform", "desktop");
+    expect(product.setProductPersonProperties).toHaveBeenCalledWith({ zuvo_platform: "desktop" });
+    expect(reportSignupAttribution).toHaveBeenCalledWith(alice, "a-2");
   });
 
   it("records a registration as completed, and a failed one with its reason", async () => {
@@ -457,6 +476,7 @@ describe("sign-out", () => {
     expect(localStorage.getItem("zuvo:locale-override")).toBe("de");
     expect(api.state.generation).toBeGreaterThan(before);
     expect(reload).toHaveBeenCalledTimes(1);
+    expect(product.resetProductAnalytics).toHaveBeenCalled();
   });
 
   it("reloads 1.5 s after the local clean-up when the service never answers", async () => {

@@ -3,7 +3,7 @@
 // client's token hooks.
 import { create } from "zustand";
 import { removeAccountLocalKeys } from "../foundation/accountKeys";
-import { analytics } from "../telemetry";
+import { analytics, analyticsPlatform, productAnalytics, reportSignupAttribution } from "../telemetry";
 import { clearCrashReportingUser } from "../telemetry/crash";
 import {
   beginSessionHandover,
@@ -173,7 +173,7 @@ export async function saveSession(
       ]),
     );
   }, guard);
-  // The sign-up attribution report is handed the session here once attribution exists.
+  void reportSignupAttribution(user, accessToken);
 }
 
 export async function clearStoredSession(): Promise<void> {
@@ -270,11 +270,20 @@ export async function applySession(
     error: null,
     isInitialized: true,
   });
-  // Product analytics identifies the user (id, role, platform label) here once it exists.
+  identifyForAnalytics(user);
   afterSessionLoads();
   if (options.broadcast !== false) broadcast({ type: "session-updated", accessToken, refreshToken, user });
-  // Product analytics reconciles the analytics opt-out here once it exists; the service hears it now.
+  // A user who opted out stays out of product analytics too; the service hears it now.
+  if (!analytics.isEnabled()) productAnalytics.setProductCaptureEnabled(false);
   analytics.reconcileOptOutOnLogin();
+}
+
+/** Product analytics knows the signed-in user by id and role, and the platform they use. */
+function identifyForAnalytics(user: User): void {
+  const platform = analyticsPlatform();
+  productAnalytics.identifyProductUser(user.id, { role: user.role });
+  productAnalytics.registerProductProperty("zuvo_platform", platform);
+  productAnalytics.setProductPersonProperties({ zuvo_platform: platform });
 }
 
 async function adoptPeerSession(accessToken: string, refreshToken: string, user: User): Promise<void> {
@@ -299,7 +308,7 @@ export async function clearSession({
   broadcast?: boolean;
 } = {}): Promise<boolean> {
   const wasAuthenticated = useAuthStore.getState().isAuthenticated;
-  // Product analytics is reset here once it exists.
+  productAnalytics.resetProductAnalytics();
   clearCrashReportingUser();
   const anyAccountKey = removeAccountLocalKeys(localStorage);
   window.dispatchEvent(new Event(AUTH_LOGOUT_EVENT));
@@ -574,8 +583,8 @@ async function signIn(kind: "login" | "register", request: () => Promise<AuthRes
         }),
     );
     window.dispatchEvent(new Event(AUTH_SUCCEEDED_EVENT));
+    identifyForAnalytics(answer.user);
     if (kind === "login") analytics.track("auth_succeeded", { method: "email" });
-    // A registration's sign-up conversion goes to the advertising pixel here once attribution exists.
     else analytics.track("registration_completed", { method: "email" });
     analytics.reconcileOptOutOnLogin();
     afterSessionLoads();

@@ -1,5 +1,6 @@
 import { useT } from "../foundation/i18n";
 import { useAuthStore } from "../session/authStore";
+import { analyticsMaskProps } from "../telemetry/product";
 import { useLayoutStore } from "../workspace/layout/useLayoutStore";
 import { Card } from "./Section";
 
@@ -10,11 +11,14 @@ export function AccountCard() {
   return (
     <Card title={t("settings.account.title")} testId="settings-account">
       {name !== "" ? (
-        <p data-testid="settings-account-name" className="truncate text-sm font-medium text-zinc-100">
+        <p
+          data-testid="settings-account-name"
+          {...analyticsMaskProps("truncate text-sm font-medium text-zinc-100")}
+        >
           {name}
         </p>
       ) : null}
-      <p data-testid="settings-account-email" className="truncate text-sm text-zinc-400">
+      <p data-testid="settings-account-email" {...analyticsMaskProps("truncate text-sm text-zinc-400")}>
         {email}
       </p>
       <button

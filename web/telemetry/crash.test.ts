@@ -13,6 +13,7 @@ import {
   NO_DSN_WARNING,
 } from "./crash";
 import { reportError, setErrorReporter } from "./errorReports";
+import { crashBreadcrumbs } from "./recorders";
 
 const DSN = "https://0123456789abcdef0123456789abcdef@ingest.test/7";
 const ENVELOPE_URL = "https://ingest.test/api/7/envelope/";
@@ -153,6 +154,7 @@ describe("crash reporting through the SDK", () => {
   afterEach(async () => {
     await Sentry.getClient()?.close(2_000);
     setErrorReporter(null);
+    crashBreadcrumbs.forwardTo(null);
     envelopes.length = 0;
     seenHeaders.length = 0;
   });

@@ -7,6 +7,7 @@ import { BuildEnv } from "../foundation/buildEnv";
 import { BUILD_CHANNEL, IS_IOS, IS_WEB_BUILD } from "../foundation/platform";
 import { ApiError } from "../session/api/errors";
 import { type ErrorReportContexts, type ErrorReportTags, setErrorReporter } from "./errorReports";
+import { crashBreadcrumbs } from "./recorders";
 
 export type CrashTarget = "web" | "ios" | "desktop";
 
@@ -132,6 +133,7 @@ export interface CrashSdk {
   setUser(user: null): void;
   withScope: typeof Sentry.withScope;
   captureException: typeof Sentry.captureException;
+  addBreadcrumb: typeof Sentry.addBreadcrumb;
 }
 
 export interface CrashReporting {
@@ -168,6 +170,7 @@ export function createCrashReporting(
         sdk.init(options);
         started = true;
         setErrorReporter(report);
+        crashBreadcrumbs.forwardTo((crumb) => sdk.addBreadcrumb(crumb));
       } catch {
         // The page runs without crash reporting.
       }

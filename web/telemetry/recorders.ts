@@ -1,6 +1,5 @@
-// Crash-report breadcrumbs and cloud-analytics events are handed in here. Neither client is in the
-// page yet, so both keep the latest calls in a short list (which tests read); the clients replace
-// the recording when they arrive.
+// Crash-report breadcrumbs are handed in here: the latest are kept in a short list (which tests
+// read), and once crash reporting has started each one is passed on to it as well.
 import type { Metadata } from "./scrub";
 
 export interface Breadcrumb {
@@ -10,11 +9,6 @@ export interface Breadcrumb {
   data?: Metadata;
 }
 
-export interface CloudEvent {
-  name: string;
-  params: Metadata;
-}
-
 const KEPT = 100;
 
 export interface Recorder<T> {
@@ -22,14 +16,25 @@ export interface Recorder<T> {
   /** The kept calls, oldest first. */
   recorded(): readonly T[];
   clear(): void;
+  /** Passes every later entry on to `sink` as well (null stops it). */
+  forwardTo(sink: ((entry: T) => void) | null): void;
 }
 
 function recorder<T>(): Recorder<T> {
   const entries: T[] = [];
+  let forward: ((entry: T) => void) | null = null;
   return {
     record(entry) {
       entries.push(entry);
       if (entries.length > KEPT) entries.splice(0, entries.length - KEPT);
+      try {
+        forward?.(entry);
+      } catch {
+        // A breadcrumb never becomes the failure.
+      }
+    },
+    forwardTo: (sink) => {
+      forward = sink;
     },
     recorded: () => entries.slice(),
     clear: () => {
@@ -39,4 +44,3 @@ function recorder<T>(): Recorder<T> {
 }
 
 export const crashBreadcrumbs: Recorder<Breadcrumb> = recorder<Breadcrumb>();
-export const cloudAnalytics: Recorder<CloudEvent> = recorder<CloudEvent>();

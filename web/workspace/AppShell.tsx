@@ -35,7 +35,13 @@ import { SessionKeepingNotices } from "../session/SessionKeepingNotices";
 import { UpdateBanner, useUpdaterStore } from "../settings/updater";
 import { appVersion } from "../shell/app";
 import { listen } from "../shell/invoke";
-import { analytics, getOrCreateDeviceId, startSessionPing } from "../telemetry";
+import {
+  analytics,
+  attributionClaimer,
+  cloudAnalytics,
+  getOrCreateDeviceId,
+  startSessionPing,
+} from "../telemetry";
 import { ExplorerRail } from "../watchlists/ExplorerRail";
 import { WatchlistQuickAdd } from "../watchlists/QuickAdd";
 import { AppConfigNoticeHost, useAppConfigStore } from "./appConfig";
@@ -202,7 +208,14 @@ export function AppShell() {
       .catch(() => {});
   }, [isAuthenticated]);
 
-  // Analytics identity starts here once its subsystem exists.
+  // After each sign-in: the cloud analytics' user, its installation id and the installation's
+  // attribution claim (each does nothing once done, or where it does not apply).
+  useEffect(() => {
+    cloudAnalytics.setFirebaseUserId(isAuthenticated ? userId : null);
+    if (!isAuthenticated) return;
+    void attributionClaimer.registerFirebaseInstanceId();
+    void attributionClaimer.claimAttribution();
+  }, [isAuthenticated, userId]);
 
   // Today's workspace, once per sign-in, when the dock is there to take its tabs.
   const dockReady = useLayoutStore((state) => state.dockviewApi !== null);
@@ -244,8 +257,10 @@ export function AppShell() {
 
   // Usage tracking: "app_open" once, and what is buffered goes out when the page is left,
   // loses focus or is hidden. The session ping lives as long as the root.
-  useEffect(() => startSessionPing(), []);
-  // The cloud analytics starts here once it exists.
+  useEffect(() => {
+    cloudAnalytics.init();
+    return startSessionPing();
+  }, []);
   const appOpenTracked = useRef(false);
   useEffect(() => {
     if (!appOpenTracked.current) {

@@ -3,6 +3,7 @@
 import { type ReactNode, useEffect } from "react";
 import { useT } from "../../foundation/i18n";
 import { analytics, portfolioSummaryProps } from "../../telemetry";
+import { analyticsMaskProps } from "../../telemetry/product";
 import { Allocation } from "../analytics/Allocation";
 import { PerformanceChart } from "../analytics/PerformanceChart";
 import { RiskAnalytics } from "../analytics/RiskAnalytics";
@@ -99,7 +100,10 @@ function SignedInPortfolio() {
 
   return (
     <PortfolioUsageProvider value={summary.bump}>
-      <div data-testid="portfolio-panel" className="h-full w-full overflow-auto bg-zinc-950 text-zinc-200">
+      <div
+        data-testid="portfolio-panel"
+        {...analyticsMaskProps("h-full w-full overflow-auto bg-zinc-950 text-zinc-200")}
+      >
         {body}
         {portfolio && <AddHoldingDialog />}
         {portfolio && <EditHoldingDialog />}

@@ -4,7 +4,7 @@ import { createTourStore } from "./store";
 
 export const useTourStore = createTourStore({
   storage: () => (typeof window === "undefined" ? null : window.localStorage),
-  emit: (name, params) => cloudAnalytics.record({ name, params }),
+  emit: (name, params) => cloudAnalytics.logEvent(name, params),
 });
 
 export { findTour, getTours, TOUR_IDS, type TourDefinition, type TourId, type TourStep } from "./definitions";
