@@ -7,15 +7,13 @@ import type { IncomingMessage, ServerResponse } from "node:http";
 import { createServer } from "node:https";
 import { resolve } from "node:path";
 import { listenOnLoopback } from "./loopback";
-import { DEFAULT_CA_DIR, SHELL_ORIGIN, WEB_ORIGIN } from "./server";
+import { answerPreflight, pageCors, readPageBody } from "./pageListener";
+import { DEFAULT_CA_DIR } from "./server";
 
 export const INGEST_PORT = 47444;
 export const INGEST_ENVELOPES_PATH = "/__ingest/envelopes";
-/** The web build served from another loopback host: its reports are not dropped as local ones. */
-export const OTHER_HOST_WEB_ORIGIN = `http://127.0.0.2:${new URL(WEB_ORIGIN).port}`;
-const PAGE_ORIGINS: ReadonlySet<string> = new Set([WEB_ORIGIN, SHELL_ORIGIN, OTHER_HOST_WEB_ORIGIN]);
+
 const KEEP = 50;
-const MAX_BODY = 10 * 1024 * 1024;
 
 export interface ReceivedEnvelope {
   project: string;
@@ -49,23 +47,9 @@ export async function startIngestStub(options: { port?: number; caDir?: string }
     key: readFileSync(resolve(caDir, "server-key.pem")),
   };
   const handler = (req: IncomingMessage, res: ServerResponse) => {
-    const origin = req.headers.origin;
-    const cors: Record<string, string> =
-      origin && PAGE_ORIGINS.has(origin)
-        ? { "access-control-allow-origin": origin, vary: "Origin" }
-        : { vary: "Origin" };
+    const cors = pageCors(req.headers.origin);
     const path = (req.url ?? "").split("?")[0] ?? "";
-    if (req.method === "OPTIONS") {
-      res
-        .writeHead(204, {
-          ...cors,
-          "access-control-allow-methods": "POST, GET, OPTIONS",
-          "access-control-allow-headers": "content-type",
-          "access-control-max-age": "600",
-        })
-        .end();
-      return;
-    }
+    if (req.method === "OPTIONS") return answerPreflight(res, cors);
     if (req.method === "GET" && path === INGEST_ENVELOPES_PATH) {
       res.writeHead(200, { ...cors, "content-type": "application/json" }).end(JSON.stringify(envelopes));
       return;
@@ -75,20 +59,8 @@ export async function startIngestStub(options: { port?: number; caDir?: string }
       res.writeHead(404, cors).end();
       return;
     }
-    const chunks: Buffer[] = [];
-    let size = 0;
-    req.on("data", (chunk: Buffer) => {
-      size += chunk.length;
-      if (size > MAX_BODY) {
-        res.writeHead(413, cors).end();
-        req.destroy();
-        return;
-      }
-      chunks.push(chunk);
-    });
-    req.on("end", () => {
-      if (res.writableEnded) return;
-      const parsed = parseEnvelope(Buffer.concat(chunks).toString("utf8"));
+    readPageBody(req, res, cors, (text) => {
+      const parsed = parseEnvelope(text);
       envelopes.push({ project: match[1] ?? "", ...parsed });
       if (envelopes.length > KEEP) envelopes.shift();
       console.log(`[ingest] envelope for project ${match[1]} (${parsed.items.length} lines)`);

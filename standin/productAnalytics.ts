@@ -7,15 +7,13 @@ import type { IncomingMessage, ServerResponse } from "node:http";
 import { createServer } from "node:https";
 import { createRequire } from "node:module";
 import { dirname, join, resolve } from "node:path";
-import { OTHER_HOST_WEB_ORIGIN } from "./ingest";
 import { listenOnLoopback } from "./loopback";
-import { DEFAULT_CA_DIR, SHELL_ORIGIN, WEB_ORIGIN } from "./server";
+import { answerPreflight, pageCors, readPageBody } from "./pageListener";
+import { DEFAULT_CA_DIR } from "./server";
 
 export const PRODUCT_ANALYTICS_PORT = 47445;
 export const PRODUCT_REQUESTS_PATH = "/__product/requests";
 const KEEP = 500;
-const MAX_BODY = 10 * 1024 * 1024;
-const PAGE_ORIGINS: ReadonlySet<string> = new Set([WEB_ORIGIN, SHELL_ORIGIN, OTHER_HOST_WEB_ORIGIN]);
 
 export interface ProductRequest {
   method: string;
@@ -73,29 +71,11 @@ export async function startProductAnalyticsStub(
     key: readFileSync(resolve(caDir, "server-key.pem")),
   };
   const handler = (req: IncomingMessage, res: ServerResponse) => {
-    const origin = req.headers.origin;
-    const cors: Record<string, string> =
-      origin && PAGE_ORIGINS.has(origin)
-        ? {
-            "access-control-allow-origin": origin,
-            "access-control-allow-credentials": "true",
-            vary: "Origin",
-          }
-        : { vary: "Origin" };
+    const cors = pageCors(req.headers.origin, true);
     const path = (req.url ?? "").split("?")[0] ?? "";
     const json = (status: number, body: unknown) =>
       res.writeHead(status, { ...cors, "content-type": "application/json" }).end(JSON.stringify(body));
-    if (req.method === "OPTIONS") {
-      res
-        .writeHead(204, {
-          ...cors,
-          "access-control-allow-methods": "GET, POST, OPTIONS",
-          "access-control-allow-headers": "content-type",
-          "access-control-max-age": "600",
-        })
-        .end();
-      return;
-    }
+    if (req.method === "OPTIONS") return answerPreflight(res, cors);
     if (req.method === "GET") {
       if (path === PRODUCT_REQUESTS_PATH) return json(200, requests);
       const config = /^\/array\/([^/]+)\/config(\.js)?$/.exec(path);
@@ -122,20 +102,8 @@ export async function startProductAnalyticsStub(
       res.writeHead(405, cors).end();
       return;
     }
-    const chunks: Buffer[] = [];
-    let size = 0;
-    req.on("data", (chunk: Buffer) => {
-      size += chunk.length;
-      if (size > MAX_BODY) {
-        res.writeHead(413, cors).end();
-        req.destroy();
-        return;
-      }
-      chunks.push(chunk);
-    });
-    req.on("end", () => {
-      if (res.writableEnded) return;
-      const body = decodeProductBody(Buffer.concat(chunks).toString("utf8"));
+    readPageBody(req, res, cors, (text) => {
+      const body = decodeProductBody(text);
       requests.push({ method: "POST", path, body });
       if (requests.length > KEEP) requests.shift();
       if (!options.quiet) console.log(`[product] POST ${path} ${JSON.stringify(body).slice(0, 300)}`);
