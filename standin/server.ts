@@ -72,16 +72,14 @@ function readBody(req: IncomingMessage, limit = MAX_BODY_BYTES): Promise<Buffer 
   return new Promise((resolveBody, reject) => {
     const chunks: Buffer[] = [];
     let size = 0;
+    // Past the limit the rest is read and dropped: cutting the socket mid-upload races the 413
+    // and the client sees a reset instead of the answer.
     req.on("data", (chunk: Buffer) => {
       size += chunk.length;
-      if (size > limit) {
-        resolveBody(null);
-        req.destroy();
-        return;
-      }
-      chunks.push(chunk);
+      if (size <= limit) chunks.push(chunk);
+      else chunks.length = 0;
     });
-    req.on("end", () => resolveBody(Buffer.concat(chunks)));
+    req.on("end", () => resolveBody(size > limit ? null : Buffer.concat(chunks)));
     req.on("error", reject);
   });
 }

@@ -15,6 +15,12 @@ const initial = useDashboardStore.getState();
 const fetchDashboard = vi.fn(async () => {});
 
 beforeEach(() => {
+  // The grid mounts every real widget: their reads must neither reach out nor settle (and log)
+  // after the file has ended.
+  vi.stubGlobal(
+    "fetch",
+    vi.fn(() => new Promise<Response>(() => {})),
+  );
   vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(
     () =>
       ({
@@ -34,6 +40,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   vi.restoreAllMocks();
+  vi.unstubAllGlobals();
   useDashboardStore.setState(initial, true);
 });
 
