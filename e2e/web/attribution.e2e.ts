@@ -1,0 +1,99 @@
+// Attribution and crash reporting in Chromium against the stand-in: a sign-up opened from a
+// campaign address is reported once, and an error thrown on a page served from another loopback
+// host reaches crash reporting without the user's personal fields.
+import assert from "node:assert/strict";
+import { createServer, request } from "node:http";
+import { after, before, test } from "node:test";
+import { OTHER_HOST_WEB_ORIGIN } from "../../standin/pageListener";
+import { newPage, registerWithEmail, screenshot, startWebE2E, type WebE2E } from "./harness";
+
+let env: WebE2E;
+
+before(async () => {
+  env = await startWebE2E();
+});
+
+after(async () => {
+  await env?.close();
+});
+
+async function until<T>(what: string, probe: () => T | undefined, timeoutMs = 15_000): Promise<T> {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = probe();
+    if (value !== undefined) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+const signupReports = () =>
+  env.standin.log().filter((r) => r.method === "POST" && r.path === "/attribution/signup");
+
+test("a sign-up opened with a campaign address is reported once, and not again on the next load", async () => {
+  const { page, context } = await newPage(env.browser);
+  await page.goto("/?utm_source=news%20letter&utm_campaign=spring");
+  await page.getByTestId("welcome-sign-in").waitFor();
+  await registerWithEmail(page, "campaign");
+  const [report] = await until("the sign-up report", () =>
+    signupReports().length > 0 ? signupReports() : undefined,
+  );
+  assert.deepEqual(JSON.parse(report?.body ?? "{}"), {
+    acquisitionSource: "newsletter",
+    utmSource: "newsletter",
+    utmCampaign: "spring",
+  });
+  assert.match(String(report?.headers.authorization), /^Bearer /);
+  // The next load's session has had its chance to report once the ping of that load arrived.
+  const pings = () => env.standin.log().filter((r) => r.path === "/sessions/ping");
+  const before = pings().length;
+  await page.reload();
+  await page.getByTestId("workspace-frame").waitFor();
+  await until("the next load's ping", () => (pings().length > before ? true : undefined));
+  assert.equal(signupReports().length, 1);
+  await screenshot(page, "attribution-after-signup");
+  await context.close();
+});
+
+test("an error thrown on a page of another loopback host arrives without e-mail, IP or user name", async () => {
+  // The same build served from 127.0.0.2: crash reporting drops only localhost pages.
+  const target = new URL(env.web.origin);
+  const proxy = createServer((req, res) => {
+    const upstream = request(
+      { host: "127.0.0.1", port: target.port, path: req.url, method: req.method, headers: req.headers },
+      (answer) => {
+        res.writeHead(answer.statusCode ?? 502, answer.headers);
+        answer.pipe(res);
+      },
+    );
+    upstream.on("error", () => res.writeHead(502).end());
+    req.pipe(upstream);
+  });
+  const other = new URL(OTHER_HOST_WEB_ORIGIN);
+  await new Promise<void>((done) => proxy.listen(Number(other.port), other.hostname, done));
+  const { page, context } = await newPage(env.browser);
+  try {
+    await page.goto(`${OTHER_HOST_WEB_ORIGIN}/`);
+    await page.getByTestId("welcome-sign-in").waitFor();
+    await page.evaluate(() => {
+      setTimeout(() => {
+        throw new Error("thrown for the crash e2e");
+      });
+    });
+    const event = await until("the crash report", () =>
+      env.ingest.envelopes
+        .flatMap((envelope) => envelope.items)
+        .filter((line) => line.includes("thrown for the crash e2e"))
+        .map((line) => JSON.parse(line) as Record<string, unknown>)
+        .find((item) => "exception" in item),
+    );
+    assert.equal(event.release, "zuvo-terminal@1.1.23");
+    assert.deepEqual((event.tags as Record<string, string>).platform, "web");
+    const user = (event.user ?? {}) as Record<string, unknown>;
+    for (const field of ["email", "ip_address", "username"]) assert.equal(user[field], undefined, field);
+    assert.equal((event.request as { url: string }).url, `${OTHER_HOST_WEB_ORIGIN}/`);
+  } finally {
+    await context.close();
+    await new Promise<void>((done) => proxy.close(() => done()));
+  }
+});
