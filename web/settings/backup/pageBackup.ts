@@ -7,7 +7,7 @@ import { parseNewsFilters } from "../../dashboard/news/filters";
 import { useDashboardPinsStore } from "../../dashboard/pins";
 import { useAssetStore } from "../../watchlists";
 import { parseOpenTabs } from "../../workspace/layout/panelIds";
-import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
+import { holdLayoutSaves, useLayoutStore } from "../../workspace/layout/useLayoutStore";
 import { useWorkspaceStore } from "../../workspace/workspaces/pageStore";
 import { memoryFactsApi } from "../memory";
 import {
@@ -129,6 +129,8 @@ export function createPageBackupSinks(storage: () => KeyStorage | null = pageSto
     },
     setSidebarStates: (states) => useLayoutStore.getState().setSidebarStates(states),
     setOpenTabs({ tabs, activeTabId }) {
+      // The dock opens these on the next load; until then its own saves would write over them.
+      holdLayoutSaves();
       write(KEYS.openTabs, JSON.stringify(tabs));
       write(KEYS.activeTab, activeTabId ?? "");
     },

@@ -107,6 +107,15 @@ export class LayoutPersistence {
     if (json === null || !writeKey(LAYOUT_KEY, json)) this.deps.onSaved(false);
   }
 
+  /**
+   * Leaves the stored dock to another writer until the next page load (a restored backup's tab
+   * list): this page's dock no longer overwrites it.
+   */
+  hold(): void {
+    this.cancel();
+    this.disabled = true;
+  }
+
   /** Drops a pending save. */
   cancel(): void {
     if (this.timer !== null) clearTimeout(this.timer);

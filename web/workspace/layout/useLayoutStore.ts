@@ -136,6 +136,8 @@ export interface LayoutStoreHandle {
   onAssetTabOpened: (listener: (asset: AssetRef) => void) => () => void;
   /** Writes a pending dock save at once (the page is being left). */
   flush: () => void;
+  /** This page's dock stops saving until the next load: what was just stored is what it opens. */
+  holdSaves: () => void;
   /** Back to a fresh page load: state, pending save and dock subscriptions. */
   reset: () => void;
   /** Removes the event listener, the pending save and the dock subscriptions. */
@@ -457,6 +459,7 @@ export function createLayoutStore(deps: LayoutStoreDeps): LayoutStoreHandle {
       };
     },
     flush: () => persistence.flush(),
+    holdSaves: () => persistence.hold(),
     reset: () => {
       forgetDock();
       persistence.reset();
@@ -495,6 +498,9 @@ export const useLayoutStore = layout.useLayoutStore;
 
 /** Writes a pending save of the dock at once. */
 export const flushLayoutSave = layout.flush;
+
+/** Stops the dock's saves until the next page load. */
+export const holdLayoutSaves = layout.holdSaves;
 
 /** Called with every asset opened in the dock of the page. */
 export const onAssetTabOpened = layout.onAssetTabOpened;
