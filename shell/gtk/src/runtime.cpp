@@ -20,6 +20,7 @@
 #include "zuvo/glib/ptr.hpp"
 #include "zuvo/fatal/hook.hpp"
 #include "zuvo/trace/startup_trace.hpp"
+#include "saved_files.hpp"
 
 namespace zuvo::gtk {
 namespace {
@@ -70,6 +71,8 @@ struct ViewState {
   GdkWindowState state{};
   bool maximizable = true;
   bool minimizable = true;
+  // Under WebDriver: files are saved and chosen in the test folder, without a dialog.
+  bool automation = false;
   bool destroyed = false;
   // A close waits for the page to write what it has pending; then this lets it through.
   bool closeFlushWaiting = false;
@@ -273,6 +276,156 @@ void connectWeak(gpointer instance, const char* signal, Handler handler, const s
                         G_CONNECT_DEFAULT);
 }
 
+namespace fs = std::filesystem;
+
+// The user's download folder; under WebDriver also the test folder files are saved to and chosen from.
+fs::path downloadFolder() {
+  const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  return special ? fs::path(special) : fs::path(g_get_home_dir()) / "Downloads";
+}
+
+using FileChooserRequestPtr = GObjectPtr<WebKitFileChooserRequest>;
+
+// The file the request's type filter takes (by name and by the type its content suggests).
+bool filterAccepts(GtkFileFilter* filter, const fs::path& path) {
+  if (!filter) return true;
+  GCharPtr type(g_content_type_guess(path.c_str(), nullptr, 0, nullptr));
+  GCharPtr mime(type ? g_content_type_get_mime_type(type.get()) : nullptr);
+  const std::string name = path.filename().string();
+  GtkFileFilterInfo info{};
+  info.contains = static_cast<GtkFileFilterFlags>(GTK_FILE_FILTER_FILENAME | GTK_FILE_FILTER_DISPLAY_NAME |
+                                                  (mime ? GTK_FILE_FILTER_MIME_TYPE : 0));
+  info.filename = path.c_str();
+  info.display_name = name.c_str();
+  info.mime_type = mime.get();
+  return gtk_file_filter_filter(filter, &info) != FALSE;
+}
+
+struct OpenDialog {
+  GObjectPtr<GtkFileChooserNative> dialog;
+  FileChooserRequestPtr request;
+};
+
+// An <input type="file"> asks for a file: one file, through the desktop's chooser transient for
+// the window and filtered by the input's types; under WebDriver the newest matching file of the
+// test folder, or none.
+gboolean onRunFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer data) {
+  auto state = static_cast<std::weak_ptr<ViewState>*>(data)->lock();
+  if (!state || state->destroyed) return FALSE;
+  guarded([&] {
+    GtkFileFilter* filter = webkit_file_chooser_request_get_mime_types_filter(request);
+    if (state->automation) {
+      const auto chosen = newestFile(downloadFolder(), [filter](const fs::path& p) { return filterAccepts(filter, p); });
+      if (!chosen) return webkit_file_chooser_request_cancel(request);
+      const std::string file = chosen->string();
+      const char* const files[] = {file.c_str(), nullptr};
+      return webkit_file_chooser_request_select_files(request, files);
+    }
+    auto* open = new OpenDialog{GObjectPtr<GtkFileChooserNative>(gtk_file_chooser_native_new(
+                                    nullptr, GTK_WINDOW(state->window), GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr)),
+                                retain(request)};
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(open->dialog.get());
+    gtk_file_chooser_set_select_multiple(chooser, FALSE);
+    if (filter) gtk_file_chooser_set_filter(chooser, filter);
+    g_signal_connect(open->dialog.get(), "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer owner) {
+                       std::unique_ptr<OpenDialog> owned(static_cast<OpenDialog*>(owner));
+                       guarded([&] {
+                         GCharPtr file(response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))
+                                                                       : nullptr);
+                         if (!file) return webkit_file_chooser_request_cancel(owned->request.get());
+                         const char* const files[] = {file.get(), nullptr};
+                         webkit_file_chooser_request_select_files(owned->request.get(), files);
+                       });
+                     }),
+                     open);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(open->dialog.get()), TRUE);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(open->dialog.get()));
+  });
+  return TRUE;
+}
+
+// One file the page saves. It is written under a hidden temporary name as soon as the transfer
+// starts, so it is complete even if the page releases its object URL while the save dialog is
+// open; the chosen name receives it by a rename, and a cancel leaves nothing behind.
+struct DownloadJob {
+  bool automation = false;
+  fs::path folder;
+  fs::path name;
+  fs::path temporary;
+  bool failed = false;
+};
+
+constexpr char kDownloadJobKey[] = "zuvo-download-job";
+
+void placeDownload(const DownloadJob& job, const fs::path& target) {
+  if (auto placed = moveIntoPlace(job.temporary, target); !placed)
+    std::cerr << "[webview] a download was not saved: " << placed.error() << "\n";
+}
+
+void discardDownload(const DownloadJob& job) {
+  std::error_code ignored;
+  if (!job.temporary.empty()) fs::remove(job.temporary, ignored);
+}
+
+struct SaveDialog {
+  GObjectPtr<GtkFileChooserNative> dialog;
+  GObjectPtr<WebKitDownload> download;  // keeps the job alive
+  DownloadJob* job;
+};
+
+gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer data) {
+  auto* job = static_cast<DownloadJob*>(data);
+  std::error_code ignored;
+  job->folder = downloadFolder();
+  fs::create_directories(job->folder, ignored);
+  job->name = safeFileName(suggested ? suggested : "");
+  GCharPtr unique(g_uuid_string_random());
+  job->temporary = temporaryPath(job->folder, job->name, unique.get());
+  GCharPtr uri(g_filename_to_uri(job->temporary.c_str(), nullptr, nullptr));
+  if (!uri) return FALSE;
+  webkit_download_set_allow_overwrite(download, FALSE);
+  webkit_download_set_destination(download, uri.get());
+  return TRUE;
+}
+
+// The page learns nothing of a save that did not happen; at least the log says so.
+void onDownloadFailed(WebKitDownload*, GError* error, gpointer data) {
+  auto* job = static_cast<DownloadJob*>(data);
+  job->failed = true;
+  discardDownload(*job);
+  std::cerr << "[webview] a download was not saved: " << (error ? error->message : "unknown error") << "\n";
+}
+
+void onDownloadFinished(WebKitDownload* download, gpointer data) {
+  auto* job = static_cast<DownloadJob*>(data);
+  if (job->failed) return;
+  guarded([&] {
+    if (job->automation) return placeDownload(*job, freeTarget(job->folder, job->name));
+    WebKitWebView* view = webkit_download_get_web_view(download);
+    GtkWidget* top = view ? gtk_widget_get_toplevel(GTK_WIDGET(view)) : nullptr;
+    auto* save = new SaveDialog{GObjectPtr<GtkFileChooserNative>(gtk_file_chooser_native_new(
+                                    nullptr, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr,
+                                    GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr)),
+                                retain(download), job};
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(save->dialog.get());
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    gtk_file_chooser_set_current_folder(chooser, job->folder.c_str());
+    gtk_file_chooser_set_current_name(chooser, job->name.c_str());
+    g_signal_connect(save->dialog.get(), "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer owner) {
+                       std::unique_ptr<SaveDialog> owned(static_cast<SaveDialog*>(owner));
+                       guarded([&] {
+                         GCharPtr file(response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))
+                                                                       : nullptr);
+                         if (file) placeDownload(*owned->job, fs::path(file.get()));
+                         else discardDownload(*owned->job);
+                       });
+                     }),
+                     save);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(save->dialog.get()), TRUE);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(save->dialog.get()));
+  });
+}
+
 class WebviewWindow final : public app::RuntimeWindow {
  public:
   explicit WebviewWindow(std::shared_ptr<ViewState> state) : state_(std::move(state)) {}
@@ -454,8 +607,9 @@ class GtkRuntime final : public app::Runtime {
         std::cerr << "[webview] the certificate " << allowed.file << " for " << allowed.host
                   << " was not loaded: " << error.message("unreadable") << '\n';
     }
-    // A file the page saves (an export, a recovery file) lands in the user's download folder.
-    g_signal_connect(context_.get(), "download-started", G_CALLBACK(onDownloadStarted), nullptr);
+    // A file the page saves (an export, a recovery file) goes where the user says in the save
+    // dialog, starting in the download folder.
+    g_signal_connect(context_.get(), "download-started", G_CALLBACK(onDownloadStarted), this);
     if (options_.automation) {
       webkit_web_context_set_automation_allowed(context_.get(), TRUE);
       g_signal_connect(context_.get(), "automation-started", G_CALLBACK(onAutomationStarted), this);
@@ -494,6 +648,7 @@ class GtkRuntime final : public app::Runtime {
     state->onClosed = std::move(options.onClosed);
     state->maximizable = s.maximizable;
     state->minimizable = s.minimizable;
+    state->automation = options_.automation;
 
     GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
     // The handler lives in the bridge world only: no document's own scripts, in any frame, can
@@ -520,6 +675,7 @@ class GtkRuntime final : public app::Runtime {
     state->view = WEBKIT_WEB_VIEW(view);
     connectWeak(view, "decide-policy", onDecidePolicy, state);
     connectWeak(view, "load-failed", onLoadFailed, state);
+    connectWeak(view, "run-file-chooser", onRunFileChooser, state);
     if (trace::startupTraceEnabled()) connectWeak(view, "load-changed", onLoadChanged, state);
     WebKitSettings* settings = webkit_web_view_get_settings(state->view);
     webkit_settings_set_enable_javascript(settings, s.javascriptDisabled ? FALSE : TRUE);
@@ -652,35 +808,13 @@ class GtkRuntime final : public app::Runtime {
     webkit_uri_scheme_request_finish_with_response(request, reply.get());
   }
 
-  static void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
-    g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), nullptr);
-    g_signal_connect(download, "failed", G_CALLBACK(onDownloadFailed), nullptr);
-  }
-
-  // The page learns nothing of a save that did not happen; at least the log says so.
-  static void onDownloadFailed(WebKitDownload* download, GError* error, gpointer) {
-    const char* destination = webkit_download_get_destination(download);
-    std::cerr << "[webview] a download was not saved" << (destination ? std::string(" to ") + destination : "")
-              << ": " << (error ? error->message : "unknown error") << "\n";
-  }
-
-  static gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer) {
-    namespace fs = std::filesystem;
-    const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-    const fs::path folder = special ? fs::path(special) : fs::path(g_get_home_dir()) / "Downloads";
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    // Only the file name the page suggests, never a folder of its choosing; an existing file is kept.
-    fs::path name = fs::path(suggested ? suggested : "").filename();
-    if (name.empty() || name == "." || name == "..") name = "download";
-    fs::path target = folder / name;
-    for (int n = 1; fs::exists(target, ignored) && n < 1000; ++n)
-      target = folder / (name.stem().string() + " (" + std::to_string(n) + ")" + name.extension().string());
-    GCharPtr uri(g_filename_to_uri(target.c_str(), nullptr, nullptr));
-    if (!uri) return FALSE;
-    webkit_download_set_allow_overwrite(download, FALSE);
-    webkit_download_set_destination(download, uri.get());
-    return TRUE;
+  static void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+    auto* job = new DownloadJob{static_cast<GtkRuntime*>(data)->options_.automation, {}, {}, {}, false};
+    g_object_set_data_full(G_OBJECT(download), kDownloadJobKey, job,
+                           [](gpointer owned) { delete static_cast<DownloadJob*>(owned); });
+    g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), job);
+    g_signal_connect(download, "failed", G_CALLBACK(onDownloadFailed), job);
+    g_signal_connect(download, "finished", G_CALLBACK(onDownloadFinished), job);
   }
 
   static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
