@@ -3,15 +3,8 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
 import { squarify } from "../treemap-layout";
-import type { HeatmapTileData } from "./api";
+import { type HeatmapTileData, layoutValue } from "./api";
 import { HeatmapTile } from "./HeatmapTile";
-
-/** A tile's size: its market cap, else its volume, else an even share. */
-export const layoutValue = (tile: HeatmapTileData): number => {
-  if (tile.marketCap !== null && tile.marketCap > 0) return tile.marketCap;
-  if (tile.volume !== null && tile.volume > 0) return tile.volume;
-  return 1;
-};
 
 const openTile = (tile: HeatmapTileData) =>
   useLayoutStore.getState().openAssetTab({ symbol: tile.symbol, name: tile.name, type: tile.assetType });

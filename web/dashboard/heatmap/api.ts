@@ -89,6 +89,13 @@ export function normalizeHeatmap(raw: unknown): Heatmap {
   };
 }
 
+/** A tile's size: its market cap, else its volume, else an even share. */
+export const layoutValue = (tile: HeatmapTileData): number => {
+  if (tile.marketCap !== null && tile.marketCap > 0) return tile.marketCap;
+  if (tile.volume !== null && tile.volume > 0) return tile.volume;
+  return 1;
+};
+
 /** The crypto map's limit: whole, 1 to 250, the default when it is not a number. */
 export function cryptoLimit(limit: number): number {
   if (!Number.isFinite(limit)) return CRYPTO_DEFAULT_LIMIT;
