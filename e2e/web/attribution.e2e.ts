@@ -1,6 +1,7 @@
-// Attribution and crash reporting in Chromium against the stand-in: a sign-up opened from a
-// campaign address is reported once, and an error thrown on a page served from another loopback
-// host reaches crash reporting without the user's personal fields.
+// Attribution, product analytics and crash reporting in Chromium against the stand-in: a sign-up
+// opened from a campaign address is reported once, the opt-out keeps product analytics from
+// loading at all, and an error thrown on a page served from another loopback host reaches crash
+// reporting without the user's personal fields.
 import assert from "node:assert/strict";
 import { createServer, request } from "node:http";
 import { after, before, test } from "node:test";
@@ -96,4 +97,32 @@ test("an error thrown on a page of another loopback host arrives without e-mail,
     await context.close();
     await new Promise<void>((done) => proxy.close(() => done()));
   }
+});
+
+test("product analytics receives the page's events, and nothing once the user opted out", async () => {
+  const pings = () => env.standin.log().filter((r) => r.path === "/sessions/ping").length;
+  const visit = async (optedOut: boolean) => {
+    const { page, context } = await newPage(env.browser);
+    if (optedOut) await context.addInitScript(() => localStorage.setItem("zuvo:analytics-opt-out", "true"));
+    const before = pings();
+    await page.goto("/");
+    await page.getByTestId("welcome-sign-in").waitFor();
+    await until("the load's ping", () => (pings() > before ? true : undefined));
+    return { page, context };
+  };
+  const open = await visit(false);
+  await until("product events", () =>
+    env.product.requests.some((r) => r.path === "/e/") ? true : undefined,
+  );
+  await open.context.close();
+
+  env.product.requests.length = 0;
+  const usage = () => env.standin.log().filter((r) => r.path === "/analytics/event").length;
+  const usageBefore = usage();
+  const out = await visit(true);
+  await out.page.evaluate(() => new Promise((r) => setTimeout(r, 1_500)));
+  assert.deepEqual(env.product.requests, []);
+  assert.equal(usage(), usageBefore);
+  assert.equal(await out.page.evaluate(() => "posthog" in window), false);
+  await out.context.close();
 });
