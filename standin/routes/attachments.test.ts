@@ -32,6 +32,9 @@ function raw(path: string, body: Buffer, contentType: string): Promise<{ status:
       {
         method: "POST",
         ca: t.ca,
+        // A fresh connection each time: building the next 20 MiB body on a busy machine can
+        // outlast the server's keep-alive, and a reused socket closed meanwhile reads as a reset.
+        agent: false,
         headers: {
           authorization: `Bearer ${token}`,
           "content-type": contentType,
