@@ -2,6 +2,7 @@
 // success the page reloads and lands signed out.
 import { AlertTriangle, Loader2 } from "lucide-react";
 import { useEffect, useState } from "react";
+import { errorMessage } from "../foundation/errors";
 import { useLocalized } from "../foundation/i18n";
 import { Modal } from "../foundation/ui";
 import { pageReload, useAuthStore } from "./authStore";
@@ -93,7 +94,7 @@ export function DeleteAccountDialog({ open, onClose }: { open: boolean; onClose:
       await useAuthStore.getState().deleteAccount();
       pageReload.reload();
     } catch (failure) {
-      setError(failure instanceof Error && failure.message !== "" ? failure.message : L(TEXT.failed));
+      setError(errorMessage(failure, L(TEXT.failed)));
     } finally {
       setBusy(false);
     }

@@ -3,6 +3,7 @@
 import { Loader2 } from "lucide-react";
 import { type ReactNode, useEffect, useState } from "react";
 import { BuildEnv } from "../foundation/buildEnv";
+import { errorMessage } from "../foundation/errors";
 import { emitAppEvent } from "../foundation/events";
 import { setLocaleOverride, UI_LOCALES, type UiLocale, useLocaleStore } from "../foundation/i18n";
 import { BrandLogo } from "../foundation/ui";
@@ -269,7 +270,7 @@ export function DeleteAccountPage() {
       await useAuthStore.getState().deleteAccount();
       setDone(true);
     } catch (failure) {
-      setError(failure instanceof Error && failure.message !== "" ? failure.message : text.errorFallback);
+      setError(errorMessage(failure, text.errorFallback));
     } finally {
       setDeleting(false);
     }

@@ -1,6 +1,7 @@
 // "Briefs": the four scheduled brief kinds switched on and off, and the agent's preset.
 import { Bell, CalendarDays, Check, Loader2, type LucideIcon, Moon, Sun, Sunrise } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
+import { errorMessage } from "../../foundation/errors";
 import { useLocalized } from "../../foundation/i18n";
 import { emitSettingChange } from "../settingChange";
 import {
@@ -101,9 +102,6 @@ const TEXT = {
   },
 } as const;
 
-const messageOf = (error: unknown): string | null =>
-  error instanceof Error && error.message !== "" ? error.message : null;
-
 export function BriefsSection({ api = briefsApi }: { api?: BriefsApi }) {
   const { lang, L } = useLocalized();
   const [switches, setSwitches] = useState<BriefSwitches>(ALL_BRIEFS_OFF);
@@ -201,7 +199,7 @@ export function BriefsSection({ api = briefsApi }: { api?: BriefsApi }) {
       } catch (failure) {
         if (!alive.current) return;
         show({ ...shown.current, [kind]: wasOn });
-        setError(messageOf(failure) ?? L(TEXT.saveFailed));
+        setError(errorMessage(failure, L(TEXT.saveFailed)));
       } finally {
         if (alive.current) mark(setSaving, kind, false);
       }

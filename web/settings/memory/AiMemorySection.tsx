@@ -2,6 +2,7 @@
 // changes only after the service confirmed a delete.
 import { Brain, Loader2, Trash2, X } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
+import { errorMessage } from "../../foundation/errors";
 import { onAppEvent } from "../../foundation/events";
 import { useLocalized } from "../../foundation/i18n";
 import { ErrorRetry, Modal } from "../../foundation/ui";
@@ -152,9 +153,6 @@ const TEXT = {
   },
 } as const;
 
-const messageOf = (error: unknown): string | null =>
-  error instanceof Error && error.message !== "" ? error.message : null;
-
 export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi }) {
   const { L } = useLocalized();
   const [facts, setFacts] = useState<MemoryFact[]>([]);
@@ -224,7 +222,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
       await api.deleteMemoryFact(id);
       if (alive.current) setFacts((list) => list.filter((f) => f.id !== id));
     } catch (failure) {
-      if (alive.current) setActionError(messageOf(failure) ?? L(TEXT.deleteFailed));
+      if (alive.current) setActionError(errorMessage(failure, L(TEXT.deleteFailed)));
     } finally {
       if (alive.current) setDeletingId(null);
     }
@@ -239,7 +237,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
       setFacts([]);
       setConfirmAll(false);
     } catch (failure) {
-      if (alive.current) setActionError(messageOf(failure) ?? L(TEXT.clearFailed));
+      if (alive.current) setActionError(errorMessage(failure, L(TEXT.clearFailed)));
     } finally {
       if (alive.current) setBusy(false);
     }
@@ -257,7 +255,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
         setActionError(`${L(TEXT.deleted)} ${deleted} ${L(TEXT.of)} ${attempted} ${L(TEXT.partial)}`);
       }
     } catch (failure) {
-      if (alive.current) setActionError(messageOf(failure) ?? L(TEXT.matchFailed));
+      if (alive.current) setActionError(errorMessage(failure, L(TEXT.matchFailed)));
     } finally {
       if (alive.current) setBusy(false);
     }

@@ -5,6 +5,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { priceAlertsApi } from "../../alerts";
 import type { PriceAlertsApi } from "../../alerts/priceAlerts";
 import type { PriceAlert, PriceAlertCondition, PriceAlertLimits } from "../../alerts/types";
+import { errorMessage } from "../../foundation/errors";
 import { useLocalized } from "../../foundation/i18n";
 import { Modal } from "../../foundation/ui";
 
@@ -146,9 +147,6 @@ const symbolTitle = (symbol: string): Texts => ({
 
 type PendingBulk = { kind: "triggered"; count: number } | { kind: "symbol"; symbol: string; count: number };
 
-const messageOf = (error: unknown): string | null =>
-  error instanceof Error && error.message !== "" ? error.message : null;
-
 export function PriceAlertsSection({ api = priceAlertsApi }: { api?: PriceAlertsApi }) {
   const { L, lang } = useLocalized();
   const [alerts, setAlerts] = useState<PriceAlert[]>([]);
@@ -181,7 +179,7 @@ export function PriceAlertsSection({ api = priceAlertsApi }: { api?: PriceAlerts
       setTriggered(unread);
       setLimits(limit);
     } catch (failure) {
-      if (alive.current) setError(messageOf(failure) ?? L(TEXT.loadFailed));
+      if (alive.current) setError(errorMessage(failure, L(TEXT.loadFailed)));
     } finally {
       if (alive.current) setLoading(false);
     }
@@ -201,7 +199,7 @@ export function PriceAlertsSection({ api = priceAlertsApi }: { api?: PriceAlerts
       const limit = await api.fetchPriceAlertLimits();
       if (alive.current) setLimits(limit);
     } catch (failure) {
-      if (alive.current) setError(messageOf(failure) ?? L(TEXT.cancelFailed));
+      if (alive.current) setError(errorMessage(failure, L(TEXT.cancelFailed)));
     } finally {
       if (alive.current) setCancelling(null);
     }
@@ -216,7 +214,7 @@ export function PriceAlertsSection({ api = priceAlertsApi }: { api?: PriceAlerts
       );
       if (alive.current) await load();
     } catch (failure) {
-      if (alive.current) setError(messageOf(failure) ?? L(TEXT.bulkFailed));
+      if (alive.current) setError(errorMessage(failure, L(TEXT.bulkFailed)));
     } finally {
       if (alive.current) {
         setBulkBusy(false);
