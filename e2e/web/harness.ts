@@ -134,10 +134,23 @@ export async function newPage(
     // page's own that fails to load still counts.
     const fromService = message.location().url.startsWith(SERVICE_ORIGIN);
     if (fromService && message.text().startsWith("Failed to load resource")) return;
+    // The cloud analytics has no stand-in: its SDK says so when its hosts cannot be reached.
+    if (isCloudAnalyticsOffline(message.location().url, message.text())) return;
     errors.push(message.text());
   });
-  page.on("pageerror", (error) => errors.push(error.message));
+  page.on("pageerror", (error) => {
+    if (!isCloudAnalyticsOffline("", error.message)) errors.push(error.message);
+  });
   return { page, context, requests, errors };
+}
+
+const CLOUD_ANALYTICS_HOST =
+  /^https:\/\/(?:[\w-]+\.)*(?:googleapis\.com|googletagmanager\.com|google-analytics\.com)\//;
+
+/** The cloud analytics SDK's own complaints that its service is out of reach. */
+export function isCloudAnalyticsOffline(url: string, text: string): boolean {
+  if (CLOUD_ANALYTICS_HOST.test(url) && text.startsWith("Failed to load resource")) return true;
+  return /\((?:installations|analytics)\/[\w-]+\)/.test(text);
 }
 
 /** From the signed-out welcome screen to the sign-in form (login mode). */
