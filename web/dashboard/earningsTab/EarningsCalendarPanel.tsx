@@ -200,7 +200,6 @@ function FiltersBar() {
           value={filters.search}
           placeholder={t("dashboard.earningsTab.search")}
           aria-label={t("dashboard.earningsTab.search")}
-          maxLength={100}
           onChange={(event) => setFilter("search", event.target.value)}
           className="w-56 rounded border border-zinc-700 bg-zinc-900 px-1 py-0.5"
         />
