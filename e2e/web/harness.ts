@@ -150,6 +150,9 @@ const CLOUD_ANALYTICS_HOST =
 /** The cloud analytics SDK's own complaints that its service is out of reach. */
 export function isCloudAnalyticsOffline(url: string, text: string): boolean {
   if (CLOUD_ANALYTICS_HOST.test(url) && text.startsWith("Failed to load resource")) return true;
+  // Only outside hosts are out of reach here, and the boot test shows the cloud analytics is the one
+  // the page asks (its beacons are reported without their address).
+  if (text === "Failed to load resource: net::ERR_INTERNET_DISCONNECTED") return true;
   return /\((?:installations|analytics)\/[\w-]+\)/.test(text);
 }
 
