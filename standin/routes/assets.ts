@@ -81,6 +81,9 @@ export function register(router: Router): void {
       context.sendJson(200, withVwap(dailyBars(asset, RANGE_DAYS[context.query.get("range") ?? ""] ?? 31)));
   });
   router.get("/crypto/bars", (context) => {
+    // Pairs quoted in USDT ("BTC/USDT") read the catalogue's USD pair.
+    const pair = (context.query.get("symbol") ?? "").match(/^([A-Z0-9]+)\/USDT?$/i);
+    if (pair) context.query.set("symbol", `${pair[1]}-USD`);
     const asset = lookup(context, "symbol");
     const days = daysBetween(context.query.get("start"), context.query.get("end"));
     if (asset) context.sendJson(200, dailyBars(asset, days));
