@@ -6,8 +6,8 @@ import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import Markdown from "react-markdown";
 import remarkGfm from "remark-gfm";
-import type { ChatMessage } from "../web/chat/types";
 import { MessageList } from "../web/chat/panel/MessageList";
+import type { ChatMessage } from "../web/chat/types";
 
 const WORDS =
   "revenue margin guidance quarter growth valuation multiple momentum support resistance volume breadth sector rotation yield spread inflation earnings outlook".split(
@@ -23,7 +23,8 @@ export function scriptedTokens(count: number): string[] {
     return seed;
   };
   for (let i = 0; i < count; i++) {
-    if (i > 0 && i % 400 === 0) out.push("\n\n| Metric | Value |\n|---|---|\n| Price | 12.5 |\n| P/E | 31.2 |\n\n");
+    if (i > 0 && i % 400 === 0)
+      out.push("\n\n| Metric | Value |\n|---|---|\n| Price | 12.5 |\n| P/E | 31.2 |\n\n");
     else if (i > 0 && i % 120 === 0) out.push("\n\n- **Point** ");
     else if (i > 0 && i % 60 === 0) out.push(".\n\n");
     else out.push(`${WORDS[next() % WORDS.length]} `);
@@ -105,9 +106,9 @@ function stream(rate: number, seconds: number, pairs: number): Promise<StreamRes
   const tokens = scriptedTokens(rate * seconds);
   // The conversation is on screen before the answer starts: only the streaming is measured.
   flushSync(() => setView([...earlier, question], true));
-  return new Promise<void>((settled) => requestAnimationFrame(() => requestAnimationFrame(() => settled()))).then(
-    () => measureStream(rate, tokens, earlier, question),
-  );
+  return new Promise<void>((settled) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => settled())),
+  ).then(() => measureStream(rate, tokens, earlier, question));
 }
 
 function measureStream(
@@ -137,7 +138,13 @@ function measureStream(
       if (due > sent) {
         content += tokens.slice(sent, due).join("");
         sent = due;
-        const answer: ChatMessage = { id: "live", role: "assistant", content, timestamp: 0, isStreaming: true };
+        const answer: ChatMessage = {
+          id: "live",
+          role: "assistant",
+          content,
+          timestamp: 0,
+          isStreaming: true,
+        };
         setView([...earlier, question, answer], true);
       }
       if (sent >= tokens.length) {
@@ -177,13 +184,15 @@ const MEGABYTE = 1_000_000;
 function largeAnswer(kind: LargeAnswer): string {
   if (kind === "table") {
     const rows = ["| Symbol | Name | Price | Change | Volume |", "|---|---|---:|---:|---:|"];
-    for (let i = 0; i < 3000; i++) rows.push(`| S${i} | Company ${i} | ${(i * 1.37).toFixed(2)} | ${(i % 7) - 3}.1% | ${i * 1000} |`);
+    for (let i = 0; i < 3000; i++)
+      rows.push(`| S${i} | Company ${i} | ${(i * 1.37).toFixed(2)} | ${(i % 7) - 3}.1% | ${i * 1000} |`);
     return rows.join("\n");
   }
   let text = "";
   for (let i = 0; text.length < MEGABYTE; i++) {
     const token = WORDS[(i * 7) % WORDS.length]!;
-    text += kind === "paragraphs" && i % 90 === 89 ? `${token}.\n\n` : i % 13 === 12 ? `${token}. ` : `${token} `;
+    text +=
+      kind === "paragraphs" && i % 90 === 89 ? `${token}.\n\n` : i % 13 === 12 ? `${token}. ` : `${token} `;
   }
   return text;
 }
@@ -279,7 +288,8 @@ function renderTextOnce(content: string): number {
 }
 
 /** The final text of the streamed answer, rendered once. */
-const renderFinalOnce = (rate: number, seconds: number) => renderTextOnce(scriptedTokens(rate * seconds).join(""));
+const renderFinalOnce = (rate: number, seconds: number) =>
+  renderTextOnce(scriptedTokens(rate * seconds).join(""));
 /** A 1 MB answer rendered once. */
 const renderLargeOnce = (kind: LargeAnswer) => renderTextOnce(largeAnswer(kind));
 

@@ -4,7 +4,7 @@ import { act, render } from "@testing-library/react";
 import { Profiler, type ReactNode } from "react";
 import { afterAll, beforeAll, bench, describe, vi } from "vitest";
 import type { PortfolioApi } from "../web/portfolio/api";
-import { type PortfolioPanelDeps, PortfolioDepsProvider } from "../web/portfolio/panel/context";
+import { PortfolioDepsProvider, type PortfolioPanelDeps } from "../web/portfolio/panel/context";
 import { PortfolioHeader } from "../web/portfolio/panel/Header";
 import { HoldingsTable } from "../web/portfolio/panel/HoldingsTable";
 import { createPortfolioStore } from "../web/portfolio/store";
