@@ -106,7 +106,8 @@ export interface BackupSinks {
   setWatchlistGroups?: Sink<BackupWatchlistGroups>;
   setSidebarWidths: Sink<SidebarWidths>;
   setSidebarStates: Sink<SidebarStates>;
-  setOpenTabs: Sink<BackupOpenTabs>;
+  /** A rollback writes the tabs back as they were; only a restore's own write is final. */
+  setOpenTabs: (value: BackupOpenTabs, how?: "apply" | "rollback") => void | Promise<void>;
   setMemoryFacts?: (facts: MemoryFactInput[], mode: RestoreMode) => Promise<MemoryInjectionResult>;
 }
 
@@ -495,7 +496,7 @@ function localSteps(
               }
             : openTabs,
         ),
-      restore: () => sinks.setOpenTabs(was.openTabs),
+      restore: () => sinks.setOpenTabs(was.openTabs, "rollback"),
     });
   }
   return steps;

@@ -3,7 +3,11 @@ import { useNewsFiltersStore } from "../../dashboard/news";
 import { DEFAULT_NEWS_FILTERS } from "../../dashboard/news/filters";
 import { useDashboardPinsStore } from "../../dashboard/pins";
 import { useAssetStore, watchlistApi } from "../../watchlists";
-import { resetLayoutStoreForTests, useLayoutStore } from "../../workspace/layout/useLayoutStore";
+import {
+  holdLayoutSaves,
+  resetLayoutStoreForTests,
+  useLayoutStore,
+} from "../../workspace/layout/useLayoutStore";
 import { useWorkspaceStore } from "../../workspace/workspaces/pageStore";
 import {
   applyConfigBackup,
@@ -13,6 +17,11 @@ import {
   serializeConfigBackup,
 } from "./configBackup";
 import { createPageBackupSinks, readLocalSetup } from "./pageBackup";
+
+vi.mock("../../workspace/layout/useLayoutStore", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../../workspace/layout/useLayoutStore")>()),
+  holdLayoutSaves: vi.fn(),
+}));
 
 const group = (id: string, name: string, symbols: string[]) => ({
   id,
@@ -68,6 +77,7 @@ beforeEach(() => {
     if (typeof value === "function")
       vi.spyOn(watchlistApi, name as keyof typeof watchlistApi).mockRejectedValue(new Error("offline"));
   vi.spyOn(console, "warn").mockImplementation(() => {});
+  vi.mocked(holdLayoutSaves).mockClear();
   emptyStores();
 });
 
@@ -146,5 +156,43 @@ describe("page backup", () => {
     const pins = [{ id: "p9", title: "T", kind: "table" as const, payload: null, createdAt: 1 }];
     await sinks.setDashboardPins(pins);
     expect(useDashboardPinsStore.getState().pins).toEqual(pins);
+  });
+
+  it.each([
+    ["the tab list", BACKUP_STORAGE_KEYS.openTabs],
+    ["the active tab", BACKUP_STORAGE_KEYS.activeTab],
+  ])("a full storage for %s rolls the tabs back and leaves the dock saving", async (_name, key) => {
+    fillStores();
+    const before = readLocalSetup();
+    const quota = new DOMException("The quota has been exceeded.", "QuotaExceededError");
+    let refusals = 0;
+    const storage = () => ({
+      getItem: (k: string) => localStorage.getItem(k),
+      removeItem: (k: string) => localStorage.removeItem(k),
+      setItem: (k: string, v: string) => {
+        // Only the restore's write is refused; the rollback's write of the old value fits.
+        if (k === key && refusals++ === 0) throw quota;
+        localStorage.setItem(k, v);
+      },
+    });
+    const tab = { id: "news", component: "news", tabComponent: "newsTab", title: "News", params: {} };
+    const backup = parseConfigBackup(
+      JSON.stringify({
+        version: 1,
+        exportedAt: "t",
+        sections: { openTabs: { tabs: [tab], activeTabId: "news" } },
+      }),
+    );
+    const result = await applyConfigBackup(backup, createPageBackupSinks(storage), { mode: "replace" });
+    expect(result.rolledBack).toMatchObject({ reason: "quota_exceeded", failedSection: "openTabs" });
+    expect(readLocalSetup().openTabs).toEqual(before.openTabs);
+    expect(holdLayoutSaves).not.toHaveBeenCalled();
+  });
+
+  it("holds the dock's saves once a restored tab list is written", async () => {
+    const tab = { id: "news", component: "news", tabComponent: "newsTab", title: "News", params: {} };
+    await createPageBackupSinks().setOpenTabs({ tabs: [tab], activeTabId: null });
+    expect(holdLayoutSaves).toHaveBeenCalledTimes(1);
+    expect(localStorage.getItem(BACKUP_STORAGE_KEYS.activeTab)).toBe("");
   });
 });

@@ -128,11 +128,12 @@ export function createPageBackupSinks(storage: () => KeyStorage | null = pageSto
       layout.setChatWidth(chat);
     },
     setSidebarStates: (states) => useLayoutStore.getState().setSidebarStates(states),
-    setOpenTabs({ tabs, activeTabId }) {
-      // The dock opens these on the next load; until then its own saves would write over them.
-      holdLayoutSaves();
+    setOpenTabs({ tabs, activeTabId }, how = "apply") {
       write(KEYS.openTabs, JSON.stringify(tabs));
       write(KEYS.activeTab, activeTabId ?? "");
+      // The dock opens a restored list on the next load; until then its own saves would write over
+      // it. A rollback puts back what the dock shows, so the dock goes on saving.
+      if (how === "apply") holdLayoutSaves();
     },
     setMemoryFacts: (facts, mode) =>
       mode === "replace" ? memoryFactsApi.replaceMemoryFacts(facts) : memoryFactsApi.injectMemoryFacts(facts),
