@@ -45,10 +45,14 @@ const REGIONAL_CODE = /(?<![\p{L}\p{N}.])(\d{3,6}\.[A-Z]{2,5})(?![\p{L}\p{N}])/g
 
 /**
  * `text` with each regional listing code the lookup knows named: "Tencent (0700.HK)" the first
- * time, "Tencent" after that; codes it does not know stay as they are.
+ * time, "Tencent" after that; codes it does not know stay as they are. `named` holds the codes
+ * named before (in earlier pieces of the same text) and gains the ones named here.
  */
-export function decorateRegionalCodes(text: string, shortNameOf: ShortNameLookup): string {
-  const named = new Set<string>();
+export function decorateRegionalCodes(
+  text: string,
+  shortNameOf: ShortNameLookup,
+  named: Set<string> = new Set(),
+): string {
   return text.replace(REGIONAL_CODE, (code: string) => {
     const name = shortNameOf(code);
     if (!name) return code;

@@ -2,7 +2,6 @@
 // while it streams, the metadata, call to action, disclaimer and footer.
 import { Check, Copy, Flag, RotateCcw } from "lucide-react";
 import { memo, useEffect, useMemo, useRef, useState } from "react";
-import { decorateRegionalCodes } from "../../dashboard/listing";
 import { shortNameIn, useMarketConfigStore } from "../../dashboard/marketConfig";
 import { formatDateTimeFull, formatTimeOfDay, formatTimeWithZone } from "../../foundation/format";
 import { useLocaleStore, useT } from "../../foundation/i18n";
@@ -186,10 +185,8 @@ function AnswerBlockView({
   const streaming = message.isStreaming === true;
   const text = useRevealedText(message.content, streaming);
   const marketConfig = useMarketConfigStore((s) => s.config);
-  const named = useMemo(
-    () => decorateRegionalCodes(text, (code) => shortNameIn(marketConfig, code)),
-    [text, marketConfig],
-  );
+  // Named on the rendered prose only: link addresses and code keep their codes as written.
+  const shortNameOf = useMemo(() => (code: string) => shortNameIn(marketConfig, code), [marketConfig]);
   const error = isErrorText(message);
   const finished = !streaming;
   const empty = finished && message.content.trim() === "";
@@ -239,7 +236,7 @@ function AnswerBlockView({
       </div>
     );
   } else if (text !== "") {
-    body = <AnswerMarkdown text={named} streaming={streaming} />;
+    body = <AnswerMarkdown text={text} streaming={streaming} shortNameOf={shortNameOf} />;
   }
 
   // A broken answer keeps its partial text and says so, with the way to ask again.

@@ -1,5 +1,5 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
-import { describe, expect, it, vi } from "vitest";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AnswerMarkdown, imageShape, PARSE_BUDGET_MS } from "./markdown";
 
 const openUrl = vi.hoisted(() => vi.fn(async (_url: string) => {}));
@@ -126,6 +126,63 @@ function finishParsing() {
     });
   }
 }
+
+describe("regional codes in an answer", () => {
+  const names: Record<string, string> = { "0700.HK": "Tencent", "005930.KO": "Samsung Electronics" };
+  const shortNameOf = (code: string) => names[code];
+  // Blocks beyond one pass's budget are parsed in later tasks.
+  beforeEach(() => {
+    vi.useFakeTimers();
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+  const show = (text: string, streaming = false) => {
+    const root = render(
+      <AnswerMarkdown text={text} streaming={streaming} shortNameOf={shortNameOf} />,
+    ).container;
+    finishParsing();
+    return root;
+  };
+
+  it.each([
+    [
+      "a link",
+      "See [0700.HK](https://x.test/quote/0700.HK); 0700.HK rose.",
+      "See 0700.HK; Tencent (0700.HK) rose.",
+      "https://x.test/quote/0700.HK",
+    ],
+    [
+      "inline code",
+      "Run `0700.HK` for 0700.HK, then 0700.HK.",
+      "Run 0700.HK for Tencent (0700.HK), then Tencent.",
+      null,
+    ],
+    [
+      "a fenced block",
+      "0700.HK leads.\n\n```\nbuy 0700.HK\n```\n\nAgain 0700.HK and 005930.KO.",
+      "Tencent (0700.HK) leads.buy 0700.HK\nAgain Tencent and Samsung Electronics (005930.KO).",
+      null,
+    ],
+  ])("names codes in the prose only, next to %s", (_label, text, seen, href) => {
+    for (const streaming of [false, true]) {
+      const root = show(text, streaming);
+      expect(root.textContent).toBe(seen);
+      if (href !== null) expect(root.querySelector("a")).toHaveAttribute("href", href);
+      cleanup();
+    }
+  });
+
+  it("names a code in full only in the first block that has it, and again under a new lookup", () => {
+    const text = "0700.HK first.\n\nThen 0700.HK.";
+    const view = render(<AnswerMarkdown text={text} streaming={false} shortNameOf={shortNameOf} />);
+    finishParsing();
+    expect(view.container.textContent).toBe("Tencent (0700.HK) first.Then Tencent.");
+    view.rerender(<AnswerMarkdown text={text} streaming={false} shortNameOf={() => "Tencent Holdings"} />);
+    finishParsing();
+    expect(view.container.textContent).toBe("Tencent Holdings (0700.HK) first.Then Tencent Holdings.");
+  });
+});
 
 describe("long answers", () => {
   const sentence = (i: number) => `Sentence ${i} says something about **revenue** and margins.`;

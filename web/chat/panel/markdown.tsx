@@ -6,6 +6,7 @@ import type { Element, ElementContent, Root, RootContent, Text } from "hast";
 import { memo, type ReactNode, useEffect, useReducer, useRef } from "react";
 import Markdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
+import { decorateRegionalCodes, type ShortNameLookup } from "../../dashboard/listing";
 import { API_BASE_URL } from "../../session/api/config";
 import { openableUrl, openUrl } from "../../shell/opener";
 import { type AnswerBlock, AnswerBlocks } from "./blocks";
@@ -106,44 +107,76 @@ const COMPONENTS: Components = {
   ),
 };
 
+/**
+ * Replaces each text node outside the `skip` elements with what `map` makes of it, in document
+ * order.
+ */
+function mapTextNodes(tree: Root, skip: ReadonlySet<string>, map: (text: Text) => ElementContent[]) {
+  const visit = (node: Root | Element) => {
+    const out: ElementContent[] = [];
+    for (const child of node.children as ElementContent[]) {
+      if (child.type === "element") {
+        if (!skip.has(child.tagName)) visit(child);
+        out.push(child);
+      } else if (child.type === "text") {
+        out.push(...map(child as Text));
+      } else {
+        out.push(child);
+      }
+    }
+    node.children = out as typeof node.children;
+  };
+  visit(tree);
+}
+
+const OUTSIDE_CODE = new Set(["code", "pre"]);
+// A link's text and address stay as written: a name put into one would change what it says.
+const OUTSIDE_CODE_AND_LINKS = new Set(["code", "pre", "a"]);
+
 /** Wraps each word of the text (outside code) in a span that fades in; words from `from` on are new. */
 function rehypeFadeWords(options: { from: number }) {
   return (tree: Root) => {
     let index = 0;
-    const visit = (node: Root | Element) => {
+    mapTextNodes(tree, OUTSIDE_CODE, (text) => {
       const out: ElementContent[] = [];
-      for (const child of node.children as ElementContent[]) {
-        if (child.type === "element") {
-          if (child.tagName !== "code" && child.tagName !== "pre") visit(child);
-          out.push(child);
-        } else if (child.type === "text") {
-          for (const piece of (child as Text).value.split(/(\s+)/)) {
-            if (piece === "") continue;
-            if (/^\s+$/.test(piece)) {
-              out.push({ type: "text", value: piece });
-              continue;
-            }
-            const fresh = index - options.from;
-            index += 1;
-            out.push({
-              type: "element",
-              tagName: "span",
-              // A class per delay rather than a style text, which would be parsed for every word.
-              properties: {
-                className: ["zuvo-word", `zuvo-word-${Math.min(Math.max(fresh, 0), MAX_STAGGERED_WORDS)}`],
-              },
-              children: [{ type: "text", value: piece }],
-            });
-          }
-        } else {
-          out.push(child);
+      for (const piece of text.value.split(/(\s+)/)) {
+        if (piece === "") continue;
+        if (/^\s+$/.test(piece)) {
+          out.push({ type: "text", value: piece });
+          continue;
         }
+        const fresh = index - options.from;
+        index += 1;
+        out.push({
+          type: "element",
+          tagName: "span",
+          // A class per delay rather than a style text, which would be parsed for every word.
+          properties: {
+            className: ["zuvo-word", `zuvo-word-${Math.min(Math.max(fresh, 0), MAX_STAGGERED_WORDS)}`],
+          },
+          children: [{ type: "text", value: piece }],
+        });
       }
-      node.children = out as typeof node.children;
-    };
-    visit(tree);
+      return out;
+    });
     return tree;
   };
+}
+
+/** Regional listing codes of the prose named by their short names; `named` gains the codes named. */
+function rehypeShortNames(options: { shortNameOf: ShortNameLookup; named: Set<string> }) {
+  return (tree: Root) => {
+    mapTextNodes(tree, OUTSIDE_CODE_AND_LINKS, (text) => [
+      { type: "text", value: decorateRegionalCodes(text.value, options.shortNameOf, options.named) },
+    ]);
+    return tree;
+  };
+}
+
+/** How a block names regional codes: the lookup, and the codes named in the blocks before it. */
+interface Naming {
+  shortNameOf: ShortNameLookup;
+  before: ReadonlySet<string>;
 }
 
 const countWords = (text: string) => text.split(/\s+/).filter((w) => w !== "").length;
@@ -181,15 +214,26 @@ function rehypeTablePart(options: { rows: boolean; columns: number }) {
   };
 }
 
-/** A block's Markdown as React elements; the same for the same arguments. */
-function parseBlock(source: string, table: AnswerBlock["table"], columns: number, fadeFrom: number | null) {
+/**
+ * A block's Markdown as React elements, the same for the same arguments, and the codes named up to
+ * and including it.
+ */
+function parseBlock(
+  source: string,
+  table: AnswerBlock["table"],
+  columns: number,
+  fadeFrom: number | null,
+  naming: Naming | null,
+): { element: ReactNode; named: ReadonlySet<string> } {
+  const named = new Set(naming?.before);
   const rehypePlugins = [
     ...(table ? [[rehypeTablePart, { rows: table === "rows", columns }] as const] : []),
+    ...(naming ? [[rehypeShortNames, { shortNameOf: naming.shortNameOf, named }] as const] : []),
     ...(fadeFrom !== null ? [[rehypeFadeWords, { from: fadeFrom }] as const] : []),
   ];
   // The component is a plain function of its props: called here, it parses where the caller
   // chooses (see `useParsedBlocks`) and its result can be kept.
-  return Markdown({
+  const element = Markdown({
     remarkPlugins: REMARK_PLUGINS,
     rehypePlugins: rehypePlugins as never,
     skipHtml: true,
@@ -199,17 +243,26 @@ function parseBlock(source: string, table: AnswerBlock["table"], columns: number
     components: COMPONENTS,
     children: source,
   });
+  return { element, named };
 }
 
 /** The block that grows while the answer streams: parsed on every change, its new words fade in. */
-function GrowingBlock({ block, columns }: { block: AnswerBlock; columns: number }) {
+function GrowingBlock({
+  block,
+  columns,
+  naming,
+}: {
+  block: AnswerBlock;
+  columns: number;
+  naming: Naming | null;
+}) {
   // Words already on screen keep their spans; only the ones that arrived since fade in.
   const seenWords = useRef(0);
   const from = seenWords.current;
   useEffect(() => {
     seenWords.current = countWords(block.source);
   }, [block.source]);
-  const markdown = parseBlock(block.source, block.table, columns, from);
+  const markdown = parseBlock(block.source, block.table, columns, from, naming).element;
   return block.table ? markdown : <div className="zuvo-md-block">{markdown}</div>;
 }
 
@@ -289,7 +342,7 @@ function intrinsicSize(blocks: readonly AnswerBlock[]): React.CSSProperties {
   return { containIntrinsicSize: `auto ${Math.ceil(lines * 20)}px` };
 }
 
-type Parsed = ReadonlyMap<AnswerBlock, ReactNode>;
+type Parsed = ReadonlyMap<AnswerBlock, { element: ReactNode; named: ReadonlySet<string> }>;
 
 /**
  * Blocks `first`… of the answer: parsed ones from `parsed`, the growing one (`growing`, its index)
@@ -300,18 +353,20 @@ const BlockGroup = memo(function BlockGroup({
   first,
   parsed,
   growing,
+  growingNaming,
 }: {
   blocks: readonly AnswerBlock[];
   first: number;
   parsed: Parsed;
   growing: number;
+  growingNaming: Naming | null;
 }) {
   const render = (b: AnswerBlock, at: number, columns: number) => {
     // Blocks only grow at the end, so their position is their identity.
-    if (at === growing) return <GrowingBlock key={at} block={b} columns={columns} />;
+    if (at === growing) return <GrowingBlock key={at} block={b} columns={columns} naming={growingNaming} />;
     const done = parsed.get(b);
     if (done === undefined) return <PendingBlock key={at} block={b} columns={columns} />;
-    return <ParsedBlock key={at} parsed={done} table={b.table !== undefined} />;
+    return <ParsedBlock key={at} parsed={done.element} table={b.table !== undefined} />;
   };
   const out: ReactNode[] = [];
   for (let i = 0; i < blocks.length; ) {
@@ -386,14 +441,26 @@ export const PARSE_BUDGET_MS = 8;
  * arrives at once (restored, or completed by its last frame) never holds the page for long. Returns
  * the parsed blocks; the map's identity changes when it gains some, so groups render again.
  */
-function useParsedBlocks(blocks: readonly AnswerBlock[], generation: number, growing: number): Parsed {
-  const cache = useRef<{ generation: number; parsed: Map<AnswerBlock, ReactNode> }>({
-    generation,
-    parsed: new Map(),
-  });
+function useParsedBlocks(
+  blocks: readonly AnswerBlock[],
+  generation: number,
+  growing: number,
+  shortNameOf: ShortNameLookup | undefined,
+): { parsed: Parsed; beforeGrowing: ReadonlySet<string> } {
+  const cache = useRef<{
+    generation: number;
+    shortNameOf: ShortNameLookup | undefined;
+    parsed: Map<AnswerBlock, { element: ReactNode; named: ReadonlySet<string> }>;
+  }>({ generation, shortNameOf, parsed: new Map() });
   const [, wake] = useReducer((n: number) => n + 1, 0);
-  if (cache.current.generation !== generation) cache.current = { generation, parsed: new Map() };
+  // Another lookup names codes differently: every block is parsed again.
+  if (cache.current.generation !== generation || cache.current.shortNameOf !== shortNameOf) {
+    cache.current = { generation, shortNameOf, parsed: new Map() };
+  }
   let parsed = cache.current.parsed;
+  // The codes named so far, in order: a code is named in full only the first time.
+  let named: ReadonlySet<string> = new Set();
+  let beforeGrowing = named;
   const started = performance.now();
   let more = false;
   let gained = 0;
@@ -401,13 +468,24 @@ function useParsedBlocks(blocks: readonly AnswerBlock[], generation: number, gro
   for (let i = 0; i < blocks.length; i++) {
     const block = blocks[i]!;
     if (block.table === "head") columns = columnsOf(block);
-    if (i === growing || parsed.has(block)) continue;
+    if (i === growing) {
+      beforeGrowing = named;
+      continue;
+    }
+    const done = parsed.get(block);
+    if (done) {
+      named = done.named;
+      continue;
+    }
     if (gained > 0 && performance.now() - started > PARSE_BUDGET_MS) {
       more = true;
       break;
     }
     if (gained === 0) parsed = new Map(parsed);
-    parsed.set(block, parseBlock(block.source, block.table, block.table ? columns : 1, null));
+    const naming = shortNameOf ? { shortNameOf, before: named } : null;
+    const result = parseBlock(block.source, block.table, block.table ? columns : 1, null, naming);
+    parsed.set(block, result);
+    named = result.named;
     gained += 1;
   }
   if (gained > 0) {
@@ -421,7 +499,7 @@ function useParsedBlocks(blocks: readonly AnswerBlock[], generation: number, gro
     const timer = setTimeout(wake, 0);
     return () => clearTimeout(timer);
   });
-  return parsed;
+  return { parsed, beforeGrowing };
 }
 
 /**
@@ -429,12 +507,26 @@ function useParsedBlocks(blocks: readonly AnswerBlock[], generation: number, gro
  * A finished block goes back to plain text: word spans kept for a whole long answer would leave
  * the page tens of thousands of nodes that every garbage collection has to visit.
  */
-export function AnswerMarkdown({ text, streaming }: { text: string; streaming: boolean }): ReactNode {
+export function AnswerMarkdown({
+  text,
+  streaming,
+  shortNameOf,
+}: {
+  text: string;
+  streaming: boolean;
+  /** Names the regional listing codes of the prose; stable while its answers stay the same. */
+  shortNameOf?: ShortNameLookup;
+}): ReactNode {
   const splitter = useRef<AnswerBlocks | null>(null);
   splitter.current ??= new AnswerBlocks();
   const blocks = splitter.current.update(text, !streaming);
   const growing = streaming ? blocks.length - 1 : -1;
-  const parsed = useParsedBlocks(blocks, splitter.current.generation, growing);
+  const { parsed, beforeGrowing } = useParsedBlocks(
+    blocks,
+    splitter.current.generation,
+    growing,
+    shortNameOf,
+  );
   const groups = useRef<(readonly AnswerBlock[])[]>([]);
   // Groups start at blocks that are not pieces of a table, so a table is never split across two.
   const next: (readonly AnswerBlock[])[] = [];
@@ -463,6 +555,11 @@ export function AnswerMarkdown({ text, streaming }: { text: string; streaming: b
             first={first}
             parsed={parsed}
             growing={growing >= first && growing < last ? growing : -1}
+            growingNaming={
+              growing >= first && growing < last && shortNameOf
+                ? { shortNameOf, before: beforeGrowing }
+                : null
+            }
           />
         );
       })}
