@@ -346,7 +346,10 @@ export function PoliticianTradesWidget() {
           <button
             type="button"
             aria-label={t("dashboard.politician.clear")}
-            onClick={() => (setFilter(""), setShown(TRADES_PAGE))}
+            onClick={() => {
+              setFilter("");
+              setShown(TRADES_PAGE);
+            }}
           >
             <X size={11} />
           </button>

@@ -96,6 +96,13 @@ describe("politician trades", () => {
     ]);
   });
 
+  it("fails when every symbol fails, and not when one answers with nothing", async () => {
+    await expect(gatherTrades(async () => Promise.reject(new Error("down")))).rejects.toThrow("down");
+    const oneEmpty = (symbol: string) =>
+      symbol === POLITICIAN_SYMBOLS[6] ? Promise.resolve([]) : Promise.reject(new Error("down"));
+    await expect(gatherTrades(oneEmpty)).resolves.toEqual([]);
+  });
+
   it("filters by name, ticker, party, chamber and the translated chamber", () => {
     const list = [
       trade({}),

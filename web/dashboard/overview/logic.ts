@@ -118,11 +118,16 @@ const dateMs = (text: string) => {
   return Number.isNaN(ms) ? null : ms;
 };
 
-/** The trades of the default symbols: failed symbols skipped, duplicates removed, newest first. */
+/**
+ * The trades of the default symbols: failed symbols skipped, duplicates removed, newest first.
+ * Rejects with the first failure when every symbol failed, so that shows as a failure, not as "none".
+ */
 export async function gatherTrades(
   fetch: (symbol: string) => Promise<unknown[]>,
 ): Promise<PoliticianTrade[]> {
   const answers = await Promise.allSettled(POLITICIAN_SYMBOLS.map((symbol) => fetch(symbol)));
+  const [first] = answers;
+  if (first?.status === "rejected" && answers.every((a) => a.status === "rejected")) throw first.reason;
   const seen = new Set<string>();
   const trades: PoliticianTrade[] = [];
   for (const answer of answers) {

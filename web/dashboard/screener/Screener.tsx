@@ -207,15 +207,17 @@ function ScreenerView({
   const boundsMessage = t("dashboard.screener.saved.bounds");
   const invalidMessage = t("dashboard.screener.invalidDraft");
 
-  const change = async (update: SavedScreensChange) => {
-    if (userId === null) return;
+  /** Applies a change to the saved list; true once it is written. */
+  const change = async (update: SavedScreensChange): Promise<boolean> => {
+    if (userId === null) return false;
     const result = await savedScreens.change(userId, update);
-    if (!mounted.current) return;
+    if (!mounted.current) return false;
     if (result.ok) {
       setSaved({ status: "ok", screens: result.screens });
       setSavedMessage(null);
     } else if (result.issue === "limit") setSavedMessage(boundsMessage);
     else setSaved({ status: "issue", issue: result.issue });
+    return result.ok;
   };
 
   const submit = (event: FormEvent) => {
@@ -240,9 +242,12 @@ function ScreenerView({
       setSavedMessage(boundsMessage);
       return;
     }
-    void change({ kind: "add", screen: { id: crypto.randomUUID(), name: trimmed, recipe } }).then(() => {
-      if (mounted.current) setName("");
-    });
+    void change({ kind: "add", screen: { id: crypto.randomUUID(), name: trimmed, recipe } }).then(
+      (written) => {
+        // A refused save keeps the typed name so the user can retry.
+        if (written) setName("");
+      },
+    );
   };
 
   const exportQuery = () => {
