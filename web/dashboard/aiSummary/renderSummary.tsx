@@ -20,7 +20,7 @@ function italicEnd(text: string, open: number): number {
   return close;
 }
 
-export function renderInline(text: string): ReactNode[] {
+function renderInline(text: string): ReactNode[] {
   const out: ReactNode[] = [];
   let plain = "";
   const flush = () => {

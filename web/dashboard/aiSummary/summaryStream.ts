@@ -15,7 +15,7 @@ export interface SummaryState {
   summarySource: string | null;
 }
 
-export const IDLE_SUMMARY: SummaryState = {
+const IDLE_SUMMARY: SummaryState = {
   status: "idle",
   text: "",
   indicators: null,
@@ -27,7 +27,7 @@ const isRecord = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null && !Array.isArray(value);
 
 /** The state after one frame of the stream. */
-export function applyOutlookFrame(state: SummaryState, frame: OutlookFrame): SummaryState {
+function applyOutlookFrame(state: SummaryState, frame: OutlookFrame): SummaryState {
   switch (frame.type) {
     case "data":
       return frame.section === "macro_indicators" && isRecord(frame.data)
@@ -91,5 +91,3 @@ export function createOutlookSummary(stream: StartStream) {
     },
   };
 }
-
-export type OutlookSummary = ReturnType<typeof createOutlookSummary>;

@@ -34,7 +34,7 @@ export const DEFAULT_SECTOR_MARKET: SectorMarket = "sp500";
 export const SECTOR_REFRESH_MS = 30_000;
 export const CRYPTO_REFRESH_MS = 60_000;
 export const CRYPTO_DEFAULT_LIMIT = 100;
-export const CRYPTO_MAX_LIMIT = 250;
+const CRYPTO_MAX_LIMIT = 250;
 
 export const isSectorMarket = (value: unknown): value is SectorMarket =>
   typeof value === "string" && (SECTOR_MARKETS as readonly string[]).includes(value);
@@ -49,7 +49,7 @@ const text = (value: unknown): string | null => (typeof value === "string" && va
 const MCAP_SOURCES: readonly string[] = ["real", "mixed", "proxy"];
 
 /** One tile of an answer; none when it has no symbol. */
-export function normalizeTile(raw: unknown): HeatmapTileData | null {
+function normalizeTile(raw: unknown): HeatmapTileData | null {
   if (!isObject(raw)) return null;
   const symbol = text(raw.symbol);
   if (symbol === null) return null;

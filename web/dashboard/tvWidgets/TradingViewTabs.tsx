@@ -1,7 +1,8 @@
 // The dashboard's chart cell: five tabs whose panes are all mounted at once and stacked, so a
 // switch hides a pane without reloading its embed or stopping its heat map's timers.
 import { ArrowLeftRight, Bitcoin, CalendarDays, Filter, LayoutGrid, type LucideIcon } from "lucide-react";
-import { lazy, type ReactNode, Suspense, useState } from "react";
+import { lazy, type ReactNode, Suspense, useEffect, useState } from "react";
+import { onAppEvent } from "../../foundation/events";
 import { type TranslationKey, useT } from "../../foundation/i18n";
 import { WidgetErrorBoundary } from "../grid/WidgetErrorBoundary";
 import { Screener } from "../screener";
@@ -10,9 +11,9 @@ import { TradingViewWidget } from "./TradingViewWidget";
 const SectorHeatmap = lazy(() => import("../heatmap/SectorHeatmap"));
 const CryptoHeatmap = lazy(() => import("../heatmap/CryptoHeatmap"));
 
-export type ChartTabId = "heatmap" | "crypto-heatmap" | "screener" | "calendar" | "forex-rates";
+type ChartTabId = "heatmap" | "crypto-heatmap" | "screener" | "calendar" | "forex-rates";
 
-export const EVENTS_CONFIG = {
+const EVENTS_CONFIG = {
   width: "100%",
   height: "100%",
   locale: "en",
@@ -22,7 +23,7 @@ export const EVENTS_CONFIG = {
   countryFilter: "us,eu,gb,jp,cn,ca,au",
 } as const;
 
-export const FOREX_CONFIG = {
+const FOREX_CONFIG = {
   width: "100%",
   height: "100%",
   currencies: ["EUR", "USD", "JPY", "GBP", "CHF", "AUD", "CAD", "NZD"],
@@ -78,6 +79,16 @@ export function TradingViewTabs({ onTabChange }: TradingViewTabsProps) {
     setActive(id);
     onTabChange?.(id);
   };
+  // A command that focuses the sector heat map brings its tab forward, or it would act unseen.
+  useEffect(
+    () =>
+      onAppEvent("zuvo:focus-widget", (detail) => {
+        if (detail?.widget !== "sector-heatmap") return;
+        setActive("heatmap");
+        onTabChange?.("heatmap");
+      }),
+    [onTabChange],
+  );
   return (
     <div className="flex h-full flex-col" data-testid="tv-widgets">
       <div role="tablist" className="flex shrink-0 gap-1 overflow-x-auto px-1 py-1">

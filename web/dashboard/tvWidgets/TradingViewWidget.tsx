@@ -6,13 +6,13 @@ import { BuildEnv } from "../../foundation/buildEnv";
 
 const BACKGROUND = "#050507";
 
-export const EMBED_DEFAULTS: Readonly<Record<string, unknown>> = {
+const EMBED_DEFAULTS: Readonly<Record<string, unknown>> = {
   colorTheme: "dark",
   isTransparent: false,
   backgroundColor: BACKGROUND,
 };
 
-export const embedScriptUrl = (host: string, widgetType: string): string =>
+const embedScriptUrl = (host: string, widgetType: string): string =>
   `https://${host}/external-embedding/embed-widget-${widgetType}.js`;
 
 export interface TradingViewWidgetProps {

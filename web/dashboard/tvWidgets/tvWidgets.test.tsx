@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
+import { emitAppEvent } from "../../foundation/events";
 import { TradingViewTabs } from "./TradingViewTabs";
 import { TradingViewWidget } from "./TradingViewWidget";
 
@@ -80,5 +81,20 @@ describe("TradingViewTabs", () => {
     expect(scriptOf(pane("calendar"))).toBe(calendarScript);
     expect(screen.getByText("crypto map")).toBeInTheDocument();
     expect(screen.getByText("screener")).toBeInTheDocument();
+  });
+
+  it("brings the heat-map tab forward when the sector heat map is focused, and only then", async () => {
+    const onTabChange = vi.fn();
+    const { container } = render(<TradingViewTabs onTabChange={onTabChange} />);
+    await screen.findByText("sector map");
+    const shown = () =>
+      container.querySelector('[data-pane][aria-hidden="false"]')?.getAttribute("data-pane");
+    act(() => fireEvent.click(screen.getByRole("tab", { name: "Calendar" })));
+    act(() => emitAppEvent("zuvo:focus-widget", { widget: "quotes", market: "japan" }));
+    expect(shown()).toBe("calendar");
+    act(() => emitAppEvent("zuvo:focus-widget", { widget: "sector-heatmap", market: "japan" }));
+    expect(shown()).toBe("heatmap");
+    expect(screen.getByRole("tab", { name: "Heatmap" })).toHaveAttribute("aria-selected", "true");
+    expect(onTabChange.mock.calls).toEqual([["calendar"], ["heatmap"]]);
   });
 });
