@@ -66,6 +66,26 @@ it("cancelling one alert drops its row and re-reads the limits", async () => {
 });
 
 it.each([
+  ["the cancel fails", "deletePriceAlert", ["AAPL", "NVDA"], "Failed to cancel alert", "2/10 active"],
+  ["the limits re-read fails after the cancel", "fetchPriceAlertLimits", ["NVDA"], null, null],
+] as const)("when %s, the list stays and only a cancel failure is reported", async (_how, failing, symbols, shown, badge) => {
+  const api = fakeApi([alert("a1", "AAPL"), alert("n1", "NVDA")]);
+  render(<PriceAlertsSection api={api} />);
+  await settle();
+  const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+  api[failing].mockRejectedValueOnce(new Error(""));
+  fireEvent.click(screen.getAllByRole("button", { name: "Cancel alert" })[0]!);
+  await settle();
+  expect(screen.getAllByTestId("price-alert-row").map((row) => row.textContent?.slice(0, 4))).toEqual(
+    symbols,
+  );
+  expect(screen.queryByRole("alert")?.textContent ?? null).toBe(shown);
+  expect(screen.queryByTestId("price-alert-limits")?.textContent ?? null).toBe(badge);
+  expect(warn).toHaveBeenCalledTimes(shown ? 0 : 1);
+  warn.mockRestore();
+});
+
+it.each([
   ["succeeds", null],
   ["fails", "Bulk refused"],
 ])("the symbol's bulk cancel closes its confirmation when it %s", async (_how, failure) => {

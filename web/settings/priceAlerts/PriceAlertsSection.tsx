@@ -154,6 +154,8 @@ export function PriceAlertsSection({ api = priceAlertsApi }: { api?: PriceAlerts
   const [limits, setLimits] = useState<PriceAlertLimits | null>(null);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
+  // A failed cancel shows above the list and leaves it in place; `error` is the failed load.
+  const [actionError, setActionError] = useState<string | null>(null);
   const [cancelling, setCancelling] = useState<string | null>(null);
   const [pending, setPending] = useState<PendingBulk | null>(null);
   const [bulkBusy, setBulkBusy] = useState(false);
@@ -192,14 +194,25 @@ export function PriceAlertsSection({ api = priceAlertsApi }: { api?: PriceAlerts
 
   const cancelOne = async (id: string) => {
     setCancelling(id);
+    setActionError(null);
     try {
       await api.deletePriceAlert(id);
-      if (!alive.current) return;
-      setAlerts((current) => current.filter((a) => a.id !== id));
+    } catch (failure) {
+      if (alive.current) {
+        setActionError(errorMessage(failure, L(TEXT.cancelFailed)));
+        setCancelling(null);
+      }
+      return;
+    }
+    if (!alive.current) return;
+    setAlerts((current) => current.filter((a) => a.id !== id));
+    try {
       const limit = await api.fetchPriceAlertLimits();
       if (alive.current) setLimits(limit);
     } catch (failure) {
-      if (alive.current) setError(errorMessage(failure, L(TEXT.cancelFailed)));
+      // The alert is cancelled; only the badge's count is unknown now, so it is hidden.
+      console.warn("[PriceAlerts] Re-reading the limits after a cancel failed:", errorMessage(failure));
+      if (alive.current) setLimits(null);
     } finally {
       if (alive.current) setCancelling(null);
     }
@@ -208,13 +221,14 @@ export function PriceAlertsSection({ api = priceAlertsApi }: { api?: PriceAlerts
   const confirmBulk = async () => {
     if (!pending) return;
     setBulkBusy(true);
+    setActionError(null);
     try {
       await api.deletePriceAlertsBulk(
         pending.kind === "triggered" ? { status: "TRIGGERED" } : { symbol: pending.symbol },
       );
       if (alive.current) await load();
     } catch (failure) {
-      if (alive.current) setError(errorMessage(failure, L(TEXT.bulkFailed)));
+      if (alive.current) setActionError(errorMessage(failure, L(TEXT.bulkFailed)));
     } finally {
       if (alive.current) {
         setBulkBusy(false);
@@ -267,6 +281,11 @@ export function PriceAlertsSection({ api = priceAlertsApi }: { api?: PriceAlerts
           </button>
         )}
       </div>
+      {actionError && (
+        <p role="alert" className="text-xs text-red-400">
+          {actionError}
+        </p>
+      )}
       {loading ? (
         <Loader2 className="h-4 w-4 animate-spin text-zinc-500" aria-label="…" />
       ) : error ? (
