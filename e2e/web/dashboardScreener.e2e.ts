@@ -1,7 +1,9 @@
 // The screener, quick compare and the options-flow switch in Chromium against the stand-in: an
 // imported query only fills the draft, the export holds the applied query, a slow older run never
 // replaces a newer one's rows, the crypto preset draws three lines, and with options flow switched
-// off the four options widgets leave the grid and the widget menu.
+// off the four options widgets leave the grid and the widget menu. First, the overview widgets of the
+// new account: treasury columns in curve order, sectors under their short labels, and the empty
+// watchlist's hint rather than a load failure.
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { after, before, test } from "node:test";
@@ -34,9 +36,14 @@ const screenerRequests = () =>
   env.standin.log().filter((r) => r.method === "GET" && r.path === "/dashboard/screener");
 const widget = (page: Page, id: string) => page.locator(`[data-widget-id="${id}"]`);
 
-async function openScreener(page: Page) {
-  const cell = widget(page, "tv-widgets");
+async function shown(page: Page, id: string) {
+  const cell = widget(page, id);
   await cell.scrollIntoViewIfNeeded();
+  return cell;
+}
+
+async function openScreener(page: Page) {
+  const cell = await shown(page, "tv-widgets");
   await cell.locator('[data-tab="screener"]').click();
   const screener = cell.getByTestId("screener");
   await screener.getByTestId("screener-row").first().waitFor();
@@ -56,6 +63,43 @@ const QUERY = {
     horizons: { refund1d: "1D", refund5d: "5D" },
   },
 };
+
+test("treasury yields, sector labels and an empty watchlist show for a new account", async () => {
+  const { page } = tracked;
+  const treasury = await shown(page, "treasury-yields");
+  const columns = treasury.getByTestId("treasury-column");
+  await columns.first().waitFor();
+  assert.deepEqual(await columns.evaluateAll((els) => els.map((e) => e.firstElementChild?.textContent)), [
+    "3M",
+    "2Y",
+    "5Y",
+    "10Y",
+    "30Y",
+  ]);
+  assert.match((await columns.nth(1).textContent()) ?? "", /4\.180%\+3 bps/);
+  assert.match((await treasury.textContent()) ?? "", /10Y-2Y Spread[+-]\d+ bps/);
+
+  const sectors = await shown(page, "sectors");
+  await sectors.getByTestId("sector-line").first().waitFor();
+  const labels = await sectors
+    .getByTestId("sector-line")
+    .evaluateAll((rows) => rows.map((r) => r.firstElementChild?.textContent));
+  assert.deepEqual([...labels].sort(), [
+    "Cons Cycl",
+    "Energy",
+    "Finance",
+    "Health",
+    "Indust",
+    "Mats",
+    "Tech",
+    "Utils",
+  ]);
+
+  const watchlist = await shown(page, "watchlist");
+  await watchlist.getByText("Add stocks to your watchlist").waitFor();
+  assert.equal(await watchlist.getByText("Could not load watchlist").count(), 0);
+  await screenshot(page, "dashboard-overview-widgets");
+});
 
 test("an imported query fills the draft without a run; the export holds the applied query", async () => {
   const { page } = tracked;

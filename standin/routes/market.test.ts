@@ -3,6 +3,8 @@
 // the snapshots of the international lists, and the overview sections the widgets read.
 import { describe, expect, it } from "vitest";
 import { INTL_STOCKS } from "../../web/dashboard/intlStocks";
+import { shownYields } from "../../web/dashboard/overview/logic";
+import { en } from "../../web/foundation/i18n/dictionaries/dashboardWidgets/en";
 import { type RequestContext, Router } from "../router";
 import { register } from "./market";
 import { PriceWalk } from "./marketData";
@@ -86,6 +88,22 @@ describe("market stand-in", () => {
       expect(overview[field], field).toBeDefined();
     }
     expect(spyPrice(get("/dashboard/market-overview").body)).toBe(spyPrice(overview));
+  });
+
+  it("names the treasury maturities and the sectors as the dashboard widgets read them", () => {
+    const { get } = marketRouter();
+    const overview = get("/dashboard/market-overview").body as {
+      treasuryYields: { yields: unknown[]; spread2Y10Y: unknown; isInverted: unknown };
+      sectorPerformance: { sector: string }[];
+    };
+    const { yields, spread2Y10Y, isInverted } = overview.treasuryYields;
+    expect(shownYields(yields).map((p) => [p.maturity, typeof p.change])).toEqual(
+      ["3M", "2Y", "5Y", "10Y", "30Y"].map((m) => [m, "number"]),
+    );
+    expect(typeof spread2Y10Y).toBe("number");
+    expect(isInverted).toBe((spread2Y10Y as number) < 0);
+    const labelled = Object.keys(en.dashboard.sectorRotation.sector);
+    expect(overview.sectorPerformance.map((s) => s.sector).filter((s) => !labelled.includes(s))).toEqual([]);
   });
 
   it.each([

@@ -232,18 +232,36 @@ export class PriceWalk {
   }
 }
 
+/** The sector names the service sends; the rotation widget's short labels are keyed on them. */
 const SECTORS = [
   "Technology",
   "Healthcare",
-  "Financials",
+  "Financial",
   "Energy",
-  "Industrials",
-  "Consumer Discretionary",
+  "Industrial",
+  "Consumer Cyclical",
   "Utilities",
   "Materials",
 ];
 
 const signed = (seed: string, scale: number) => round(((hash(seed) % 2001) - 1000) / (1000 / scale), 2);
+
+const TWO_YEAR = 4.18;
+
+/** Rates and changes in percentage points; the 10-year rate follows the walk. */
+function treasuryYields(tenYear: number) {
+  return {
+    yields: [
+      { maturity: "3M", rate: 4.52, change: -0.01 },
+      { maturity: "2Y", rate: TWO_YEAR, change: 0.03 },
+      { maturity: "5Y", rate: 4.09, change: 0.02 },
+      { maturity: "10Y", rate: tenYear, change: -0.04 },
+      { maturity: "30Y", rate: 4.49, change: 0 },
+    ],
+    spread2Y10Y: round(tenYear - TWO_YEAR, 3),
+    isInverted: tenYear < TWO_YEAR,
+  };
+}
 
 /** The answer of the market-overview endpoint: the prices plus the slower sections, all seeded. */
 /** More than the widget shows, so its cap of twelve is seen. */
@@ -289,16 +307,7 @@ export function marketOverview(walk: PriceWalk, now: number): Record<string, unk
         "3M": signed(`3M:${sector}`, 15),
       },
     })),
-    treasuryYields: {
-      yields: [
-        { maturity: "3M", yield: 4.52 },
-        { maturity: "2Y", yield: 4.18 },
-        { maturity: "5Y", yield: 4.09 },
-        { maturity: "10Y", yield: round(walk.price("TNX") ?? 4.3, 3) },
-        { maturity: "30Y", yield: 4.49 },
-      ],
-      spread2s10s: round((walk.price("TNX") ?? 4.3) - 4.18, 3),
-    },
+    treasuryYields: treasuryYields(round(walk.price("TNX") ?? 4.3, 3)),
     earningsCalendar: earningsCalendar(now),
     economicCalendar: economicCalendar(now),
     news: seededNews(now).slice(0, OVERVIEW_NEWS).map(wireItem),
