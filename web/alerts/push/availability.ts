@@ -42,3 +42,8 @@ export async function isPushSupported(): Promise<boolean> {
     return false;
   }
 }
+
+/** The page's notification permission; "unsupported" where the page has no notifications. */
+export function pageNotificationPermission(): NotificationPermission | "unsupported" {
+  return typeof Notification === "undefined" ? "unsupported" : Notification.permission;
+}

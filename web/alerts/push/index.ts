@@ -13,13 +13,13 @@ import {
 } from "../../session/api";
 import { useAuthStore } from "../../session/authStore";
 import { parseAlertRulePush } from "./alertPush";
-import { isPushSupported, webPushAvailability } from "./availability";
+import { isPushSupported, pageNotificationPermission, webPushAvailability } from "./availability";
 import { type NotificationCardInput, useNotificationCardsStore } from "./cardsStore";
 import { createPushStore } from "./pushStore";
 import { createPushRegistrar, DEVICE_TOKENS_PATH } from "./registration";
 
 export { type AlertPushPayload, alertRulePushUrl, parseAlertRulePush } from "./alertPush";
-export { isPushSupported, webPushAvailability } from "./availability";
+export { isPushSupported, pageNotificationPermission, webPushAvailability } from "./availability";
 export { type NotificationCard, useNotificationCardsStore } from "./cardsStore";
 export { useAlertOpenHandoff } from "./handoff";
 export { captureLaunchAlert, takeLaunchAlert } from "./launchAlert";
@@ -47,7 +47,7 @@ const registrar = createPushRegistrar({
   platform: IS_WEB_BUILD ? "web" : "desktop_web",
   availability: () => webPushAvailability(),
   isPushSupported,
-  permission: () => (typeof Notification === "undefined" ? "unsupported" : Notification.permission),
+  permission: pageNotificationPermission,
   serviceWorker: () => (typeof navigator === "undefined" ? undefined : navigator.serviceWorker),
   captureSessionGuard: () => captureSessionGuard(),
   postDeviceToken: (body, assertScope) => apiClient.post(DEVICE_TOKENS_PATH, body, assertScope),

@@ -5,6 +5,7 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import {
   hasWebPushConsent,
   isPushSupported,
+  pageNotificationPermission,
   retryPushDisconnect,
   usePushStore,
   webPushAvailability,
@@ -24,15 +25,12 @@ export interface PushEnvironment {
   retryDisconnect(owner: string): void;
 }
 
-// Inside the desktop window the web view answers the page's permission request itself.
-const pagePermission = (): PagePermission =>
-  typeof Notification === "undefined" ? "unsupported" : Notification.permission;
-
 const PAGE: PushEnvironment = {
   isWebBuild: IS_WEB_BUILD,
   availability: () => webPushAvailability(),
   isSupported: isPushSupported,
-  pagePermission,
+  // Inside the desktop window the web view answers the page's permission request itself.
+  pagePermission: pageNotificationPermission,
   requestPagePermission: async () => {
     if (typeof Notification === "undefined") return "unsupported";
     try {
