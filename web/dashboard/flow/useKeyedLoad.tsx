@@ -10,7 +10,7 @@ export interface KeyedLoad<T> {
   retry: () => void;
 }
 
-export function useKeyedLoad<T>(key: string | null, load: () => Promise<T>): KeyedLoad<T> {
+export function useKeyedLoad<T>(key: string | null, load: (key: string) => Promise<T>): KeyedLoad<T> {
   const [state, setState] = useState<Omit<KeyedLoad<T>, "retry">>({ data: null, error: null, loading: true });
   const [attempt, setAttempt] = useState(0);
   // biome-ignore lint/correctness/useExhaustiveDependencies: the key stands for the request, and `attempt` asks for it again.
@@ -18,7 +18,7 @@ export function useKeyedLoad<T>(key: string | null, load: () => Promise<T>): Key
     if (key === null) return;
     let live = true;
     setState({ data: null, error: null, loading: true });
-    load().then(
+    load(key).then(
       (data) => {
         if (live) setState({ data, error: null, loading: false });
       },
@@ -35,8 +35,20 @@ export function useKeyedLoad<T>(key: string | null, load: () => Promise<T>): Key
 }
 
 /** The data, the shared error panel with its retry, or a skeleton before the first answer. */
-export function LoadedBody<T>({ load, children }: { load: KeyedLoad<T>; children: (data: T) => ReactNode }) {
+export function LoadedBody<T>({
+  load,
+  children,
+  onRetry,
+  skeleton,
+}: {
+  load: KeyedLoad<T>;
+  children: (data: T) => ReactNode;
+  /** What the error panel's retry does when it is more than loading this key again. */
+  onRetry?: () => void;
+  skeleton?: ReactNode;
+}) {
   if (load.data !== null) return children(load.data);
-  if (load.error !== null && !load.loading) return <ErrorRetry onRetry={load.retry} error={load.error} />;
-  return <div className="m-2 h-24 animate-pulse rounded bg-zinc-900" aria-busy="true" />;
+  if (load.error !== null && !load.loading)
+    return <ErrorRetry onRetry={onRetry ?? load.retry} error={load.error} />;
+  return skeleton ?? <div className="m-2 h-24 animate-pulse rounded bg-zinc-900" aria-busy="true" />;
 }

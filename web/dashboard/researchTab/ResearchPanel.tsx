@@ -5,7 +5,6 @@ import { ArrowLeft, BookOpen, RefreshCw } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { formatDateTimeFull, formatTimeAgo } from "../../foundation/format";
 import { useLocaleStore, useT } from "../../foundation/i18n";
-import { ErrorRetry } from "../../foundation/ui";
 import { useLayoutStore } from "../../workspace";
 import { LoadedBody, useKeyedLoad } from "../flow/useKeyedLoad";
 import { categoryLabel, type ResearchArticle, researchApi } from "./api";
@@ -113,12 +112,6 @@ function Reader({ id, onBack }: { id: string; onBack: () => void }) {
   );
 }
 
-interface ListState {
-  articles: ResearchArticle[];
-  loading: boolean;
-  error: unknown;
-}
-
 export function ResearchPanel({ api }: Partial<Pick<IDockviewPanelProps, "api">>) {
   const t = useT();
   const [categories, setCategories] = useState<{ list: string[]; failed: boolean }>({
@@ -126,9 +119,13 @@ export function ResearchPanel({ api }: Partial<Pick<IDockviewPanelProps, "api">>
     failed: false,
   });
   const [category, setCategory] = useState(ALL);
-  const [list, setList] = useState<ListState>({ articles: [], loading: true, error: null });
   const [openId, setOpenId] = useState<string | null>(null);
-  const generation = useRef(0);
+  // Keyed by the category, so a switch clears the previous category's articles.
+  const list = useKeyedLoad(category, () =>
+    category === ALL
+      ? researchApi.fetchLatestResearch(RESEARCH_LIMIT)
+      : researchApi.fetchResearchByCategory(category, RESEARCH_LIMIT),
+  );
 
   const loadCategories = useCallback(() => {
     researchApi.fetchResearchCategories().then(
@@ -136,31 +133,14 @@ export function ResearchPanel({ api }: Partial<Pick<IDockviewPanelProps, "api">>
       () => setCategories((previous) => ({ ...previous, failed: true })),
     );
   }, []);
-  const loadList = useCallback((chosen: string) => {
-    const mine = ++generation.current;
-    setList((previous) => ({ ...previous, loading: true }));
-    const request =
-      chosen === ALL
-        ? researchApi.fetchLatestResearch(RESEARCH_LIMIT)
-        : researchApi.fetchResearchByCategory(chosen, RESEARCH_LIMIT);
-    request.then(
-      (articles) => {
-        if (mine === generation.current) setList({ articles, loading: false, error: null });
-      },
-      (error: unknown) => {
-        if (mine === generation.current) setList((previous) => ({ ...previous, loading: false, error }));
-      },
-    );
-  }, []);
-
   useEffect(() => loadCategories(), [loadCategories]);
-  useEffect(() => loadList(category), [loadList, category]);
 
-  const failed = categories.failed || list.error !== null;
+  const failed = categories.failed || (list.error !== null && !list.loading);
+  const { retry } = list;
   const refresh = useCallback(() => {
     if (categories.failed) loadCategories();
-    loadList(category);
-  }, [categories.failed, category, loadCategories, loadList]);
+    retry();
+  }, [categories.failed, loadCategories, retry]);
   const refreshRef = useRef(refresh);
   refreshRef.current = refresh;
   const failedRef = useRef(failed);
@@ -213,28 +193,32 @@ export function ResearchPanel({ api }: Partial<Pick<IDockviewPanelProps, "api">>
         ))}
       </div>
       <div className="min-h-0 flex-1 overflow-y-auto p-2">
-        {list.articles.length === 0 ? (
-          list.loading ? (
+        <LoadedBody
+          load={list}
+          onRetry={refresh}
+          skeleton={
             <div className="grid grid-cols-[repeat(auto-fill,minmax(220px,1fr))] gap-2" aria-busy="true">
               {[0, 1, 2, 3, 4].map((i) => (
                 <div key={i} className="h-40 animate-pulse rounded bg-zinc-900" />
               ))}
             </div>
-          ) : list.error !== null ? (
-            <ErrorRetry onRetry={refresh} error={list.error} />
-          ) : (
-            <div className="p-6 text-center">
-              <p className="text-zinc-300">{t("dashboard.researchTab.emptyTitle")}</p>
-              <p className="text-zinc-500">{t("dashboard.researchTab.emptyText")}</p>
-            </div>
-          )
-        ) : (
-          <div className="grid grid-cols-[repeat(auto-fill,minmax(220px,1fr))] gap-2">
-            {list.articles.map((article) => (
-              <Card key={article.id} article={article} onOpen={() => setOpenId(article.id)} />
-            ))}
-          </div>
-        )}
+          }
+        >
+          {(articles) =>
+            articles.length === 0 ? (
+              <div className="p-6 text-center">
+                <p className="text-zinc-300">{t("dashboard.researchTab.emptyTitle")}</p>
+                <p className="text-zinc-500">{t("dashboard.researchTab.emptyText")}</p>
+              </div>
+            ) : (
+              <div className="grid grid-cols-[repeat(auto-fill,minmax(220px,1fr))] gap-2">
+                {articles.map((article) => (
+                  <Card key={article.id} article={article} onOpen={() => setOpenId(article.id)} />
+                ))}
+              </div>
+            )
+          }
+        </LoadedBody>
       </div>
     </div>
   );

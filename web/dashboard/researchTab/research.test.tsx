@@ -70,6 +70,21 @@ describe("ResearchPanel", () => {
     visibility.mockRestore();
   });
 
+  it("a failed category switch shows the error, not the previous category's articles", async () => {
+    vi.spyOn(researchApi, "fetchResearchCategories").mockResolvedValue(["macro"]);
+    vi.spyOn(researchApi, "fetchLatestResearch").mockResolvedValue(articleList([item]));
+    const byCategory = vi.spyOn(researchApi, "fetchResearchByCategory").mockRejectedValue(new Error("down"));
+    render(<ResearchPanel />);
+    await act(async () => {});
+    expect(screen.getByTestId("research-card")).toBeInTheDocument();
+    await act(async () => {
+      fireEvent.click(screen.getByRole("button", { name: "Macro" }));
+    });
+    expect(byCategory).toHaveBeenCalledWith("macro", 40);
+    expect(screen.getByRole("alert")).toBeInTheDocument();
+    expect(screen.queryByTestId("research-card")).toBeNull();
+  });
+
   it("a ticker chip opens the stock and not the article", async () => {
     vi.spyOn(researchApi, "fetchResearchCategories").mockResolvedValue([]);
     vi.spyOn(researchApi, "fetchLatestResearch").mockResolvedValue(articleList([item]));
