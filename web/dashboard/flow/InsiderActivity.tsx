@@ -146,7 +146,7 @@ function View({ data, onInsider }: { data: InsiderAggregate; onInsider: (name: s
 
 export function InsiderActivity() {
   const { symbol, setSymbol, watchlist } = useWidgetSymbol("insider", insiderSymbol);
-  const load = useKeyedLoad(symbol, () => flowApi.fetchInsiderAggregated(symbol));
+  const load = useKeyedLoad(symbol, (key) => flowApi.fetchInsiderAggregated(key));
   const drawer = useInsiderDrawer();
   return (
     <>

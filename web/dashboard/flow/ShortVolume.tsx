@@ -150,7 +150,7 @@ function View({ data }: { data: ShortVolumeData }) {
 
 export function ShortVolume() {
   const { symbol, setSymbol, watchlist } = useWidgetSymbol("short-volume");
-  const load = useKeyedLoad(symbol, () => flowApi.fetchShortVolume(symbol));
+  const load = useKeyedLoad(symbol, (key) => flowApi.fetchShortVolume(key));
   return (
     <SymbolWidget testId="short-volume" symbol={symbol} watchlist={watchlist} onPick={setSymbol} load={load}>
       {(data) => <View data={data} />}

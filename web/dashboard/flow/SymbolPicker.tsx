@@ -10,32 +10,41 @@ import { type KeyedLoad, LoadedBody } from "./useKeyedLoad";
 const same = (symbol: string) => symbol;
 
 export function useWidgetSymbol(widget: string, alias: (symbol: string) => string = same) {
-  const [symbol, setSymbolState] = useState(DEFAULT_SYMBOL);
+  // No symbol until the watchlist answers, so nothing loads twice at mount.
+  const [symbol, setSymbolState] = useState<string | null>(null);
   const [watchlist, setWatchlist] = useState<string[]>([]);
+  const picked = useRef(false);
   const aliasRef = useRef(alias);
   aliasRef.current = alias;
-  const setSymbol = useCallback((raw: string) => {
+  const choose = useCallback((raw: string) => {
     const next = aliasRef.current(raw.trim().toUpperCase());
     if (next !== "") setSymbolState(next);
+    return next !== "";
   }, []);
+  // A symbol the user typed or the palette sent wins over the watchlist's late answer.
+  const setSymbol = useCallback(
+    (raw: string) => {
+      if (choose(raw)) picked.current = true;
+    },
+    [choose],
+  );
   useEffect(() => {
     let live = true;
-    fetchDefaultWatchlist().then(
-      (list) => {
-        if (!live) return;
-        const stocks = list.items
-          .filter((item) => (item.assetType ?? "").toUpperCase() === "STOCK")
-          .map((item) => item.symbol.toUpperCase());
-        setWatchlist(stocks);
-        if (stocks[0]) setSymbol(stocks[0]);
-      },
-      // A watchlist that cannot be read leaves the default symbol.
-      () => undefined,
-    );
+    const fallBack = () => {
+      if (live && !picked.current) choose(DEFAULT_SYMBOL);
+    };
+    fetchDefaultWatchlist().then((list) => {
+      if (!live) return;
+      const stocks = list.items
+        .filter((item) => (item.assetType ?? "").toUpperCase() === "STOCK")
+        .map((item) => item.symbol.toUpperCase());
+      setWatchlist(stocks);
+      if (!picked.current) choose(stocks[0] ?? DEFAULT_SYMBOL);
+    }, fallBack);
     return () => {
       live = false;
     };
-  }, [setSymbol]);
+  }, [choose]);
   useEffect(
     () =>
       onAppEvent("zuvo:focus-widget", (detail) => {
@@ -52,13 +61,13 @@ export function SymbolPicker({
   watchlist,
   onPick,
 }: {
-  symbol: string;
+  symbol: string | null;
   watchlist: readonly string[];
   onPick: (symbol: string) => void;
 }) {
   const t = useT();
   const [typed, setTyped] = useState("");
-  const listed = watchlist.includes(symbol);
+  const listed = symbol === null || watchlist.includes(symbol);
   const go = () => {
     if (typed.trim() === "") return;
     onPick(typed);
@@ -69,7 +78,7 @@ export function SymbolPicker({
       <select
         aria-label={t("dashboard.flow.pickWatchlist")}
         className="max-w-28 rounded border border-zinc-700 bg-zinc-900 px-1 py-0.5 text-[10px]"
-        value={listed ? "" : symbol}
+        value={listed ? "" : (symbol ?? "")}
         onChange={(event) => {
           if (event.target.value !== "") onPick(event.target.value);
         }}
@@ -123,14 +132,14 @@ export function SymbolWidget<T>({
   children,
 }: {
   testId: string;
-  symbol: string;
+  symbol: string | null;
   watchlist: readonly string[];
   onPick: (symbol: string) => void;
   load: KeyedLoad<T>;
   children: (data: T) => ReactNode;
 }) {
   return (
-    <div className="flex h-full flex-col text-xs" data-testid={testId} data-symbol={symbol}>
+    <div className="flex h-full flex-col text-xs" data-testid={testId} data-symbol={symbol ?? undefined}>
       <div className="flex items-center gap-2 border-b border-zinc-800 px-2 py-1">
         <span className="font-mono font-semibold text-zinc-100">{symbol}</span>
         <div className="ml-auto">

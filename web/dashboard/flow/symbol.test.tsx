@@ -44,6 +44,29 @@ describe("useWidgetSymbol", () => {
   });
 });
 
+describe("useWidgetSymbol before the watchlist answers", () => {
+  it.each([
+    ["a typed symbol", (pick: (s: string) => void) => act(() => pick("nvda"))],
+    [
+      "the palette's symbol",
+      () => act(() => emitAppEvent("zuvo:focus-widget", { widget: "insider", symbol: "nvda" })),
+    ],
+  ])("has no symbol yet, and keeps %s over the late watchlist", async (_, choose) => {
+    let answer: (value: ReturnType<typeof list>) => void = () => {};
+    vi.spyOn(watchlists, "fetchDefaultWatchlist").mockReturnValue(
+      new Promise((resolve) => {
+        answer = resolve;
+      }),
+    );
+    const { result } = renderHook(() => useWidgetSymbol("insider", insiderSymbol));
+    expect(result.current.symbol).toBeNull();
+    choose(result.current.setSymbol);
+    await act(async () => answer(list([{ symbol: "MSFT", assetType: "STOCK" }])));
+    expect(result.current.symbol).toBe("NVDA");
+    expect(result.current.watchlist).toEqual(["MSFT"]);
+  });
+});
+
 describe("shortBars", () => {
   it("clamps to the inner height, marks 40 % and more, and keeps bars visible", () => {
     const bars = shortBars([
