@@ -4,7 +4,13 @@ import { X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useLocaleStore, useT } from "../../foundation/i18n";
 import { useLayoutStore } from "../../workspace";
-import { flowApi, type InsiderHistory, type PossibleInsider } from "./api";
+import {
+  flowApi,
+  HISTORY_PERIODS,
+  type HistoryPeriod,
+  type InsiderHistory,
+  type PossibleInsider,
+} from "./api";
 import { money, netTone, signedMoney } from "./format";
 import { TypeBadge } from "./TypeBadge";
 import { LoadedBody, useKeyedLoad } from "./useKeyedLoad";
@@ -198,11 +204,11 @@ export function InsiderHistoryDrawer({
   onClose,
 }: {
   name: string | null;
-  initialPeriod?: 90 | 365;
+  initialPeriod?: HistoryPeriod;
   onClose: () => void;
 }) {
   const t = useT();
-  const [period, setPeriod] = useState<90 | 365>(initialPeriod);
+  const [period, setPeriod] = useState<HistoryPeriod>(initialPeriod);
   const [cik, setCik] = useState<string | null>(null);
   const [forName, setForName] = useState(name);
   // A new name starts without the previous name's company choice.
@@ -210,9 +216,8 @@ export function InsiderHistoryDrawer({
     setForName(name);
     setCik(null);
   }
-  const effectiveCik = forName === name ? cik : null;
-  const load = useKeyedLoad(name === null ? null : JSON.stringify([name, period, effectiveCik]), () =>
-    flowApi.fetchInsiderHistory(name ?? "", period, effectiveCik),
+  const load = useKeyedLoad(name === null ? null : JSON.stringify([name, period, cik]), () =>
+    flowApi.fetchInsiderHistory(name ?? "", period, cik),
   );
   useEffect(() => {
     if (name === null) return;
@@ -253,7 +258,7 @@ export function InsiderHistoryDrawer({
             ) : null}
           </div>
           <fieldset className="flex gap-1" aria-label={t("dashboard.insider.drawer.period")}>
-            {([90, 365] as const).map((days) => (
+            {HISTORY_PERIODS.map((days) => (
               <button
                 key={days}
                 type="button"
@@ -275,7 +280,7 @@ export function InsiderHistoryDrawer({
           </button>
         </div>
         {options.length > 0 ? (
-          <Disambiguation name={name} options={options} cik={effectiveCik} onCik={setCik} />
+          <Disambiguation name={name} options={options} cik={cik} onCik={setCik} />
         ) : null}
         <LoadedBody load={load}>{(data) => <Body data={data} days={period} onClose={onClose} />}</LoadedBody>
       </div>

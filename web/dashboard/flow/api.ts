@@ -10,6 +10,7 @@ export const SHORT_WINDOW_DAYS = 30;
 export const SQUEEZE_PCT = 40;
 export const INSIDER_WINDOW_DAYS = 90;
 export const HISTORY_PERIODS = [90, 365] as const;
+export type HistoryPeriod = (typeof HISTORY_PERIODS)[number];
 export const DEFAULT_SYMBOL = "SPY";
 export const SYMBOL_MAX = 10;
 
