@@ -18,6 +18,7 @@ import {
 import { isNarrowTouchLayout } from "../../foundation/device";
 import { onAppEvent } from "../../foundation/events";
 import { IS_MOBILE } from "../../foundation/platform";
+import { useContainerWidth } from "../../foundation/ui";
 import { logWarn } from "../log";
 import { chooseArrangement, saveArrangement } from "./arrangement";
 import {
@@ -68,27 +69,6 @@ const pageStorage = (): GridStorage | null => {
     return null;
   }
 };
-
-/** The container's width, measured before the grid is drawn; the last positive width is kept while it reports 0. */
-function useContainerWidth() {
-  const [width, setWidth] = useState(0);
-  const observer = useRef<ResizeObserver | null>(null);
-  const ref = useCallback((element: HTMLDivElement | null) => {
-    observer.current?.disconnect();
-    observer.current = null;
-    if (!element) return;
-    const measure = (next: number) => {
-      if (next > 0) setWidth(Math.round(next));
-    };
-    measure(element.getBoundingClientRect().width);
-    if (typeof ResizeObserver === "undefined") return;
-    observer.current = new ResizeObserver((entries) => {
-      for (const entry of entries) measure(entry.contentRect.width);
-    });
-    observer.current.observe(element);
-  }, []);
-  return { width, ref };
-}
 
 const snapshotKey = (workspace: DashboardWorkspace) =>
   `${workspace.activeId() ?? ""}\u0000${JSON.stringify(workspace.dashboardLayout() ?? null)}`;

@@ -6,4 +6,5 @@ export { ErrorRetry, type ErrorRetryProps } from "./ErrorRetry";
 export { focusableElements } from "./focus";
 export { Modal, type ModalProps, type ModalSize } from "./Modal";
 export { NoDataNotice } from "./NoDataNotice";
+export { useContainerWidth } from "./useContainerWidth";
 export { useSingleFlight } from "./useSingleFlight";
