@@ -1,6 +1,6 @@
 // The movers widget on a fake clock: the two-minute refresh that skips hidden ticks, a failed
 // refresh that keeps the rows, the 52-week fallback of a European exchange, the closed-session
-// notice of unusual volume and the narrow layout.
+// notices of empty views and the narrow layout.
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { MoversApi } from "./logic";
@@ -103,22 +103,29 @@ describe("MoversWidget", () => {
     expect(symbols()).toEqual(["NVDA", "KO"]);
   });
 
+  const closed = { available_now: false, server_et: "2026-12-16T03:10:00-05:00" };
+  const now = "Now: 2026-12-16T03:10:00-05:00";
+  const unusualEmpty = "No stocks trading at ≥3× their 20-day average volume right now.";
   it.each([
+    ["Unusual Vol", closed, ["Unusual volume opens at 09:30 ET (regular session).", now]],
+    ["Unusual Vol", { available_now: true, server_et: "2026-12-16T10:10:00-05:00" }, [unusualEmpty]],
+    ["Unusual Vol", undefined, [unusualEmpty]],
+    ["Pre-market", closed, ["Pre-market opens at 04:00 ET on weekdays.", now]],
     [
-      { available_now: false, server_et: "2026-12-16T07:10:00-05:00" },
-      ["Unusual volume opens at 09:30 ET (regular session).", "Now: 2026-12-16T07:10:00-05:00"],
+      "Pre-market",
+      { ...closed, unsupported_exchange: true },
+      ["Pre-market data is US-only in v1.", "Use 52w Hi/Lo for IBEX/DAX coverage."],
     ],
-    [
-      { available_now: true, server_et: "2026-12-16T10:10:00-05:00" },
-      ["No stocks trading at ≥3× their 20-day average volume right now."],
-    ],
-    [undefined, ["No stocks trading at ≥3× their 20-day average volume right now."]],
-  ])("an empty unusual-volume answer with the window %j says %j", async (window, lines) => {
+    ["Pre-market", { available_now: true }, ["No pre-market movers above 2% — try lowering filters."]],
+    ["52w Hi/Lo", closed, ["No 52-week extremes match the current filters."]],
+  ])("an empty %s answer with the window %j says %j", async (viewName, window, lines) => {
     const api = fakeApi();
+    api.premarket.mockResolvedValue({ rows: [], direction: "up", window });
     api.fetchUnusualVolume = vi.fn(async () => ({ rows: [], multiplier: 3, window }));
+    api.fetch52wExtremes = vi.fn(async () => ({ rows: [], type: "highs", window }));
     render(<MoversWidget api={api} />);
     await flush();
-    fireEvent.click(screen.getByRole("button", { name: "Unusual Vol" }));
+    fireEvent.click(screen.getByRole("button", { name: viewName }));
     await flush();
     const empty = screen.getByTestId("movers-empty");
     expect([...empty.querySelectorAll("p")].map((p) => p.textContent)).toEqual(lines);

@@ -1,10 +1,10 @@
 // "Movers": pre-market movers, unusual volume and 52-week extremes, with exchange and sector
 // filters and a sortable table. Each view keeps its last good rows through a failed refresh.
-import { type RefObject, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { emitAppEvent } from "../../foundation/events";
 import { formatCompact, formatCurrency, MISSING_VALUE_TEXT } from "../../foundation/format";
 import { type TranslationKey, useT } from "../../foundation/i18n";
-import { ErrorRetry } from "../../foundation/ui";
+import { ErrorRetry, useContainerWidth } from "../../foundation/ui";
 import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
 import { dashboardApi } from "../index";
 import {
@@ -47,29 +47,20 @@ const SECTORS = [
   ["Communication", "communication"],
   ["Utilities", "utilities"],
 ] as const;
+/** What an empty view says. */
+const EMPTY_KEY: Readonly<Record<MoversView, TranslationKey>> = {
+  premarket: "dashboard.movers.emptyPremarket",
+  "unusual-volume": "dashboard.movers.emptyUnusual",
+  "52w-extremes": "dashboard.movers.empty52w",
+};
+/** What an empty view says out of its session, for the views that have one. */
+const EMPTY_CLOSED_KEY: Readonly<Partial<Record<MoversView, TranslationKey>>> = {
+  premarket: "dashboard.movers.emptyOpensAt",
+  "unusual-volume": "dashboard.movers.emptyUnusualClosed",
+};
 const SKELETON_LINES = 8;
 /** At or below this width the table stacks its cells and the sector chips fold behind a toggle. */
 export const MOVERS_NARROW_MAX_PX = 420;
-
-/** Whether the measured element is at most `maxPx` wide. */
-function useNarrow(ref: RefObject<HTMLElement | null>, maxPx: number): boolean {
-  const [narrow, setNarrow] = useState(false);
-  useLayoutEffect(() => {
-    const element = ref.current;
-    if (!element) return;
-    const measure = (width: number) => {
-      if (width > 0) setNarrow(width <= maxPx);
-    };
-    measure(element.getBoundingClientRect().width);
-    if (typeof ResizeObserver === "undefined") return;
-    const observer = new ResizeObserver((entries) => {
-      for (const entry of entries) measure(entry.contentRect.width);
-    });
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, [ref, maxPx]);
-  return narrow;
-}
 
 interface ViewState {
   rows: MoversRow[];
@@ -113,8 +104,8 @@ export function MoversWidget({ api = dashboardApi }: MoversWidgetProps) {
     "52w-extremes": EMPTY,
   });
   const tickets = useRef<Partial<Record<MoversView, number>>>({});
-  const root = useRef<HTMLDivElement>(null);
-  const narrow = useNarrow(root, MOVERS_NARROW_MAX_PX);
+  const { width, ref: root } = useContainerWidth();
+  const narrow = width > 0 && width <= MOVERS_NARROW_MAX_PX;
   const [sectorsOpen, setSectorsOpen] = useState(false);
 
   const load = useCallback(async () => {
@@ -198,23 +189,12 @@ export function MoversWidget({ api = dashboardApi }: MoversWidgetProps) {
     body = <ErrorRetry error={state.error} onRetry={() => void load()} testId="movers-error" />;
   } else if (rows.length === 0) {
     const lines: string[] = [];
-    if (view === "premarket") {
-      if (session?.unsupported_exchange)
-        lines.push(t("dashboard.movers.emptyUsOnly"), t("dashboard.movers.emptyUseHiLo"));
-      else if (session?.available_now === false)
-        lines.push(
-          t("dashboard.movers.emptyOpensAt"),
-          `${t("dashboard.movers.now")} ${session.server_et ?? ""}`,
-        );
-      else lines.push(t("dashboard.movers.emptyPremarket"));
-    } else if (view === "unusual-volume") {
-      if (session?.available_now === false)
-        lines.push(
-          t("dashboard.movers.emptyUnusualClosed"),
-          `${t("dashboard.movers.now")} ${session.server_et ?? ""}`,
-        );
-      else lines.push(t("dashboard.movers.emptyUnusual"));
-    } else lines.push(t("dashboard.movers.empty52w"));
+    const closed = EMPTY_CLOSED_KEY[view];
+    if (view === "premarket" && session?.unsupported_exchange)
+      lines.push(t("dashboard.movers.emptyUsOnly"), t("dashboard.movers.emptyUseHiLo"));
+    else if (closed && session?.available_now === false)
+      lines.push(t(closed), `${t("dashboard.movers.now")} ${session.server_et ?? ""}`);
+    else lines.push(t(EMPTY_KEY[view]));
     body = (
       <div className="p-3 text-center text-xs text-zinc-500" data-testid="movers-empty">
         {lines.map((line) => (
