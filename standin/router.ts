@@ -176,7 +176,18 @@ export class Router {
   }
 
   runUserDeletedHooks(userId: string): void {
-    for (const hook of this.userDeletedHooks) hook(userId);
+    for (const hook of this.userDeletedHooks) {
+      // The account is gone already: one module that cannot drop its data must not keep the
+      // later ones holding theirs.
+      try {
+        hook(userId);
+      } catch (error) {
+        console.warn(
+          "[standin] Dropping a deleted user's data failed:",
+          error instanceof Error ? error.message : String(error),
+        );
+      }
+    }
   }
 
   /** Called when the stand-in closes (timers a route module started). */

@@ -160,6 +160,10 @@ export class ActivityBook {
     this.liveCount = 0;
   }
 
+  forget(userId: string): void {
+    this.users.delete(userId);
+  }
+
   private sorted(userId: string): StandinActivity[] {
     return this.itemsOf(userId)
       .slice()

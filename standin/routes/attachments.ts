@@ -122,6 +122,10 @@ export class AttachmentBook {
     this.mode = "normal";
   }
 
+  forget(userId: string): void {
+    this.users.delete(userId);
+  }
+
   private demoDocuments(): StoredAttachment[] {
     const now = this.now();
     const doc = (
