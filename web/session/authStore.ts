@@ -273,8 +273,6 @@ export async function applySession(
   identifyForAnalytics(user);
   afterSessionLoads();
   if (options.broadcast !== false) broadcast({ type: "session-updated", accessToken, refreshToken, user });
-  // A user who opted out stays out of product analytics too; the service hears it now.
-  if (!analytics.isEnabled()) productAnalytics.setProductCaptureEnabled(false);
   analytics.reconcileOptOutOnLogin();
 }
 

@@ -415,7 +415,10 @@ describe("opt-out", () => {
     tracker.emit("chat", "message_sent");
     tracker.flushSync();
     token.value = "access-2";
+    log.length = 0;
     tracker.reconcileOptOutOnLogin();
+    // Product analytics is switched off again for the new session, whichever sign-in made it.
+    expect(log).toContain("product capture false");
     await vi.advanceTimersByTimeAsync(30_000);
     expect(net.sent.map((s) => s.body)).toEqual([{ optedOut: true }]);
     expect(net.sent[0]!.headers.Authorization).toBe("Bearer access-2");
@@ -432,12 +435,15 @@ describe("opt-out", () => {
       },
       removeItem: () => {},
     };
-    const { tracker, net } = setup({ storage: broken, token: "t" });
+    const log: string[] = [];
+    const { tracker, net } = setup({ storage: broken, token: "t", log });
     current = tracker;
     expect(tracker.isEnabled()).toBe(true);
+    log.length = 0;
     tracker.reconcileOptOutOnLogin();
     await vi.advanceTimersByTimeAsync(0);
     expect(net.sent).toEqual([]);
+    expect(log.filter((line) => line.startsWith("product capture"))).toEqual([]);
     expect(() => tracker.setEnabled(false)).not.toThrow();
     expect(tracker.isEnabled()).toBe(false);
   });

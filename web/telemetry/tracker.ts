@@ -290,8 +290,12 @@ export function createAnalyticsTracker(deps: AnalyticsTrackerDeps): AnalyticsTra
     emitReach,
     setEnabled,
     isEnabled: () => enabled,
+    // A user who opted out stays out of product analytics whichever way they signed in, and the
+    // service hears the opt-out again for the new session.
     reconcileOptOutOnLogin: () => {
-      if (!enabled && !disposed) quietly(() => sendOptOut(true));
+      if (enabled || disposed) return;
+      quietly(() => product.setProductCaptureEnabled(false));
+      quietly(() => sendOptOut(true));
     },
     flush,
     flushSync,
