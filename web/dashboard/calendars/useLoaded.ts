@@ -6,22 +6,29 @@ export interface Loaded<T> {
   data: T | null;
   loading: boolean;
   failed: boolean;
+  /** What the last load failed with (null after a success), for a message that depends on it. */
+  error: unknown;
   reload: () => void;
 }
 
 export function useLoaded<T>(load: () => Promise<T>): Loaded<T> {
-  const [state, setState] = useState<Omit<Loaded<T>, "reload">>({ data: null, loading: true, failed: false });
+  const [state, setState] = useState<Omit<Loaded<T>, "reload">>({
+    data: null,
+    loading: true,
+    failed: false,
+    error: null,
+  });
   const generation = useRef(0);
   const reload = useCallback(() => {
     const mine = ++generation.current;
     setState((previous) => ({ ...previous, loading: true }));
     load().then(
       (data) => {
-        if (mine === generation.current) setState({ data, loading: false, failed: false });
+        if (mine === generation.current) setState({ data, loading: false, failed: false, error: null });
       },
-      () => {
+      (error: unknown) => {
         if (mine === generation.current)
-          setState((previous) => ({ ...previous, loading: false, failed: true }));
+          setState((previous) => ({ ...previous, loading: false, failed: true, error }));
       },
     );
   }, [load]);

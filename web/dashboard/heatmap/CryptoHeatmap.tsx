@@ -1,10 +1,11 @@
 // The crypto heat map: the largest crypto assets by market cap, fetched at mount and every minute
 // (also while the page is hidden); a failed refresh keeps the tiles it had.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback } from "react";
 import { formatTimeOfDay } from "../../foundation/format";
 import { useT } from "../../foundation/i18n";
 import { ErrorRetry } from "../../foundation/ui";
-import { CRYPTO_DEFAULT_LIMIT, CRYPTO_REFRESH_MS, cryptoLimit, type Heatmap, type HeatmapApi } from "./api";
+import { usePolledLoad } from "../usePolledLoad";
+import { CRYPTO_DEFAULT_LIMIT, CRYPTO_REFRESH_MS, cryptoLimit, type HeatmapApi } from "./api";
 import { heatmapApi } from "./index";
 import { Notice, TileField } from "./TileField";
 
@@ -14,12 +15,6 @@ export interface CryptoHeatmapProps {
   api?: Pick<HeatmapApi, "fetchCryptoHeatmap">;
 }
 
-interface State {
-  data: Heatmap | null;
-  error: unknown;
-  loading: boolean;
-}
-
 export function CryptoHeatmap({
   className = "",
   limit = CRYPTO_DEFAULT_LIMIT,
@@ -27,30 +22,8 @@ export function CryptoHeatmap({
 }: CryptoHeatmapProps) {
   const t = useT();
   const shown = cryptoLimit(limit);
-  const [{ data, error, loading }, setState] = useState<State>({ data: null, error: null, loading: true });
-  const generation = useRef(0);
-
-  const load = useCallback(() => {
-    const mine = ++generation.current;
-    setState((old) => ({ ...old, loading: true }));
-    api.fetchCryptoHeatmap(shown).then(
-      (next) => {
-        if (mine === generation.current) setState({ data: next, error: null, loading: false });
-      },
-      (failure: unknown) => {
-        if (mine === generation.current) setState((old) => ({ ...old, error: failure, loading: false }));
-      },
-    );
-  }, [api, shown]);
-
-  useEffect(() => {
-    load();
-    const timer = setInterval(load, CRYPTO_REFRESH_MS);
-    return () => {
-      clearInterval(timer);
-      generation.current += 1;
-    };
-  }, [load]);
+  const fetchTop = useCallback(() => api.fetchCryptoHeatmap(shown), [api, shown]);
+  const { data, error, failed, loading, reload } = usePolledLoad(fetchTop, CRYPTO_REFRESH_MS);
 
   let body: React.ReactNode;
   if (!data && loading) body = <Notice title={t("dashboard.heatmap.loading")} />;
@@ -62,8 +35,8 @@ export function CryptoHeatmap({
       />
     );
   else if (data && data.tiles.length === 0) body = <Notice title={t("dashboard.heatmap.cryptoEmpty")} />;
-  else if (error && !data?.tiles.length)
-    body = <ErrorRetry className="flex-1" error={error} onRetry={load} />;
+  else if (failed && !data?.tiles.length)
+    body = <ErrorRetry className="flex-1" error={error} onRetry={reload} />;
   else body = <TileField tiles={data?.tiles ?? []} />;
 
   return (

@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { ApiError } from "../../session/api";
 import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
 import type { Heatmap, HeatmapTileData } from "./api";
 import { CryptoHeatmap } from "./CryptoHeatmap";
@@ -170,6 +171,20 @@ describe("CryptoHeatmap", () => {
     expect(fetchCryptoHeatmap).toHaveBeenCalledTimes(2);
     expect(fetchCryptoHeatmap).toHaveBeenCalledWith(250);
     expect(screen.getByTestId("heatmap-field")).toBe(field);
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("tells a rate limit on a first failed fetch, and the next minute's fetch draws the tiles", async () => {
+    const fetchCryptoHeatmap = vi
+      .fn()
+      .mockRejectedValueOnce(new ApiError(429, "/heatmap/crypto", "GET"))
+      .mockResolvedValueOnce(heatmap({ market: "crypto" }));
+    render(<CryptoHeatmap api={{ fetchCryptoHeatmap }} />);
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(screen.getByRole("alert")).toHaveTextContent("Too many requests right now");
+    await act(() => vi.advanceTimersByTimeAsync(60_000));
+    expect(fetchCryptoHeatmap).toHaveBeenCalledTimes(2);
+    expect(screen.getByTestId("heatmap-field")).toBeInTheDocument();
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
