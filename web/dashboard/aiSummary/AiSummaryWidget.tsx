@@ -7,6 +7,7 @@ import { type TranslateFn, useT } from "../../foundation/i18n";
 import { ErrorRetry } from "../../foundation/ui";
 import { breadthSignal } from "../helpers";
 import { streamMarketOutlook } from "../index";
+import { finite, isRecord, type Json } from "../read";
 import type { MarketBreadth } from "../types";
 import { type Mood, moodOf, type VixBand, vixBand } from "./mood";
 import { renderSummary } from "./renderSummary";
@@ -39,11 +40,7 @@ const SIGNAL_LABEL: Readonly<Record<string, "bullish" | "bearish" | "neutral">> 
   NEUTRAL: "neutral",
 };
 
-type Fields = Record<string, unknown>;
-const fields = (value: unknown): Fields =>
-  typeof value === "object" && value !== null && !Array.isArray(value) ? (value as Fields) : {};
-const num = (value: unknown): number | null =>
-  typeof value === "number" && Number.isFinite(value) ? value : null;
+const fields = (value: unknown): Json => (isRecord(value) ? value : {});
 const signed = (value: number, digits: number) => `${value >= 0 ? "+" : ""}${value.toFixed(digits)}`;
 const upDown = (value: number) => (value >= 0 ? "text-emerald-400" : "text-rose-400");
 
@@ -61,7 +58,7 @@ function sectorLine(t: TranslateFn, list: unknown): { leaders: string; laggards:
   const sectors = list
     .map(fields)
     .flatMap((entry) => {
-      const change = num(entry.avgChange);
+      const change = finite(entry.avgChange);
       return typeof entry.sector === "string" && change !== null ? [{ sector: entry.sector, change }] : [];
     })
     .sort((a, b) => b.change - a.change);
@@ -80,17 +77,17 @@ function IndicatorBlock({ indicators }: { indicators: OutlookIndicators }) {
   const dxy = fields(indicators.dxy);
   const yields = fields(indicators.treasuryYields);
   const breadth = fields(indicators.breadth);
-  const vixLevel = num(vix.level);
-  const vixChange = num(vix.changePercent);
-  const dxyLevel = num(dxy.level);
-  const dxyChange = num(dxy.changePercent);
-  const spread = num(yields.spread2Y10Y);
+  const vixLevel = finite(vix.level);
+  const vixChange = finite(vix.changePercent);
+  const dxyLevel = finite(dxy.level);
+  const dxyChange = finite(dxy.changePercent);
+  const spread = finite(yields.spread2Y10Y);
   const inverted = yields.isInverted === true;
   const hasBreadth = Object.keys(breadth).length > 0;
   const ad = hasBreadth ? breadthSignal(breadth as MarketBreadth) : null;
   const signalKey = ad?.signal === undefined ? undefined : SIGNAL_LABEL[ad.signal];
-  const above50 = num(breadth.percentAbove50dma);
-  const above200 = num(breadth.percentAbove200dma);
+  const above50 = finite(breadth.percentAbove50dma);
+  const above200 = finite(breadth.percentAbove200dma);
   const sectors = sectorLine(t, indicators.sectorPerformance);
   return (
     <div
@@ -154,7 +151,7 @@ function IndicatorBlock({ indicators }: { indicators: OutlookIndicators }) {
         <div className="col-span-2 text-zinc-400">
           {above50 !== null ? `>50d: ${above50.toFixed(0)}% ` : ""}
           {above200 !== null ? `>200d: ${above200.toFixed(0)}% ` : ""}
-          {num(breadth.advancers) !== null && num(breadth.decliners) !== null
+          {finite(breadth.advancers) !== null && finite(breadth.decliners) !== null
             ? `${breadth.advancers}A / ${breadth.decliners}D`
             : ""}
         </div>

@@ -2,6 +2,7 @@
 // clears everything, and each stream carries a token so that frames of a superseded or disposed
 // stream never land.
 import type { OutlookFrame, OutlookHandlers } from "../outlookStream";
+import { isRecord } from "../read";
 
 export type SummaryStatus = "idle" | "streaming" | "done" | "error";
 
@@ -22,9 +23,6 @@ const IDLE_SUMMARY: SummaryState = {
   generatedAt: null,
   summarySource: null,
 };
-
-const isRecord = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
 
 /** The state after one frame of the stream. */
 function applyOutlookFrame(state: SummaryState, frame: OutlookFrame): SummaryState {

@@ -1,6 +1,7 @@
 // The heat maps' two requests and the checks of their answers: a malformed answer fails with a
 // fixed text, anything merely missing gets its default.
 import type { ApiGet } from "../api";
+import { finite, isRecord } from "../read";
 
 export type TileAssetType = "STOCK" | "CRYPTO";
 export type MarketCapSource = "real" | "mixed" | "proxy";
@@ -39,18 +40,12 @@ const CRYPTO_MAX_LIMIT = 250;
 export const isSectorMarket = (value: unknown): value is SectorMarket =>
   typeof value === "string" && (SECTOR_MARKETS as readonly string[]).includes(value);
 
-type Fields = Record<string, unknown>;
-
-const isObject = (value: unknown): value is Fields =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
-const finite = (value: unknown): number | null =>
-  typeof value === "number" && Number.isFinite(value) ? value : null;
 const text = (value: unknown): string | null => (typeof value === "string" && value !== "" ? value : null);
 const MCAP_SOURCES: readonly string[] = ["real", "mixed", "proxy"];
 
 /** One tile of an answer; none when it has no symbol. */
 function normalizeTile(raw: unknown): HeatmapTileData | null {
-  if (!isObject(raw)) return null;
+  if (!isRecord(raw)) return null;
   const symbol = text(raw.symbol);
   if (symbol === null) return null;
   return {
@@ -67,7 +62,7 @@ function normalizeTile(raw: unknown): HeatmapTileData | null {
 }
 
 export function normalizeHeatmap(raw: unknown): Heatmap {
-  if (!isObject(raw)) throw new Error("Heatmap: payload is not an object");
+  if (!isRecord(raw)) throw new Error("Heatmap: payload is not an object");
   const asOf = text(raw.asOf);
   if (asOf === null) throw new Error("Heatmap: missing asOf");
   const market = text(raw.market);
