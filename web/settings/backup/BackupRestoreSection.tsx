@@ -1,6 +1,7 @@
 // "Backup & Restore": export the local setup to a file, and restore one after a preview with a
 // choice of sections and mode. Memory facts go back to the service only when confirmed twice.
 import { type ChangeEvent, useEffect, useRef, useState } from "react";
+import { errorMessage } from "../../foundation/errors";
 import { formatDateTimeFull } from "../../foundation/format/time";
 import { type TranslateFn, useT } from "../../foundation/i18n";
 import { Modal } from "../../foundation/ui";
@@ -13,6 +14,7 @@ import {
   DEFAULT_SECTION_SWITCHES,
   exportedItemCount,
   parseConfigBackup,
+  previewSections,
   type RestoreEntry,
   type RestoreMode,
   type RestoreResult,
@@ -33,36 +35,6 @@ const COUNTED: ReadonlySet<SectionKey> = new Set([
   "openTabs",
   "memoryFacts",
 ]);
-
-const SECTION_ORDER: readonly SectionKey[] = [
-  "workspaces",
-  "dashboardPins",
-  "dashboardLayout",
-  "newsFilters",
-  "watchlistSymbols",
-  "sidebarWidths",
-  "sidebarStates",
-  "openTabs",
-  "memoryFacts",
-];
-
-/** The sections a backup holds, with the number its preview shows. */
-function previewSections(backup: ConfigBackup): { key: SectionKey; count: number }[] {
-  const s = backup.sections;
-  const counts: Partial<Record<SectionKey, number>> = {};
-  if (s.workspaces) counts.workspaces = s.workspaces.workspaces.length;
-  if (s.dashboardPins) counts.dashboardPins = s.dashboardPins.length;
-  if (s.dashboardLayout) counts.dashboardLayout = 1;
-  if (s.newsFilters) counts.newsFilters = 1;
-  if (s.watchlistGroups)
-    counts.watchlistSymbols = s.watchlistGroups.groups.reduce((n, g) => n + g.symbols.length, 0);
-  else if (s.watchlistSymbols) counts.watchlistSymbols = s.watchlistSymbols.length;
-  if (s.sidebarWidths) counts.sidebarWidths = 1;
-  if (s.sidebarStates) counts.sidebarStates = 1;
-  if (s.openTabs) counts.openTabs = s.openTabs.tabs.length;
-  if (s.memoryFacts) counts.memoryFacts = s.memoryFacts.length;
-  return SECTION_ORDER.flatMap((key) => (counts[key] === undefined ? [] : [{ key, count: counts[key] }]));
-}
 
 function parseErrorText(error: unknown, t: TranslateFn): string {
   if (error instanceof ConfigBackupParseError) {
@@ -88,8 +60,6 @@ function resultLine(entry: RestoreEntry, t: TranslateFn): string {
   }
   return line;
 }
-
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : "");
 
 const CARD = "flex flex-col gap-2 rounded-lg border border-zinc-800 bg-zinc-950 p-4";
 const BUTTON =
@@ -127,7 +97,7 @@ export function BackupRestoreSection() {
       });
       setStatus(memory > 0 ? `${line} ${t("backup.export.doneMemory", { count: String(memory) })}` : line);
     } catch (e) {
-      setStatus(t("backup.export.failed", { message: messageOf(e) }));
+      setStatus(t("backup.export.failed", { message: errorMessage(e, "") }));
     } finally {
       setExporting(false);
     }
@@ -171,13 +141,13 @@ export function BackupRestoreSection() {
       setBackup(null);
       setResult(applied);
     } catch (e) {
-      setError(messageOf(e) || t("backup.preview.applyFailed"));
+      setError(errorMessage(e, t("backup.preview.applyFailed")));
     } finally {
       setApplying(false);
     }
   };
 
-  const sections = backup ? previewSections(backup) : [];
+  const sections = backup ? previewSections(backup.sections) : [];
   const hasMemory = sections.some((s) => s.key === "memoryFacts");
 
   return (

@@ -1,21 +1,32 @@
 // The backup file of the terminal's local setup: what it holds, how a file is checked before
 // anything is touched, and how a restore applies it all or nothing (memory facts aside).
-import type { DashboardPin } from "../../dashboard/pins/store";
+import { LAYOUT_STORAGE_KEY } from "../../dashboard/grid/storage";
+import { NEWS_FILTERS_KEY } from "../../dashboard/news/filters";
+import { type DashboardPin, PINS_STORAGE_KEY } from "../../dashboard/pins/store";
+import type { SidebarStates } from "../../workspace/layout/posture";
+import {
+  ACTIVE_TAB_KEY,
+  CHAT_WIDTH_KEY,
+  OPEN_TABS_KEY,
+  SIDEBAR_WIDTH_KEY,
+} from "../../workspace/layout/storage";
+import { ACTIVE_WORKSPACE_KEY, WORKSPACES_KEY } from "../../workspace/workspaces/store";
 import type { Workspace } from "../../workspace/workspaces/types";
 import type { MemoryFact, MemoryFactInput, MemoryInjectionResult } from "../memory/memoryFactsApi";
 
 export const BACKUP_VERSION = 1;
 
+/** The keys the owning stores use, so that a restore is what they read back after a reload. */
 export const BACKUP_STORAGE_KEYS = {
-  workspaces: "zuvo:workspaces-v2",
-  workspacesActive: "zuvo:workspaces-active-v2",
-  dashboardPins: "zuvo:dashboard-pins-v1",
-  dashboardLayout: "zuvo:dashboard-layout-v14",
-  newsFilters: "zuvo:news-filters-v1",
-  sidebarWidth: "zuvo:sidebarWidth",
-  chatWidth: "zuvo:chatWidth",
-  openTabs: "zuvo:openTabs",
-  activeTab: "zuvo:activeTab",
+  workspaces: WORKSPACES_KEY,
+  workspacesActive: ACTIVE_WORKSPACE_KEY,
+  dashboardPins: PINS_STORAGE_KEY,
+  dashboardLayout: LAYOUT_STORAGE_KEY,
+  newsFilters: NEWS_FILTERS_KEY,
+  sidebarWidth: SIDEBAR_WIDTH_KEY,
+  chatWidth: CHAT_WIDTH_KEY,
+  openTabs: OPEN_TABS_KEY,
+  activeTab: ACTIVE_TAB_KEY,
 } as const;
 
 /** An open dock tab as the dock stores it. */
@@ -47,11 +58,7 @@ export interface SidebarWidths {
   chat: number;
 }
 
-export interface SidebarStates {
-  sidebarCollapsed: boolean;
-  chatCollapsed: boolean;
-  activityRailCollapsed: boolean;
-}
+export type { SidebarStates };
 
 export interface ConfigBackupSections {
   workspaces?: BackupWorkspaces;
@@ -145,6 +152,9 @@ export const DEFAULT_SECTION_SWITCHES: Readonly<SectionSwitches> = {
   memoryFacts: false,
 };
 
+/** The section keys in the order a preview lists them and a restore applies them. */
+export const SECTION_KEYS = Object.keys(DEFAULT_SECTION_SWITCHES) as SectionKey[];
+
 export type SkipReason = "opt_out" | "memory_not_importable" | "memory_failed";
 
 export interface RestoreEntry {
@@ -208,15 +218,45 @@ export async function buildConfigBackup(
 
 export const serializeConfigBackup = (backup: ConfigBackup): string => JSON.stringify(backup, null, 2);
 
+type SectionCounts = { [K in keyof ConfigBackupSections]: number };
+
+/**
+ * The number of entries of each section a backup holds (1 for a section that is one value);
+ * the watchlist groups count their symbols.
+ */
+export function sectionCounts(sections: ConfigBackupSections): SectionCounts {
+  const s = sections;
+  const counts: SectionCounts = {};
+  if (s.workspaces) counts.workspaces = s.workspaces.workspaces.length;
+  if (s.dashboardPins) counts.dashboardPins = s.dashboardPins.length;
+  if (s.dashboardLayout) counts.dashboardLayout = 1;
+  if (s.newsFilters) counts.newsFilters = 1;
+  if (s.watchlistSymbols) counts.watchlistSymbols = s.watchlistSymbols.length;
+  if (s.watchlistGroups)
+    counts.watchlistGroups = s.watchlistGroups.groups.reduce((n, g) => n + g.symbols.length, 0);
+  if (s.sidebarWidths) counts.sidebarWidths = 1;
+  if (s.sidebarStates) counts.sidebarStates = 1;
+  if (s.openTabs) counts.openTabs = s.openTabs.tabs.length;
+  if (s.memoryFacts) counts.memoryFacts = s.memoryFacts.length;
+  return counts;
+}
+
+/** The sections a backup holds with the number a preview shows; the groups, when present, stand for the watchlist. */
+export function previewSections(sections: ConfigBackupSections): { key: SectionKey; count: number }[] {
+  const counts = sectionCounts(sections);
+  return SECTION_KEYS.flatMap((key) => {
+    const count =
+      key === "watchlistSymbols" ? (counts.watchlistGroups ?? counts.watchlistSymbols) : counts[key];
+    return count === undefined ? [] : [{ key, count }];
+  });
+}
+
 /** What the export status line counts. */
 export function exportedItemCount(sections: ConfigBackupSections): { items: number; memory: number } {
-  const memory = sections.memoryFacts?.length ?? 0;
+  const c = sectionCounts(sections);
+  const memory = c.memoryFacts ?? 0;
   const items =
-    (sections.workspaces?.workspaces.length ?? 0) +
-    (sections.dashboardPins?.length ?? 0) +
-    (sections.watchlistSymbols?.length ?? 0) +
-    (sections.openTabs?.tabs.length ?? 0) +
-    memory;
+    (c.workspaces ?? 0) + (c.dashboardPins ?? 0) + (c.watchlistSymbols ?? 0) + (c.openTabs ?? 0) + memory;
   return { items, memory };
 }
 
@@ -375,9 +415,6 @@ function mergeById<T extends { id: string }>(first: readonly T[], then: readonly
   return [...first, ...then.filter((item) => !ids.has(item.id))];
 }
 
-const groupSymbolCount = (groups: BackupWatchlistGroups) =>
-  groups.groups.reduce((n, g) => n + g.symbols.length, 0);
-
 /** One local section: its count, whether it is on, and what to write in each mode. */
 interface LocalStep {
   key: Exclude<SectionKey, "memoryFacts">;
@@ -394,13 +431,14 @@ function localSteps(
   was: LocalSetup,
 ): LocalStep[] {
   const merge = mode === "merge";
+  const counts = sectionCounts(backup);
   const steps: LocalStep[] = [];
   const { workspaces, dashboardPins, dashboardLayout, newsFilters, watchlistGroups, watchlistSymbols } =
     backup;
   if (workspaces) {
     steps.push({
       key: "workspaces",
-      count: workspaces.workspaces.length,
+      count: counts.workspaces ?? 0,
       write: () =>
         sinks.setWorkspaces(
           merge
@@ -416,7 +454,7 @@ function localSteps(
   if (dashboardPins) {
     steps.push({
       key: "dashboardPins",
-      count: dashboardPins.length,
+      count: counts.dashboardPins ?? 0,
       write: () =>
         sinks.setDashboardPins(merge ? mergeById(dashboardPins, was.dashboardPins) : dashboardPins),
       restore: () => sinks.setDashboardPins(was.dashboardPins),
@@ -447,7 +485,7 @@ function localSteps(
     const setGroups = sinks.setWatchlistGroups;
     steps.push({
       key: "watchlistSymbols",
-      count: groupSymbolCount(watchlistGroups),
+      count: counts.watchlistGroups ?? 0,
       write: () =>
         setGroups ? setGroups(watchlistGroups) : sinks.setWatchlistSymbols(watchlistSymbols ?? []),
       restore: restoreWatchlists,

@@ -3,6 +3,7 @@
 import type { IDockviewPanelProps } from "dockview-react";
 import { ChevronDown, ChevronRight, RefreshCw } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
+import { errorMessage } from "../../foundation/errors";
 import { formatRelativeTime } from "../../foundation/format/time";
 import { useT } from "../../foundation/i18n";
 import { API_BASE_URL } from "../../session/api/config";
@@ -20,8 +21,6 @@ type Groups = Record<StatusGroup, GroupState>;
 
 const allPending = (): Groups =>
   Object.fromEntries(STATUS_GROUPS.map(({ group }) => [group, { state: "pending" }])) as Groups;
-
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 function Dot({ tone, pulse }: { tone: "green" | "red" | "grey"; pulse?: boolean }) {
   const colour = tone === "green" ? "bg-emerald-500" : tone === "red" ? "bg-red-500" : "bg-zinc-500";
@@ -43,14 +42,12 @@ export interface StatusPageProps {
 export function StatusPage({ check = fetchServiceStatus }: StatusPageProps) {
   const t = useT();
   const [groups, setGroups] = useState<Groups>(allPending);
-  const [checking, setChecking] = useState(false);
   const [checkedAt, setCheckedAt] = useState<number | null>(null);
   const [open, setOpen] = useState<Partial<Record<StatusGroup, boolean>>>({});
   const run = useRef(0);
 
   const runCheck = useCallback(() => {
     const id = ++run.current;
-    setChecking(true);
     setGroups(allPending());
     const settle = (group: StatusGroup, state: GroupState) => {
       if (run.current !== id) return;
@@ -61,13 +58,12 @@ export function StatusPage({ check = fetchServiceStatus }: StatusPageProps) {
       STATUS_GROUPS.map(({ group }) =>
         check(group).then(
           (report) => settle(group, { state: "ok", report }),
-          (error: unknown) => settle(group, { state: "error", message: messageOf(error) }),
+          (error: unknown) => settle(group, { state: "error", message: errorMessage(error) }),
         ),
       ),
     ).then(() => {
       if (run.current !== id) return;
       setCheckedAt(Date.now());
-      setChecking(false);
     });
   }, [check]);
 
@@ -82,6 +78,7 @@ export function StatusPage({ check = fetchServiceStatus }: StatusPageProps) {
   const states = STATUS_GROUPS.map(({ group }) => groups[group]);
   const verdict = overallVerdict(states);
   const counts = overallCounts(states);
+  const checking = verdict === "pending";
 
   return (
     <div data-testid="status-panel" className="h-full overflow-y-auto bg-[#09090b] px-4 text-zinc-100">
