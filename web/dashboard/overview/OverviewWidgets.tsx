@@ -2,7 +2,7 @@
 // politician trades) and the watchlist widget.
 import { Lock, RefreshCw, X } from "lucide-react";
 import { type ReactNode, useCallback, useEffect, useMemo, useState } from "react";
-import { formatCurrency, formatTimeAgo, pricePrecision } from "../../foundation/format";
+import { formatCurrency, formatPercent, formatTimeAgo, pricePrecision } from "../../foundation/format";
 import { type TranslationKey, useT } from "../../foundation/i18n";
 import { useLocaleStore } from "../../foundation/i18n/localeStore";
 import { useAuthStore } from "../../session/authStore";
@@ -33,7 +33,6 @@ import {
   toTrade,
 } from "./logic";
 
-const signed = (value: number, digits = 2) => `${value >= 0 ? "+" : ""}${value.toFixed(digits)}%`;
 const tone = (value: number) => (value >= 0 ? "text-emerald-300" : "text-rose-300");
 const Note = ({ children }: { children: ReactNode }) => (
   <p className="p-3 text-center text-xs text-zinc-500">{children}</p>
@@ -87,7 +86,7 @@ export function SectorRotationWidget() {
     <div className="flex h-full flex-col p-2 text-[11px]" data-testid="sector-rotation">
       {avg !== null ? (
         <div className={`self-end text-[10px] ${tone(avg)}`}>
-          {t("dashboard.sectorRotation.market", { pct: signed(avg) })}
+          {t("dashboard.sectorRotation.market", { pct: formatPercent(avg) })}
         </div>
       ) : null}
       <table className="w-full">
@@ -124,7 +123,7 @@ export function SectorRotationWidget() {
                     data-heat={value === null ? undefined : sectorHeat(value, h)}
                     className={`rounded px-1 text-center tabular-nums ${value === null ? "text-zinc-600" : HEAT_CLASS[sectorHeat(value, h)]}`}
                   >
-                    {value === null ? "---" : signed(value)}
+                    {value === null ? "---" : formatPercent(value)}
                   </td>
                 );
               })}
@@ -197,7 +196,7 @@ export function MarketBreadthWidget() {
       </div>
       {avg !== null ? (
         <div className="text-[10px] text-zinc-500">
-          {t("dashboard.breadthWidget.marketAvg")} <span className={tone(avg)}>{signed(avg)}</span>
+          {t("dashboard.breadthWidget.marketAvg")} <span className={tone(avg)}>{formatPercent(avg)}</span>
         </div>
       ) : null}
       <Stamp />
@@ -502,7 +501,7 @@ export function WatchlistWidget() {
                 <span className="min-w-0 flex-1 truncate text-zinc-500">{item.name}</span>
                 <span className="tabular-nums text-zinc-200">{priceText(item)}</span>
                 <span className={`w-14 text-right tabular-nums ${tone(sign)}`}>
-                  {typeof item.dayChangePercent === "number" ? signed(item.dayChangePercent) : "--"}
+                  {typeof item.dayChangePercent === "number" ? formatPercent(item.dayChangePercent) : "--"}
                 </span>
               </button>
             </li>

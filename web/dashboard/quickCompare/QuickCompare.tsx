@@ -4,7 +4,7 @@ import { Plus, X } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
 import { fetchBars } from "../../asset";
 import type { BarRange, PriceBar } from "../../asset/types";
-import { CHART_COLORS, formatNumber, pricePrecision } from "../../foundation/format";
+import { CHART_COLORS, formatNumber, formatPercent, pricePrecision } from "../../foundation/format";
 import { type TranslationKey, useT } from "../../foundation/i18n";
 import { searchAssets } from "../../watchlists";
 import type { AssetRef, AssetType } from "../../workspace/layout/panelIds";
@@ -194,7 +194,13 @@ function SearchBox({ onPick, onClose }: { onPick: (asset: AssetRef) => void; onC
   );
 }
 
-export function QuickCompareWidget({ now = () => new Date() }: { now?: () => Date }) {
+const currentDate = () => new Date();
+
+/** The last finite value of a return series, or null when it has none. */
+const lastFinite = (returns: readonly (number | null)[]) =>
+  returns.findLast((v): v is number => v !== null && Number.isFinite(v)) ?? null;
+
+export function QuickCompareWidget({ now = currentDate }: { now?: () => Date }) {
   const t = useT();
   const pins = useQuickCompareStore((s) => s.pinnedSymbols);
   const mode = useQuickCompareStore((s) => s.mode);
@@ -209,7 +215,7 @@ export function QuickCompareWidget({ now = () => new Date() }: { now?: () => Dat
       const entry = bars[pin.symbol] ?? { status: "loading" as const };
       const inWindow = entry.status === "ready" ? barsInWindow(entry.bars, window, at) : [];
       const returns = returnSeries(inWindow.map((b) => b.close));
-      return { pin, colour: colourOf(i), entry, inWindow, returns };
+      return { pin, colour: colourOf(i), entry, inWindow, returns, lastReturn: lastFinite(returns) };
     });
   }, [pins, bars, window, now]);
 
@@ -306,11 +312,9 @@ export function QuickCompareWidget({ now = () => new Date() }: { now?: () => Dat
       {search}
       {mode === "price" ? (
         <div className={`grid min-h-0 flex-1 gap-1.5 ${pins.length === 1 ? "grid-cols-1" : "grid-cols-2"}`}>
-          {shown.map(({ pin, colour, entry, inWindow }) => {
+          {shown.map(({ pin, colour, entry, inWindow, lastReturn: change }) => {
             const closes = inWindow.map((b) => b.close);
-            const first = closes[0];
             const last = closes[closes.length - 1];
-            const change = first && last !== undefined ? ((last - first) / first) * 100 : null;
             return (
               <div
                 key={pin.symbol}
@@ -337,7 +341,7 @@ export function QuickCompareWidget({ now = () => new Date() }: { now?: () => Dat
                       </span>
                       {change !== null ? (
                         <span className={change >= 0 ? "text-emerald-300" : "text-rose-300"}>
-                          {`${change >= 0 ? "+" : ""}${change.toFixed(2)}%`}
+                          {formatPercent(change)}
                         </span>
                       ) : null}
                     </div>
@@ -370,10 +374,7 @@ export function QuickCompareWidget({ now = () => new Date() }: { now?: () => Dat
             </p>
           ) : null}
           <div className="mt-1 flex flex-wrap gap-1.5">
-            {shown.map(({ pin, colour, returns }) => {
-              const lastReturn = [...returns]
-                .reverse()
-                .find((v): v is number => v !== null && Number.isFinite(v));
+            {shown.map(({ pin, colour, lastReturn }) => {
               return (
                 <span
                   key={pin.symbol}
@@ -382,9 +383,9 @@ export function QuickCompareWidget({ now = () => new Date() }: { now?: () => Dat
                 >
                   <span className="inline-block h-2 w-2" style={{ background: colour }} />
                   <span className="text-zinc-200">{pin.symbol}</span>
-                  {lastReturn !== undefined ? (
+                  {lastReturn !== null ? (
                     <span className={lastReturn >= 0 ? "text-emerald-300" : "text-rose-300"}>
-                      {`${lastReturn >= 0 ? "+" : ""}${lastReturn.toFixed(2)}%`}
+                      {formatPercent(lastReturn)}
                     </span>
                   ) : null}
                   {removeButton(pin.symbol)}

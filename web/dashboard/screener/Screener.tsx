@@ -1,8 +1,8 @@
 // The screener view: a draft query, its runs, saved recipes of this browser, and the query and
 // sample files. Keyed by the signed-in user, so a change of user starts a fresh view.
 import { type FormEvent, useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { formatCompactLarge } from "../../foundation/format";
-import { type TranslationKey, useT } from "../../foundation/i18n";
+import { formatCompactLarge, formatPercentValue } from "../../foundation/format";
+import { getLocale, type TranslationKey, useT } from "../../foundation/i18n";
 import { ErrorRetry } from "../../foundation/ui/ErrorRetry";
 import { apiClient, captureSessionGuard } from "../../session/api";
 import { useAuthStore } from "../../session/authStore";
@@ -563,8 +563,6 @@ function SavedRecipes(props: {
   );
 }
 
-const signedPercent = (value: number) => `${value >= 0 ? "+" : ""}${value.toFixed(2)}%`;
-
 function horizonLabel(columns: readonly ScreenColumn[]): string | null {
   const one = columns.includes("refund1d");
   const five = columns.includes("refund5d");
@@ -671,7 +669,8 @@ function ResultRow({
         if (value !== null) {
           if (c === "marketCap")
             text = `${formatCompactLarge(value)}${row.currencySymbol ? ` ${row.currencySymbol}` : ""}`;
-          else text = signedPercent(value);
+          // Returns carry their sign; a yield is never negative, so it reads unsigned.
+          else text = formatPercentValue(value, getLocale(), c !== "dividendYield");
           if (RETURN_COLUMNS.includes(c)) tone = value >= 0 ? "text-emerald-300" : "text-rose-300";
         }
         return (
