@@ -1,11 +1,11 @@
 // The prediction-markets list: the ten largest event markets of a category with their yes/no split,
 // each a link to its event page.
-import { Loader2, RefreshCw } from "lucide-react";
 import { useCallback, useState } from "react";
 import { BuildEnv } from "../../foundation/buildEnv";
 import { formatCompactLarge, intlLocaleTag } from "../../foundation/format";
 import { useLocaleStore, useT } from "../../foundation/i18n";
 import { openUrl } from "../../shell/opener";
+import { Failure, RefreshButton, Spinner } from "../calendars/CalendarParts";
 import { useLoaded } from "../calendars/useLoaded";
 import { dashboardApi } from "../index";
 import {
@@ -97,29 +97,16 @@ export function PredictionMarkets() {
             {t(`dashboard.prediction.filter.${value}`)}
           </button>
         ))}
-        <button
-          type="button"
-          aria-label={t("dashboard.prediction.refresh")}
-          title={t("dashboard.prediction.refresh")}
-          className="ml-auto rounded p-0.5 text-zinc-400 hover:bg-zinc-800"
-          onClick={reload}
-        >
-          <RefreshCw size={12} aria-hidden="true" className={loading ? "animate-spin" : ""} />
-        </button>
+        <div className="ml-auto">
+          <RefreshButton onClick={reload} spinning={loading} />
+        </div>
       </div>
       <div className="min-h-0 flex-1 overflow-y-auto">
         {data === null ? (
           failed ? (
-            <div role="alert" className="flex flex-col items-center gap-2 p-4 text-zinc-400">
-              <p>{t("dashboard.prediction.failed")}</p>
-              <button type="button" className="rounded border border-zinc-700 px-2 py-0.5" onClick={reload}>
-                {t("dashboard.prediction.retry")}
-              </button>
-            </div>
+            <Failure text={t("dashboard.prediction.failed")} onRetry={reload} />
           ) : (
-            <div className="flex justify-center p-4">
-              <Loader2 size={16} className="animate-spin text-zinc-500" aria-hidden="true" />
-            </div>
+            <Spinner />
           )
         ) : shown.length === 0 ? (
           <p className="p-4 text-center text-zinc-500">{t("dashboard.prediction.empty")}</p>
