@@ -1,6 +1,7 @@
 // The short-volume widget: the daily short share of reported volume over 30 days for one symbol,
 // with its trend and a squeeze mark at 40 %.
-import { useT } from "../../foundation/i18n";
+import { intlLocaleTag } from "../../foundation/format";
+import { getLocale, useT } from "../../foundation/i18n";
 import { flowApi, type ShortPoint, type ShortVolume as ShortVolumeData, SQUEEZE_PCT } from "./api";
 import { SymbolWidget, useWidgetSymbol } from "./SymbolPicker";
 import { useKeyedLoad } from "./useKeyedLoad";
@@ -9,7 +10,11 @@ const shortDate = (date: string) => {
   const at = new Date(date.length === 10 ? `${date}T00:00:00Z` : date);
   return Number.isNaN(at.getTime())
     ? date
-    : new Intl.DateTimeFormat("en-US", { month: "short", day: "2-digit", timeZone: "UTC" }).format(at);
+    : new Intl.DateTimeFormat(intlLocaleTag(getLocale()), {
+        month: "short",
+        day: "2-digit",
+        timeZone: "UTC",
+      }).format(at);
 };
 
 // The chart's box: 100 x 100 units with 4 of side margin and 6 above and below.
