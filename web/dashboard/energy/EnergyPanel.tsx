@@ -6,6 +6,7 @@ import { useLocaleStore, useT } from "../../foundation/i18n";
 import { ErrorRetry } from "../../foundation/ui";
 import { apiClient } from "../../session/api";
 import { PanelFooter } from "../PanelFooter";
+import { PanelSkeleton } from "../PanelSkeleton";
 import { Sparkline } from "../Sparkline";
 import { usePolledLoad } from "../usePolledLoad";
 import { changePct, reportValue, signed, spotPrice, wholeGrouped } from "./format";
@@ -194,16 +195,6 @@ function NatGas({ natgas }: { natgas: EnergyDashboard["natgas"] }) {
         ))}
       </div>
     </section>
-  );
-}
-
-export function PanelSkeleton() {
-  return (
-    <div className="grid grid-cols-4 gap-2 p-2" aria-busy="true">
-      {[0, 1, 2, 3, 4, 5, 6, 7].map((i) => (
-        <div key={i} className="h-14 animate-pulse rounded bg-zinc-900" />
-      ))}
-    </div>
   );
 }
 

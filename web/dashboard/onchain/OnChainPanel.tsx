@@ -5,8 +5,8 @@ import { useT } from "../../foundation/i18n";
 import { ErrorRetry } from "../../foundation/ui";
 import { apiClient } from "../../session/api";
 import { useLayoutStore } from "../../workspace";
-import { PanelSkeleton } from "../energy/EnergyPanel";
 import { PanelFooter } from "../PanelFooter";
+import { PanelSkeleton } from "../PanelSkeleton";
 import { changeColor, squarify, tileTextColor } from "../treemap-layout";
 import { usePolledLoad } from "../usePolledLoad";
 import {
