@@ -28,7 +28,8 @@ std::expected<void, std::string> moveIntoPlace(const fs::path& temporary, const 
   fs::rename(temporary, target, error);
   if (!error) return {};
   if (error != std::errc::cross_device_link) {
-    fs::remove(temporary, error);
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
     return std::unexpected("could not save " + target.string() + ": " + error.message());
   }
   // Another file system: copy beside the target first, so the target appears whole or not at all.

@@ -67,6 +67,8 @@ TEST_F(SavedFiles, MoveIntoPlaceFailsClearlyAndRemovesTheTemporaryFile) {
   const auto moved = moveIntoPlace(temporary, folder_ / "missing-folder" / "b.json");
   ASSERT_FALSE(moved.has_value());
   EXPECT_NE(moved.error().find("could not save"), std::string::npos);
+  EXPECT_NE(moved.error().find(std::make_error_code(std::errc::no_such_file_or_directory).message()),
+            std::string::npos);
   EXPECT_FALSE(fs::exists(temporary));
 }
 
