@@ -13,7 +13,6 @@ export const FLOW_PERIOD_MS = 60_000;
 export const OI_PERIOD_MS = 300_000;
 
 const requests = createFlowRequests((path) => apiClient.get(path));
-export const { optionsFlowGet, fetchMarketFlow, fetchMarketTide, fetchDarkPool, fetchOiChange } = requests;
 
 function pagePoller<T>(fetch: () => Promise<T>, periodMs: number, failureText: string): FeedPoller<T> {
   return createFeedPoller({
@@ -27,34 +26,24 @@ function pagePoller<T>(fetch: () => Promise<T>, periodMs: number, failureText: s
 }
 
 export const marketFlowPoller: FeedPoller<MarketFlowResult> = pagePoller(
-  () => fetchMarketFlow(),
+  () => requests.fetchMarketFlow(),
   FLOW_PERIOD_MS,
   "Failed to load",
 );
 export const marketTidePoller: FeedPoller<MarketTideResult> = pagePoller(
-  () => fetchMarketTide(),
+  () => requests.fetchMarketTide(),
   FLOW_PERIOD_MS,
   "Failed to load market tide",
 );
 export const darkPoolPoller: FeedPoller<DarkPoolResult> = pagePoller(
-  () => fetchDarkPool(),
+  () => requests.fetchDarkPool(),
   FLOW_PERIOD_MS,
   "Failed to load dark-pool prints",
 );
 export const oiChangePoller: FeedPoller<OiChangeResult> = pagePoller(
-  () => fetchOiChange(),
+  () => requests.fetchOiChange(),
   OI_PERIOD_MS,
   "Failed to load OI movers",
 );
 
-export const subscribeMarketFlow = marketFlowPoller.subscribe;
-export const getLastMarketFlow = marketFlowPoller.getLast;
-export const subscribeMarketTide = marketTidePoller.subscribe;
-export const refreshMarketTide = marketTidePoller.refresh;
-export const subscribeDarkPool = darkPoolPoller.subscribe;
-export const getLastDarkPool = darkPoolPoller.getLast;
-export const subscribeOiChange = oiChangePoller.subscribe;
-export const getLastOiChange = oiChangePoller.getLast;
-
 export type { DarkPoolResult, MarketFlowResult, MarketTideResult, OiChangeResult } from "./feeds";
-export { parseOptionSymbol } from "./feeds";
