@@ -9,7 +9,7 @@ import { after, before, describe, test } from "node:test";
 import { authServiceFor } from "../../standin/routes/auth";
 import { type Standin, startStandin } from "../../standin/server";
 import { acquirePortLock } from "../web/harness";
-import { click, element, restartProgram, SIGNED_OUT_SCREEN, signInThroughForm, type } from "./driver";
+import { click, element, restartSignedIn, signInThroughForm, type } from "./driver";
 import { Desktop, type Session, waitFor } from "./harness";
 
 const EMAIL = "desktop-notes@example.com";
@@ -110,18 +110,7 @@ describe("asset notes in the desktop window", () => {
     );
     await session.screenshot("asset-notes-desktop-saved");
 
-    session = await restartProgram(desktop);
-    // Without a Secret Service the session is kept in memory only: then sign in again.
-    const screen = await waitFor(
-      "the first screen after the restart",
-      async () =>
-        (await session.execute<string | null>(
-          `return document.querySelector("[data-testid='workspace-frame']") ? "workspace"
-             : document.querySelector(arguments[0]) ? "sign-in" : null;`,
-          [SIGNED_OUT_SCREEN],
-        )) ?? undefined,
-    );
-    if (screen === "sign-in") await signInThroughForm(session, EMAIL, PASSWORD);
+    session = await restartSignedIn(desktop, EMAIL, PASSWORD);
     await openNotes(session);
     const texts = await waitFor("the notes after the restart", async () => {
       const found = await noteTexts(session);

@@ -143,6 +143,23 @@ export async function restartProgram(desktop: Desktop, binary: string = executab
   return session;
 }
 
+/** Restarts the program and signs in again when the restart did not keep the session. */
+export async function restartSignedIn(desktop: Desktop, email: string, password: string): Promise<Session> {
+  const session = await restartProgram(desktop);
+  // Without a Secret Service the session is kept in memory only: then sign in again.
+  const screen = await waitFor(
+    "the first screen after the restart",
+    async () =>
+      (await session.execute<string | null>(
+        `return document.querySelector("[data-testid='workspace-frame']") ? "workspace"
+           : document.querySelector(arguments[0]) ? "sign-in" : null;`,
+        [SIGNED_OUT_SCREEN],
+      )) ?? undefined,
+  );
+  if (screen === "sign-in") await signInThroughForm(session, email, password);
+  return session;
+}
+
 /** Runs xdotool on the program's display; fails the test when it does. */
 export async function xdotool(desktop: Desktop, ...args: string[]): Promise<string> {
   const result = await run("xdotool", args, desktop.env.env);
