@@ -6,7 +6,7 @@ import { getLocale, lookupTranslation, TRANSLATIONS } from "../foundation/i18n";
 import { pendingSaves } from "../foundation/lifecycle";
 import { IS_WEB_BUILD } from "../foundation/platform";
 import { addSignOutReset, useAuthStore } from "../session/authStore";
-import { analytics } from "../telemetry";
+import { analytics, cloudAnalytics } from "../telemetry";
 import { useWorkspaceStore } from "../workspace/workspaces/pageStore";
 import { toolStepToActivity, useActivityStore } from "./activity";
 import {
@@ -45,6 +45,7 @@ const chat = createChatStore({
   t: chatText,
   onAppEvent: (name, handler) => onAppEvent(name, handler),
   usage: analytics,
+  cloud: cloudAnalytics,
   // The stream's reader takes every chunk already received within one task; folding in the next
   // task gives one render for all of them, however many arrived while the page was busy.
   scheduleFold: (fold) => {

@@ -403,6 +403,16 @@ describe("usage events", () => {
       [1, false, "<50"],
       [0, true, "<50"],
     ]);
+    // The cloud analytics hear each tab's first question and every send with its first chip.
+    expect(named(usageEvents, "cloud.first_query")).toEqual([
+      { symbol: undefined, mode: "fast" },
+      { symbol: undefined, mode: "fast" },
+    ]);
+    expect(named(usageEvents, "cloud.use_ai_analysis")).toEqual([
+      { mode: "fast", assetType: "STOCK", symbolCount: 1 },
+      { mode: "fast", assetType: "STOCK", symbolCount: 1 },
+      { mode: "fast", assetType: undefined, symbolCount: undefined },
+    ]);
   });
 
   it("reports each answer once: by its done frame, its failure, or the user's stop", async () => {

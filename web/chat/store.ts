@@ -87,6 +87,8 @@ export interface ChatStoreDeps {
   scheduleFold?: (fold: () => void) => void;
   /** Where the chat's usage events go (the page's usage tracker). */
   usage: ChatUsage;
+  /** The chat's named events in the cloud analytics. */
+  cloud: ChatCloudEvents;
   /** Loads the answer ratings of a conversation opened or activated from the history. */
   loadRatings?: (conversationId: string) => void;
   /**
@@ -106,6 +108,11 @@ export interface ChatStoreDeps {
 export interface ChatUsage {
   track(event: string, metadata: Record<string, unknown>): void;
   emit(surface: string, action: string, meta: Record<string, unknown>): void;
+}
+
+export interface ChatCloudEvents {
+  trackFirstQuery(symbol?: string, mode?: string): void;
+  trackAIAnalysis(mode: string, assetType?: string, symbolCount?: number): void;
 }
 
 export function contentLengthBucket(length: number): "<50" | "50-200" | "200-500" | "500+" {
@@ -468,7 +475,7 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
           const base = displayLabel || trimmed;
           title = base.length > TITLE_MAX_CHARS ? `${base.slice(0, TITLE_MAX_CHARS)}...` : base;
         }
-        // The cloud analytics' "first_query" and "use_ai_analysis" join these once it exists.
+        if (isFirst) deps.cloud.trackFirstQuery(undefined, mode);
         if (isFirst && deps.storage.read(CHAT_STORAGE_KEYS.firstChatTracked) !== "1") {
           deps.storage.write(CHAT_STORAGE_KEYS.firstChatTracked, "1");
           deps.usage.track("first_chat", { chat_mode: mode, app: "zuvo" });
@@ -484,6 +491,7 @@ export function createChatStore(deps: ChatStoreDeps): ChatStoreHandle {
           contentLengthBucket: contentLengthBucket(trimmed.length),
           conversationId: conversationId ?? id,
         });
+        deps.cloud.trackAIAnalysis(mode, chips[0]?.type, chips.length > 0 ? chips.length : undefined);
         const earlier = modelMessages(tab);
         updateTab(id, (t) => ({
           ...t,

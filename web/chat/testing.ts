@@ -1,7 +1,7 @@
 // Test doubles for the chat store: a recording stream opener, an event bus and a storage.
 import type { ChatStorage } from "./persistence";
 import type { ChatStreamEvent, ChatTextLookup } from "./protocol";
-import type { ChatStoreDeps, ChatUsage, ConversationsApi, OpenChatStream } from "./store";
+import type { ChatCloudEvents, ChatStoreDeps, ChatUsage, ConversationsApi, OpenChatStream } from "./store";
 import type { ChatRequest, ServerConversation } from "./types";
 
 export interface RecordedStream {
@@ -109,7 +109,13 @@ export function recordingUsage() {
     track: (event, metadata) => events.push([event, metadata]),
     emit: (surface, action, meta) => events.push([`${surface}.${action}`, meta]),
   };
-  return { events, usage };
+  // Cloud events are named "cloud." + the event, with the parameters as passed.
+  const cloud: ChatCloudEvents = {
+    trackFirstQuery: (symbol, mode) => events.push(["cloud.first_query", { symbol, mode }]),
+    trackAIAnalysis: (mode, assetType, symbolCount) =>
+      events.push(["cloud.use_ai_analysis", { mode, assetType, symbolCount }]),
+  };
+  return { events, usage, cloud };
 }
 
 export function testDeps(overrides: Partial<ChatStoreDeps> = {}) {
@@ -127,6 +133,7 @@ export function testDeps(overrides: Partial<ChatStoreDeps> = {}) {
     t: englishTexts,
     onAppEvent: bus.on,
     usage: usage.usage,
+    cloud: usage.cloud,
     ...overrides,
   };
   return { deps, streams: streams.streams, bus, storage, conversations, usageEvents: usage.events };

@@ -1,8 +1,8 @@
 import type { DockviewApi } from "dockview-react";
 import { BEFORE_CLOSE_EVENT, flushWhenLeaving, pendingSaves } from "../../foundation/lifecycle";
-import { analytics } from "../../telemetry";
+import { analytics, cloudAnalytics } from "../../telemetry";
 import { announcePanelComponents, resetAvailablePanelsForTests } from "./availablePanels";
-import type { OpenTabRecord } from "./panelIds";
+import { assetPanelId, type OpenTabRecord } from "./panelIds";
 import {
   ACTIVE_TAB_KEY,
   ACTIVITY_RAIL_COLLAPSED_KEY,
@@ -425,6 +425,26 @@ describe("usage reach", () => {
       ["asset", { assetType: "CRYPTO" }],
       ["settings", {}],
       ["dashboard", {}],
+    ]);
+  });
+});
+
+describe("cloud analytics", () => {
+  it("names every activated panel as a screen, and a chart only when its tab is new", () => {
+    const screens = vi.spyOn(cloudAnalytics, "logScreenView").mockImplementation(() => {});
+    const charts = vi.spyOn(cloudAnalytics, "trackViewChart").mockImplementation(() => {});
+    localStorage.setItem(LAYOUT_KEY, savedLayout([apple, settings], "settings"));
+    start();
+    screens.mockClear();
+    store().openAssetTab({ symbol: "msft", name: "Microsoft", type: "STOCK" });
+    store().openAssetTab({ symbol: "AAPL", name: "Apple", type: "STOCK" });
+    store().openSettingsTab();
+    store().openSettingsTab();
+    expect(charts.mock.calls).toEqual([["MSFT", "STOCK"]]);
+    expect(screens.mock.calls.map(([screen]) => screen)).toEqual([
+      assetPanelId("STOCK", "MSFT"),
+      assetPanelId("STOCK", "AAPL"),
+      "settings",
     ]);
   });
 });

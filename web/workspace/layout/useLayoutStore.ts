@@ -13,7 +13,7 @@ import {
 import { onAppEvent } from "../../foundation/events";
 import { pendingSaves } from "../../foundation/lifecycle";
 import { IS_MOBILE } from "../../foundation/platform";
-import { analytics } from "../../telemetry";
+import { analytics, cloudAnalytics } from "../../telemetry";
 import { normalizeSymbol } from "../command/symbols";
 import { isPanelComponentAvailable } from "./availablePanels";
 import { issueAfterSave, type LayoutSaveIssue, minimumPanelWidth } from "./dockLayout";
@@ -128,6 +128,11 @@ export interface LayoutStoreDeps {
   setNoReopen: (folded: boolean) => void;
   /** Usage reach of a panel kind (reported once per key and page load). */
   emitReach: (surface: string, props: Record<string, unknown>) => void;
+  /** The dock's screen views and newly opened charts, as cloud-analytics events. */
+  cloud: {
+    logScreenView(screen: string): void;
+    trackViewChart(symbol: string, assetType?: string): void;
+  };
 }
 
 export interface LayoutStoreHandle {
@@ -289,7 +294,7 @@ export function createLayoutStore(deps: LayoutStoreDeps): LayoutStoreHandle {
         }),
         api.onDidActivePanelChange((event) => {
           persistence.schedule(api);
-          // The screen view of the active panel goes to the cloud analytics here once it exists.
+          if (event.panel) deps.cloud.logScreenView(event.panel.id);
           const reach = !persistence.restoring && event.panel ? panelReach(event.panel.id) : null;
           if (reach && !reachReported.has(reach.key)) {
             reachReported.add(reach.key);
@@ -356,7 +361,7 @@ export function createLayoutStore(deps: LayoutStoreDeps): LayoutStoreHandle {
           existing.api.setActive();
           return;
         }
-        // The cloud analytics event "view_chart" {symbol, asset_type} is reported here once it exists.
+        deps.cloud.trackViewChart(symbol, ref.type);
         if (!isPanelComponentAvailable("asset")) return;
         const group = (groupId ? api.getGroup(groupId) : undefined) ?? api.activeGroup;
         api.addPanel({
@@ -489,6 +494,10 @@ const layout = createLayoutStore({
     window.__zuvoNoReopen = folded ? 1 : 0;
   },
   emitReach: (surface, props) => analytics.emitReach(surface, props),
+  cloud: {
+    logScreenView: (screen) => cloudAnalytics.logScreenView(screen),
+    trackViewChart: (symbol, assetType) => cloudAnalytics.trackViewChart(symbol, assetType),
+  },
 });
 
 pendingSaves.register(layout.flush);
