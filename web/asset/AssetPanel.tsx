@@ -118,8 +118,8 @@ function useInitialSection(
 
 /**
  * What the research section is offered of a stock view's observation feed; the offer is asked again
- * after every render, when the filings or earnings shown change, on scrolling, and when the page or
- * the tab is shown, hidden, activated or left.
+ * when the feed settles, fails or drops a read, when the filings or earnings shown change, on
+ * scrolling, and when the page or the tab is shown, hidden, activated or left.
  */
 function useObservationOffers(
   feed: ObservationFeed | null,
@@ -148,6 +148,7 @@ function useObservationOffers(
     area?.addEventListener("scroll", changed, { passive: true });
     const active = api.onDidActiveChange(changed);
     const shown = api.onDidVisibilityChange(changed);
+    const offFeed = feed.subscribe(changed);
     const offStore = store.subscribe((s, prev) => {
       if (s.filings !== prev.filings || s.earnings !== prev.earnings) changed();
     });
@@ -157,14 +158,12 @@ function useObservationOffers(
       area?.removeEventListener("scroll", changed);
       active.dispose();
       shown.dispose();
+      offFeed();
       offStore();
       source.dispose();
       setOffers(null);
     };
   }, [feed, store, api, scrollArea]);
-  useEffect(() => {
-    offers?.changed();
-  });
   return offers;
 }
 

@@ -93,4 +93,22 @@ describe("observation feed of a view", () => {
     feed.settle("filings", guest, FILINGS);
     expect(feed.pending()).toEqual([]);
   });
+
+  it("tells its subscribers of each settle, failure and drop, until they unsubscribe", () => {
+    const { feed } = setup();
+    let calls = 0;
+    const off = feed.subscribe(() => {
+      calls += 1;
+    });
+    const first = feed.begin("filings");
+    expect(calls).toBe(0);
+    feed.settle("filings", first, FILINGS);
+    feed.fail("filings", feed.begin("filings"));
+    feed.newGeneration();
+    feed.dropAll();
+    expect(calls).toBe(4);
+    off();
+    feed.settle("filings", feed.begin("filings"), FILINGS);
+    expect(calls).toBe(4);
+  });
 });

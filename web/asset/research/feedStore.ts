@@ -42,6 +42,8 @@ export interface ObservationFeed {
     situation: Omit<FeedSituation, "latestRead">,
   ): boolean;
   consume(sample: ObservationSample): void;
+  /** `listener` runs after each settle, failure or drop, whatever it changed; the result unsubscribes. */
+  subscribe(listener: () => void): () => void;
 }
 
 export function createObservationFeed(deps: ObservationFeedDeps): ObservationFeed {
@@ -49,6 +51,10 @@ export function createObservationFeed(deps: ObservationFeedDeps): ObservationFee
   let sequence = 0;
   const reads: Record<ObservedDataset, number> = { filings: 0, earnings: 0 };
   const samples = new Map<ObservedDataset, ObservationSample>();
+  const listeners = new Set<() => void>();
+  const notify = () => {
+    for (const listener of [...listeners]) listener();
+  };
 
   const isCurrent = (token: ObservationToken) =>
     isTokenCurrent(token, { mounted: deps.mounted(), generation, scope: deps.currentScope() });
@@ -85,15 +91,21 @@ export function createObservationFeed(deps: ObservationFeedDeps): ObservationFee
       } else {
         samples.delete(dataset);
       }
+      notify();
     },
     fail(dataset, token) {
       if (samples.get(dataset)?.token.read === token.read) samples.delete(dataset);
+      notify();
     },
     newGeneration() {
       generation += 1;
       samples.clear();
+      notify();
     },
-    dropAll: () => samples.clear(),
+    dropAll() {
+      samples.clear();
+      notify();
+    },
     pending: () => [...samples.values()],
     offered: (situation) => offeredSamples([...samples.values()], withReads(situation)),
     isLive: (sample, scope, situation) =>
@@ -103,6 +115,10 @@ export function createObservationFeed(deps: ObservationFeedDeps): ObservationFee
       isSampleOffered(sample, withReads(situation)),
     consume(sample) {
       if (samples.get(sample.dataset) === sample) sample.consumed = true;
+    },
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
     },
   };
 }
