@@ -202,7 +202,7 @@ export function UnusualOptionsWidget({
           onRowClick={(row) =>
             analytics.emit("optionsflow", "row_opened", {
               side: row.side,
-              ...(row.tag ? { tag: row.tag } : {}),
+              ...(row.tags[0] ? { tag: row.tags[0] } : {}),
             })
           }
           cells={(row) => [

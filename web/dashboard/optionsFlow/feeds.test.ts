@@ -127,7 +127,6 @@ describe("row mapping", () => {
       premium: 1_500_000,
       size: 300,
       tags: ["sweep", "floor"],
-      tag: "sweep",
       rule: "Big",
       firedAt: "t1",
     });

@@ -15,7 +15,6 @@ export interface FlowRow {
   premium: number | null;
   size: number | null;
   tags: FlowTag[];
-  tag: FlowTag | null;
   rule: string;
   firedAt: string;
 }
@@ -132,7 +131,6 @@ export function toFlowRow(raw: Raw): FlowRow {
     premium: firstNumber(raw.total_premium, raw.premium),
     size: firstNumber(raw.total_size, raw.volume),
     tags,
-    tag: tags[0] ?? null,
     rule: firstText(raw.rule_name, raw.alert_rule),
     firedAt: firstText(raw.created_at, raw.executed_at),
   };

@@ -101,7 +101,5 @@ describe("feed poller", () => {
     await vi.advanceTimersByTimeAsync(0);
     await poller.refresh();
     expect(onError).toHaveBeenCalledWith(new Error("Failed to load OI movers"));
-    poller.reset();
-    expect(poller.getLast()).toBeNull();
   });
 });

@@ -15,8 +15,6 @@ export interface FeedPoller<T> {
   subscribe(onResult: (result: T) => void, onError?: (error: Error) => void): () => void;
   refresh(): Promise<void>;
   getLast(): T | null;
-  /** Stops the timer and forgets every subscriber and the last result. */
-  reset(): void;
 }
 
 export function createFeedPoller<T>(deps: FeedPollerDeps<T>): FeedPoller<T> {
@@ -78,12 +76,5 @@ export function createFeedPoller<T>(deps: FeedPollerDeps<T>): FeedPoller<T> {
     },
     refresh: fetchNow,
     getLast: () => last,
-    reset() {
-      stop();
-      count = 0;
-      last = null;
-      resultListeners.clear();
-      errorListeners.clear();
-    },
   };
 }
