@@ -216,8 +216,12 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
   const filterActive = isFilterActive(category, q);
   const shown = facts.filter((fact) => factMatches(fact, category, q));
   const factWord = (n: number) => L(n === 1 ? TEXT.fact : TEXT.facts);
-  const closeConfirm = () => {
+  // Each dialog closes only itself: a closed one may still be asked to close.
+  const closeAll = () => {
     setConfirmAll(false);
+    setDialogError(null);
+  };
+  const closeMatching = () => {
     setConfirmMatching(false);
     setDialogError(null);
   };
@@ -243,7 +247,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
       await api.clearMemoryFacts();
       if (!alive.current) return;
       setFacts([]);
-      closeConfirm();
+      closeAll();
     } catch (failure) {
       if (alive.current) setDialogError(errorMessage(failure, L(TEXT.clearFailed)));
     } finally {
@@ -259,7 +263,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
       const { deleted, attempted } = await deleteMatching(api, category, q);
       if (!alive.current) return;
       await load();
-      closeConfirm();
+      closeMatching();
       if (deleted < attempted) {
         setActionError(`${L(TEXT.deleted)} ${deleted} ${L(TEXT.of)} ${attempted} ${L(TEXT.partial)}`);
       }
@@ -425,7 +429,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
       )}
       <Modal
         open={confirmAll}
-        onClose={() => !busy && closeConfirm()}
+        onClose={() => !busy && closeAll()}
         title={L(TEXT.forgetEverything)}
         size="sm"
         testId="memory-forget-all-confirm"
@@ -440,14 +444,14 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
             cancel={L(TEXT.cancel)}
             confirm={L(TEXT.forgetAll)}
             error={dialogError}
-            onCancel={closeConfirm}
+            onCancel={closeAll}
             onConfirm={() => void forgetAll()}
           />
         </div>
       </Modal>
       <Modal
         open={confirmMatching}
-        onClose={() => !busy && closeConfirm()}
+        onClose={() => !busy && closeMatching()}
         title={L(TEXT.deleteMatching)}
         size="sm"
         testId="memory-delete-matching-confirm"
@@ -474,7 +478,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
             cancel={L(TEXT.cancel)}
             confirm={`${L(TEXT.delete)} ${shown.length}`}
             error={dialogError}
-            onCancel={closeConfirm}
+            onCancel={closeMatching}
             onConfirm={() => void forgetMatching()}
           />
         </div>
