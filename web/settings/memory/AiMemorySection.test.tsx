@@ -77,6 +77,8 @@ it("a failed single delete keeps the row; Forget all empties the list only after
   fireEvent.click(screen.getAllByRole("button", { name: "Forget this fact" })[0]!);
   await settle();
   expect(screen.getAllByTestId("memory-fact")).toHaveLength(4);
+  // The remembered facts are hidden from session recordings.
+  expect(screen.getAllByTestId("memory-fact")[0]!.closest("ul")?.hasAttribute("data-ph-mask")).toBe(true);
   expect(screen.getByRole("alert").textContent).toBe("Failed to delete fact");
 
   api.clearMemoryFacts.mockRejectedValueOnce(new Error("Upstream down"));

@@ -6,6 +6,7 @@ import { errorMessage } from "../../foundation/errors";
 import { onAppEvent } from "../../foundation/events";
 import { useLocalized } from "../../foundation/i18n";
 import { ErrorRetry, Modal } from "../../foundation/ui";
+import { analyticsMaskProps } from "../../telemetry/product";
 import {
   deleteMatching,
   factMatches,
@@ -382,7 +383,11 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
               </p>
             </div>
           ) : (
-            <ul className="flex flex-col divide-y divide-zinc-800 rounded-lg border border-zinc-800">
+            <ul
+              {...analyticsMaskProps(
+                "flex flex-col divide-y divide-zinc-800 rounded-lg border border-zinc-800",
+              )}
+            >
               {shown.map((fact) => (
                 <li key={fact.id} data-testid="memory-fact" className="flex items-start gap-2 px-3 py-2">
                   <div className="flex min-w-0 flex-1 flex-col gap-1">
@@ -461,7 +466,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
             {L(TEXT.thisWill)} <strong className="text-red-400">{L(TEXT.permanently)}</strong> {shown.length}{" "}
             {factWord(shown.length)} {L(TEXT.matchingColon)}
           </p>
-          <ul className="text-xs text-zinc-400">
+          <ul {...analyticsMaskProps("text-xs text-zinc-400")}>
             {category !== "all" && (
               <li>
                 {L(TEXT.category)} {L(CATEGORY_LABEL[category])}
