@@ -55,7 +55,10 @@ function memorySinks(start: Partial<LocalSetup> = {}) {
     current: () => structuredClone(state),
     setWorkspaces: sink("workspaces", "workspaces"),
     setDashboardPins: sink("dashboardPins", "dashboardPins"),
-    setDashboardLayout: sink("dashboardLayout", "dashboardLayout"),
+    setDashboardLayout: (value) => {
+      writes.push("dashboardLayout");
+      state.dashboardLayout = value ?? undefined;
+    },
     setNewsFilters: sink("newsFilters", "newsFilters"),
     setWatchlistSymbols: sink("watchlistSymbols", "watchlistSymbols"),
     setWatchlistGroups: sink("watchlistGroups", "watchlistGroups"),
@@ -335,8 +338,8 @@ describe("applyConfigBackup", () => {
     });
   });
 
-  it("puts each section back once and skips an arrangement that was absent", async () => {
-    const { writes, sinks } = memorySinks();
+  it("puts each section back once, and removes a layout there was none of before", async () => {
+    const { state, writes, sinks } = memorySinks();
     sinks.setOpenTabs = () => {
       throw new Error("late");
     };
@@ -353,9 +356,11 @@ describe("applyConfigBackup", () => {
       "sidebarWidths",
       "watchlistGroups",
       "newsFilters",
+      "dashboardLayout",
       "dashboardPins",
       "workspaces",
     ]);
+    expect(state.dashboardLayout).toBeUndefined();
   });
 
   const answers = {

@@ -107,7 +107,8 @@ export interface BackupSinks {
   current(): LocalSetup;
   setWorkspaces: Sink<BackupWorkspaces>;
   setDashboardPins: Sink<DashboardPin[]>;
-  setDashboardLayout: Sink<Record<string, unknown>>;
+  /** Null removes the stored layout: what a rollback puts back when there was none before. */
+  setDashboardLayout: Sink<Record<string, unknown> | null>;
   setNewsFilters: Sink<Record<string, unknown>>;
   setWatchlistSymbols: Sink<string[]>;
   setWatchlistGroups?: Sink<BackupWatchlistGroups>;
@@ -466,7 +467,9 @@ function localSteps(
       key: "dashboardLayout",
       count: 1,
       write: () => sinks.setDashboardLayout(dashboardLayout),
-      ...(previous ? { restore: () => sinks.setDashboardLayout(previous) } : {}),
+      // With no layout before, the rollback removes the restored one, or it would be read at the next
+      // start while the dialog says that nothing changed.
+      restore: () => sinks.setDashboardLayout(previous ?? null),
     });
   }
   if (newsFilters) {

@@ -103,7 +103,7 @@ export function createPageBackupSinks(storage: () => KeyStorage | null = pageSto
       useDashboardPinsStore.setState({ pins });
     },
     setDashboardLayout(layout) {
-      write(KEYS.dashboardLayout, JSON.stringify(layout));
+      write(KEYS.dashboardLayout, layout === null ? null : JSON.stringify(layout));
     },
     setNewsFilters(value) {
       // Through the store's own check, so a file cannot hand the news widget a shape it cannot read.
