@@ -87,8 +87,13 @@ describe("the session in the desktop window", () => {
       assert.ok(!text.includes(token), "a token is in session.json in the clear");
     }
     // Every request the page sent names the desktop client, the sign-in request too. The update
-    // feed is read by the shell's updater, which speaks the feed's protocol and no client's.
-    const sent = standin.log().filter((r) => r.method !== "OPTIONS" && !r.path.startsWith("/updater/"));
+    // feed is read by the shell's updater, which speaks the feed's protocol and no client's; the
+    // session ping carries only its type and the bearer.
+    const sent = standin
+      .log()
+      .filter(
+        (r) => r.method !== "OPTIONS" && !r.path.startsWith("/updater/") && r.path !== "/sessions/ping",
+      );
     assert.ok(sent.some((r) => r.path === "/auth/login"));
     assert.deepEqual(
       sent.filter((r) => r.headers["x-client"] !== "zuvo-desktop").map((r) => `${r.method} ${r.path}`),
