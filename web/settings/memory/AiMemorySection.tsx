@@ -217,12 +217,8 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
   const filterActive = isFilterActive(category, q);
   const shown = facts.filter((fact) => factMatches(fact, category, q));
   const factWord = (n: number) => L(n === 1 ? TEXT.fact : TEXT.facts);
-  // Each dialog closes only itself: a closed one may still be asked to close.
-  const closeAll = () => {
+  const closeConfirm = () => {
     setConfirmAll(false);
-    setDialogError(null);
-  };
-  const closeMatching = () => {
     setConfirmMatching(false);
     setDialogError(null);
   };
@@ -248,7 +244,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
       await api.clearMemoryFacts();
       if (!alive.current) return;
       setFacts([]);
-      closeAll();
+      closeConfirm();
     } catch (failure) {
       if (alive.current) setDialogError(errorMessage(failure, L(TEXT.clearFailed)));
     } finally {
@@ -264,7 +260,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
       const { deleted, attempted } = await deleteMatching(api, category, q);
       if (!alive.current) return;
       await load();
-      closeMatching();
+      closeConfirm();
       if (deleted < attempted) {
         setActionError(`${L(TEXT.deleted)} ${deleted} ${L(TEXT.of)} ${attempted} ${L(TEXT.partial)}`);
       }
@@ -434,7 +430,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
       )}
       <Modal
         open={confirmAll}
-        onClose={() => !busy && closeAll()}
+        onClose={() => !busy && closeConfirm()}
         title={L(TEXT.forgetEverything)}
         size="sm"
         testId="memory-forget-all-confirm"
@@ -449,14 +445,14 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
             cancel={L(TEXT.cancel)}
             confirm={L(TEXT.forgetAll)}
             error={dialogError}
-            onCancel={closeAll}
+            onCancel={closeConfirm}
             onConfirm={() => void forgetAll()}
           />
         </div>
       </Modal>
       <Modal
         open={confirmMatching}
-        onClose={() => !busy && closeMatching()}
+        onClose={() => !busy && closeConfirm()}
         title={L(TEXT.deleteMatching)}
         size="sm"
         testId="memory-delete-matching-confirm"
@@ -483,7 +479,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
             cancel={L(TEXT.cancel)}
             confirm={`${L(TEXT.delete)} ${shown.length}`}
             error={dialogError}
-            onCancel={closeMatching}
+            onCancel={closeConfirm}
             onConfirm={() => void forgetMatching()}
           />
         </div>
