@@ -166,8 +166,6 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
   const [confirmMatching, setConfirmMatching] = useState(false);
   const [deletingId, setDeletingId] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
-  // A failed confirmed delete shows inside its dialog, which stays open for a retry.
-  const [dialogError, setDialogError] = useState<string | null>(null);
   // A forget request waits here until the list is there, so the confirmation counts right.
   const [request, setRequest] = useState<MemoryForgetRequest | null>(() => takePendingMemoryForget());
   const alive = useRef(true);
@@ -217,11 +215,6 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
   const filterActive = isFilterActive(category, q);
   const shown = facts.filter((fact) => factMatches(fact, category, q));
   const factWord = (n: number) => L(n === 1 ? TEXT.fact : TEXT.facts);
-  const closeConfirm = () => {
-    setConfirmAll(false);
-    setConfirmMatching(false);
-    setDialogError(null);
-  };
 
   const forgetOne = async (id: string) => {
     setDeletingId(id);
@@ -239,14 +232,13 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
   const forgetAll = async () => {
     setBusy(true);
     setActionError(null);
-    setDialogError(null);
     try {
       await api.clearMemoryFacts();
       if (!alive.current) return;
       setFacts([]);
-      closeConfirm();
+      setConfirmAll(false);
     } catch (failure) {
-      if (alive.current) setDialogError(errorMessage(failure, L(TEXT.clearFailed)));
+      if (alive.current) setActionError(errorMessage(failure, L(TEXT.clearFailed)));
     } finally {
       if (alive.current) setBusy(false);
     }
@@ -255,17 +247,16 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
   const forgetMatching = async () => {
     setBusy(true);
     setActionError(null);
-    setDialogError(null);
     try {
       const { deleted, attempted } = await deleteMatching(api, category, q);
       if (!alive.current) return;
       await load();
-      closeConfirm();
+      setConfirmMatching(false);
       if (deleted < attempted) {
         setActionError(`${L(TEXT.deleted)} ${deleted} ${L(TEXT.of)} ${attempted} ${L(TEXT.partial)}`);
       }
     } catch (failure) {
-      if (alive.current) setDialogError(errorMessage(failure, L(TEXT.matchFailed)));
+      if (alive.current) setActionError(errorMessage(failure, L(TEXT.matchFailed)));
     } finally {
       if (alive.current) setBusy(false);
     }
@@ -430,7 +421,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
       )}
       <Modal
         open={confirmAll}
-        onClose={() => !busy && closeConfirm()}
+        onClose={() => !busy && setConfirmAll(false)}
         title={L(TEXT.forgetEverything)}
         size="sm"
         testId="memory-forget-all-confirm"
@@ -444,15 +435,14 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
             busy={busy}
             cancel={L(TEXT.cancel)}
             confirm={L(TEXT.forgetAll)}
-            error={dialogError}
-            onCancel={closeConfirm}
+            onCancel={() => setConfirmAll(false)}
             onConfirm={() => void forgetAll()}
           />
         </div>
       </Modal>
       <Modal
         open={confirmMatching}
-        onClose={() => !busy && closeConfirm()}
+        onClose={() => !busy && setConfirmMatching(false)}
         title={L(TEXT.deleteMatching)}
         size="sm"
         testId="memory-delete-matching-confirm"
@@ -478,8 +468,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
             busy={busy}
             cancel={L(TEXT.cancel)}
             confirm={`${L(TEXT.delete)} ${shown.length}`}
-            error={dialogError}
-            onCancel={closeConfirm}
+            onCancel={() => setConfirmMatching(false)}
             onConfirm={() => void forgetMatching()}
           />
         </div>
@@ -492,36 +481,28 @@ function ConfirmButtons(props: {
   busy: boolean;
   cancel: string;
   confirm: string;
-  error: string | null;
   onCancel: () => void;
   onConfirm: () => void;
 }) {
   return (
-    <>
-      {props.error && (
-        <p role="alert" className="text-xs text-red-400">
-          {props.error}
-        </p>
-      )}
-      <div className="flex justify-end gap-2">
-        <button
-          type="button"
-          disabled={props.busy}
-          onClick={props.onCancel}
-          className="rounded border border-zinc-700 px-3 py-1.5 text-sm text-zinc-200 hover:bg-zinc-800 disabled:opacity-50"
-        >
-          {props.cancel}
-        </button>
-        <button
-          type="button"
-          disabled={props.busy}
-          onClick={props.onConfirm}
-          className="inline-flex items-center gap-1.5 rounded bg-red-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-red-500 disabled:opacity-50"
-        >
-          {props.busy && <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" />}
-          {props.confirm}
-        </button>
-      </div>
-    </>
+    <div className="flex justify-end gap-2">
+      <button
+        type="button"
+        disabled={props.busy}
+        onClick={props.onCancel}
+        className="rounded border border-zinc-700 px-3 py-1.5 text-sm text-zinc-200 hover:bg-zinc-800 disabled:opacity-50"
+      >
+        {props.cancel}
+      </button>
+      <button
+        type="button"
+        disabled={props.busy}
+        onClick={props.onConfirm}
+        className="inline-flex items-center gap-1.5 rounded bg-red-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-red-500 disabled:opacity-50"
+      >
+        {props.busy && <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" />}
+        {props.confirm}
+      </button>
+    </div>
   );
 }
