@@ -328,14 +328,7 @@ export async function clearSession({
   if (send) broadcast({ type: "session-cleared" });
   // The answer-ratings store resets here too once it exists; the brokerage store resets on the
   // sign-out event above.
-  for (const reset of signOutResets) {
-    // One store that fails to reset must not keep the others holding the signed-out user's data.
-    try {
-      reset();
-    } catch (error) {
-      console.warn("[Auth] A store reset at sign-out failed:", messageOf(error));
-    }
-  }
+  for (const reset of signOutResets) reset();
   return wasAuthenticated || anyAccountKey;
 }
 
@@ -680,10 +673,15 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
     const { accessToken } = get();
     if (!accessToken) throw new Error("Not authenticated");
     await deleteAccountRequest(accessToken);
-    // The account is gone at the service: a local step that fails is logged, never a failed deletion.
-    await clearSession().catch((error: unknown) =>
-      console.warn("[Auth] Local clean-up after the account deletion failed:", messageOf(error)),
-    );
+    try {
+      await clearSession();
+    } catch (error) {
+      // The account is gone at the service: a local step that fails is logged, and the page
+      // still ends signed out with no stored session, never as a failed deletion.
+      console.warn("[Auth] Local clean-up after the account deletion failed:", messageOf(error));
+      useAuthStore.setState({ ...SIGNED_OUT, isInitialized: true });
+      await clearStoredSession().catch(() => undefined);
+    }
   },
 
   clearError: () => set({ error: null }),
