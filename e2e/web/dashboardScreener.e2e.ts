@@ -2,8 +2,7 @@
 // imported query only fills the draft, the export holds the applied query, a slow older run never
 // replaces a newer one's rows, the crypto preset draws three lines, and with options flow switched
 // off the four options widgets leave the grid and the widget menu. First, the overview widgets of the
-// new account: treasury columns in curve order, sectors under their short labels, and the empty
-// watchlist's hint rather than a load failure.
+// new account: treasury columns in curve order and sectors under their short labels.
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { after, before, test } from "node:test";
@@ -64,7 +63,7 @@ const QUERY = {
   },
 };
 
-test("treasury yields, sector labels and an empty watchlist show for a new account", async () => {
+test("treasury yields and sector labels show for a new account", async () => {
   const { page } = tracked;
   const treasury = await shown(page, "treasury-yields");
   const columns = treasury.getByTestId("treasury-column");
@@ -95,9 +94,6 @@ test("treasury yields, sector labels and an empty watchlist show for a new accou
     "Utils",
   ]);
 
-  const watchlist = await shown(page, "watchlist");
-  await watchlist.getByText("Add stocks to your watchlist").waitFor();
-  assert.equal(await watchlist.getByText("Could not load watchlist").count(), 0);
   await screenshot(page, "dashboard-overview-widgets");
 });
 

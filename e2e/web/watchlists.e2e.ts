@@ -104,7 +104,7 @@ test("a search with a kind filter asks the service for that kind and shows only 
   await search.fill("usd");
   const results = page.getByTestId("search-results");
   await results.locator('[data-symbol="EURUSD=X"]').waitFor();
-  await page.getByRole("button", { name: "Crypto", exact: true }).click();
+  await page.getByTestId("explorer").getByRole("button", { name: "Crypto", exact: true }).click();
   await results.locator('[data-symbol="EURUSD=X"]').waitFor({ state: "detached" });
   const shown = await results
     .getByTestId("asset-row")

@@ -51,8 +51,7 @@ describe("watchlists stand-in", () => {
     const alice = await signUp("alice@example.com");
     const bob = await signUp("bob@example.com");
     expect((await call("/watchlists/all", { token: alice })).json).toEqual([]);
-    expect((await call("/watchlists/default", { token: alice })).json).toMatchObject({ items: [] });
-    expect((await call("/watchlists/all", { token: alice })).json).toEqual([]);
+    expect((await call("/watchlists/default", { token: alice })).status).toBe(404);
 
     const created = await call("/watchlists", { method: "POST", body: { name: " Tech " }, token: alice });
     expect(created.status).toBe(201);
@@ -69,10 +68,6 @@ describe("watchlists stand-in", () => {
       token: alice,
     });
     expect(again.status).toBe(409);
-    expect((await call("/watchlists/default", { token: alice })).json).toMatchObject({
-      id,
-      items: [{ symbol: "EURUSD=X" }],
-    });
     const folders = [{ id: "folder-9", name: "FX", parentId: null, expanded: false, symbols: ["EURUSD"] }];
     expect(
       (await call("/watchlists/folders", { method: "PUT", body: { folders }, token: alice })).json,

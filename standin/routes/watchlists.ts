@@ -19,7 +19,7 @@ export function register(router: Router): void {
   });
   router.get("/watchlists/default", (context) => {
     const who = account(context);
-    if (who) context.sendJson(200, data.defaultList(who));
+    if (who) answer(context, data.defaultList(who));
   });
   router.get("/watchlists/folders", (context) => {
     const who = account(context);

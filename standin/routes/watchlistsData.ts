@@ -12,7 +12,6 @@ export const MAX_NAME_CHARS = 60;
 export const MAX_FOLDERS = 1000;
 const MAX_FOLDER_NAME_CHARS = 200;
 const MAX_FOLDER_SYMBOLS = 2000;
-const EMPTY_DEFAULT_ID = "default";
 
 interface StoredItem {
   id: string;
@@ -181,11 +180,9 @@ export class WatchlistsData {
     return this.lists(who).watchlists.map(withPrices);
   }
 
-  /** The first list; a user with none (a new account) gets an empty one, not kept, so that the
-   *  groups stay as the user made them. */
-  defaultList(who: Account): ServerWatchlist {
+  defaultList(who: Account): Outcome<ServerWatchlist> {
     const first = this.lists(who).watchlists[0];
-    return first ? withPrices(first) : { id: EMPTY_DEFAULT_ID, name: "Main", items: [] };
+    return first ? { ok: true, value: withPrices(first) } : fail(404, "Watchlist not found");
   }
 
   create(who: Account, name: unknown): Outcome<ServerWatchlist> {
