@@ -67,16 +67,3 @@ export function pageLocks(): TransferLocks | null {
   const locks = typeof navigator === "undefined" ? undefined : navigator.locks;
   return locks ? (locks as unknown as TransferLocks) : null;
 }
-
-/** Saves `text` as a JSON file named `fileName` through the browser's download. */
-export function downloadJsonFile(fileName: string, text: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type: "application/json" }));
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = fileName;
-  link.rel = "noopener";
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60_000);
-}

@@ -1,6 +1,7 @@
 // The screener view: a draft query, its runs, saved recipes of this browser, and the query and
 // sample files. Keyed by the signed-in user, so a change of user starts a fresh view.
 import { type FormEvent, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { downloadJsonText } from "../../foundation/download";
 import { formatCompactLarge, formatPercentValue } from "../../foundation/format";
 import { getLocale, type TranslationKey, useT } from "../../foundation/i18n";
 import { ErrorRetry } from "../../foundation/ui/ErrorRetry";
@@ -36,8 +37,6 @@ import {
   savedScreens,
   savedScreensKey,
 } from "./savedScreens";
-
-const SAMPLE_URL_RELEASE_MS = 1_000;
 
 const COLUMN_LABEL: Record<ScreenColumn, TranslationKey> = {
   marketCap: "dashboard.screener.col.marketCap",
@@ -84,18 +83,6 @@ function recipeOf(draft: Draft): ScreenRecipe | null {
     horizons: { refund1d: "1D", refund5d: "5D" },
   };
   return isValidRecipe(candidate) ? candidate : null;
-}
-
-function download(text: string, fileName: string, releaseAfterMs: number | null) {
-  const url = URL.createObjectURL(new Blob([text], { type: "application/json" }));
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = fileName;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  if (releaseAfterMs === null) URL.revokeObjectURL(url);
-  else setTimeout(() => URL.revokeObjectURL(url), releaseAfterMs);
 }
 
 const userKeyOf = () => {
@@ -253,7 +240,7 @@ function ScreenerView({
   const exportQuery = () => {
     try {
       if (screen.status === "ready") screen.guard();
-      download(queryFileText(canonicalRecipe(screen.recipe)), QUERY_FILE_NAME, null);
+      downloadJsonText(QUERY_FILE_NAME, queryFileText(canonicalRecipe(screen.recipe)));
       setQueryStatus(t("dashboard.screener.query.exported"));
     } catch {
       setQueryStatus(t("dashboard.screener.query.exportFailed"));
@@ -289,7 +276,7 @@ function ScreenerView({
         receivedAt: screen.receivedAt,
         exportedAt: Date.now(),
       });
-      download(text, SAMPLE_FILE_NAME, SAMPLE_URL_RELEASE_MS);
+      downloadJsonText(SAMPLE_FILE_NAME, text);
       setSampleStatus(t("dashboard.screener.sample.exported"));
     } catch {
       setSampleStatus(t("dashboard.screener.sample.exportFailed"));

@@ -1,11 +1,12 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useDashboardPinsStore } from "../../dashboard/pins";
+import { DOWNLOAD_URL_RELEASE_MS } from "../../foundation/download";
 import { useAssetStore, watchlistApi } from "../../watchlists";
 import { useWorkspaceStore } from "../../workspace/workspaces/pageStore";
 import { memoryFactsApi } from "../memory";
 import { BackupRestoreSection, EXPORT_STATUS_MS } from "./BackupRestoreSection";
-import { DOWNLOAD_URL_RELEASE_MS, readFileText } from "./files";
+import { readFileText } from "./files";
 
 const fileOf = (value: unknown, name = "backup.json") =>
   new File([typeof value === "string" ? value : JSON.stringify(value)], name, { type: "application/json" });
@@ -145,7 +146,7 @@ describe("BackupRestoreSection", () => {
     expect(useWorkspaceStore.getState().workspaces.map((w) => w.id)).toEqual(["here"]);
   });
 
-  it("downloads the export, releases its URL after a second and clears the status after six", async () => {
+  it("downloads the export, keeps its URL alive for the download and clears the status after six", async () => {
     vi.useFakeTimers();
     const created = vi.spyOn(URL, "createObjectURL").mockReturnValue("blob:backup");
     const revoked = vi.spyOn(URL, "revokeObjectURL").mockImplementation(() => {});
@@ -160,14 +161,13 @@ describe("BackupRestoreSection", () => {
     });
     expect(clicked).toHaveBeenCalledTimes(1);
     expect(screen.getByRole("status")).toHaveTextContent("Exported 2 items");
-    act(() => vi.advanceTimersByTime(DOWNLOAD_URL_RELEASE_MS - 1));
-    expect(revoked).not.toHaveBeenCalled();
-    act(() => vi.advanceTimersByTime(1));
-    expect(revoked).toHaveBeenCalledWith("blob:backup");
-    act(() => vi.advanceTimersByTime(EXPORT_STATUS_MS - DOWNLOAD_URL_RELEASE_MS - 1));
+    act(() => vi.advanceTimersByTime(EXPORT_STATUS_MS - 1));
     expect(screen.getByRole("status")).toBeInTheDocument();
     act(() => vi.advanceTimersByTime(1));
     expect(screen.queryByRole("status")).toBeNull();
+    expect(revoked).not.toHaveBeenCalled();
+    act(() => vi.advanceTimersByTime(DOWNLOAD_URL_RELEASE_MS - EXPORT_STATUS_MS));
+    expect(revoked).toHaveBeenCalledWith("blob:backup");
     vi.useRealTimers();
     const blob = created.mock.calls[0]?.[0] as Blob;
     expect(blob.type).toBe("application/json");

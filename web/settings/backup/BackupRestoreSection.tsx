@@ -1,6 +1,7 @@
 // "Backup & Restore": export the local setup to a file, and restore one after a preview with a
 // choice of sections and mode. Memory facts go back to the service only when confirmed twice.
 import { type ChangeEvent, useEffect, useRef, useState } from "react";
+import { downloadFile } from "../../foundation/download";
 import { errorMessage } from "../../foundation/errors";
 import { formatDateTimeFull } from "../../foundation/format/time";
 import { type TranslateFn, useT } from "../../foundation/i18n";
@@ -22,7 +23,7 @@ import {
   type SectionSwitches,
   serializeConfigBackup,
 } from "./configBackup";
-import { downloadFile, readFileText } from "./files";
+import { readFileText } from "./files";
 import { createPageBackupSinks, pageBackupSources } from "./pageBackup";
 
 export const EXPORT_STATUS_MS = 6_000;
