@@ -3,7 +3,7 @@
 import { afterEach, expect, it, vi } from "vitest";
 import { useConnectivityStore } from "../foundation/connectivity";
 import { API_BASE_URL, configureApiAuth, X_CLIENT } from "../session/api";
-import { analytics, DEVICE_ID_KEY, SESSION_ID } from ".";
+import { analytics, DEVICE_ID_KEY, pingSession, SESSION_ID } from ".";
 
 afterEach(() => {
   useConnectivityStore.setState({ isOnline: true });
@@ -46,4 +46,25 @@ it("holds events while the connectivity store is offline and posts them with the
     asset_type: "STOCK",
   });
   expect(event.metadata).not.toHaveProperty("symbol");
+});
+
+it("in a browser the session ping goes by the page's fetch, with the session's bearer", async () => {
+  const fetch = vi.fn(async (_url: string, _init: RequestInit) => new Response("{}"));
+  vi.stubGlobal("fetch", fetch);
+  configureApiAuth({
+    getAccessToken: () => "access-3",
+    getRefreshToken: () => null,
+    onTokenRefreshed: async () => {},
+    onAuthFailed: () => {},
+  });
+  await pingSession();
+  expect(fetch).toHaveBeenCalledTimes(1);
+  const [url, init] = fetch.mock.calls[0]!;
+  expect(url).toBe(`${API_BASE_URL}/sessions/ping`);
+  expect(init.headers).toEqual({ "Content-Type": "application/json", Authorization: "Bearer access-3" });
+  expect(JSON.parse(String(init.body))).toEqual({
+    deviceId: expect.any(String),
+    app: "zuvo_terminal",
+    platform: "web",
+  });
 });

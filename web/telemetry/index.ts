@@ -14,7 +14,7 @@ import {
   IS_WEB_BUILD,
   IS_WINDOWS,
 } from "../foundation/platform";
-import { API_BASE_URL, authHooks, getHttpFetch } from "../session/api";
+import { API_BASE_URL, authHooks, getHttpFetch, getSettledHttpFetch } from "../session/api";
 import {
   isAnalyticsAllowed,
   onboardingFields,
@@ -157,8 +157,10 @@ export const analytics = createAnalyticsTracker({
   newId: () => newEventId(ids),
 });
 
+// The ping goes out at mount, often while the native module still loads: it waits for that load so
+// that inside the shell it always travels over the native client.
 const sessionPing = createSessionPing({
-  transport: getHttpFetch,
+  transport: getSettledHttpFetch,
   baseUrl: API_BASE_URL,
   deviceId: getOrCreateDeviceId,
   platform: PLATFORM,

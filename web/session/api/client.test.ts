@@ -10,7 +10,7 @@ import { ApiError, OfflineError } from "./errors";
 import { RequestLimiter } from "./limiter";
 import { beginSessionHandover, captureSessionGuard, resetApiSession, SESSION_CHANGED_ERROR } from "./session";
 import { resetApiStateForTests } from "./testing";
-import { type FetchFn, TransportResolver, xClientFor } from "./transport";
+import { type FetchFn, pageFetch, TransportResolver, xClientFor } from "./transport";
 
 const NETWORK_TEXT = "Network or server error. Try again.";
 const OFFLINE_TEXT = "No internet connection. Check your network or VPN.";
@@ -378,6 +378,28 @@ describe("network retries", () => {
     expect(await first).toEqual({ via: "native" });
     expect(await native.get("/later")).toEqual({ via: "native" });
     expect(nativeFetch).toHaveBeenCalledTimes(2);
+  });
+
+  it.each([
+    ["the native fetch once it has loaded", true],
+    ["the page's fetch when the load fails", false],
+  ])("settled, asked while the native transport loads, waits and gives %s", async (_label, loads) => {
+    let finishLoad: () => void = () => {};
+    const nativeFetch: FetchFn = async () => Response.json({});
+    const resolver = new TransportResolver(
+      () => true,
+      () =>
+        new Promise<FetchFn>((resolve, reject) => {
+          finishLoad = () => (loads ? resolve(nativeFetch) : reject(new Error("chunk missing")));
+        }),
+    );
+    const first = resolver.resolve();
+    const meanwhile = await resolver.resolve();
+    const settled = resolver.settled();
+    finishLoad();
+    expect(meanwhile).toBe(pageFetch);
+    expect(await settled).toBe(loads ? nativeFetch : pageFetch);
+    expect(await first).toBe(await settled);
   });
 });
 

@@ -43,7 +43,7 @@ export {
   sessionGeneration,
 } from "./session";
 export type { StreamEvent } from "./sse";
-export { type FetchFn, getHttpFetch, X_CLIENT } from "./transport";
+export { type FetchFn, getHttpFetch, getSettledHttpFetch, X_CLIENT } from "./transport";
 
 /** The one client of the page. */
 export const apiClient = new ApiClient();

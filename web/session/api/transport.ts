@@ -21,10 +21,12 @@ const loadNativeFetch: NativeFetchLoader = async () => (await import("../../shel
 /**
  * Decides the transport once for the page's life. The decision counts as made when the first call
  * begins: calls that arrive while the native module is still loading use the page's fetch.
+ * `settled` is for requests that must not take that stand-in: it waits for the load.
  */
 export class TransportResolver {
   private decided = false;
   private chosen: FetchFn = pageFetch;
+  private loading: Promise<FetchFn> | null = null;
 
   constructor(
     private readonly preferNative: () => boolean = () => !IS_WEB_BUILD && isNativeShell(),
@@ -34,12 +36,22 @@ export class TransportResolver {
   async resolve(): Promise<FetchFn> {
     if (this.decided) return this.chosen;
     this.decided = true;
-    if (this.preferNative()) {
-      try {
-        this.chosen = await this.load();
-      } catch {
-        // The page's own fetch stays in place.
-      }
+    if (!this.preferNative()) return this.chosen;
+    this.loading = this.loadNative();
+    return await this.loading;
+  }
+
+  /** The transport once the decision has finished: a pending native load is waited for. */
+  async settled(): Promise<FetchFn> {
+    if (!this.decided) return this.resolve();
+    return this.loading ?? this.chosen;
+  }
+
+  private async loadNative(): Promise<FetchFn> {
+    try {
+      this.chosen = await this.load();
+    } catch {
+      // The page's own fetch stays in place.
     }
     return this.chosen;
   }
@@ -125,4 +137,9 @@ export const defaultTransport = new TransportResolver();
 /** The transport of this page: the native HTTP commands inside the shell, else the page's fetch. */
 export function getHttpFetch(): Promise<FetchFn> {
   return defaultTransport.resolve();
+}
+
+/** As `getHttpFetch`, but never the page's fetch while the native transport is still loading. */
+export function getSettledHttpFetch(): Promise<FetchFn> {
+  return defaultTransport.settled();
 }
