@@ -1,17 +1,17 @@
-// The environment of the chat rail's end-to-end files: a web build of the current tree in a folder
-// of its own, the stand-in and the web server on the fixed ports, a browser and one signed-up user.
+// The environment of the chat rail's end-to-end files: the web build, the stand-in and the web
+// server on the fixed ports, a browser and one signed-up user.
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
-import { build } from "vite";
 import { type Standin, startStandin } from "../../standin/server";
 import {
   acquirePortLock,
+  DIST_WEB,
   launchBrowser,
   newPage,
   openSignIn,
-  REPO_ROOT,
+  requireBuild,
   type TrackedPage,
   WEB_PORT,
 } from "./harness";
@@ -32,18 +32,11 @@ export async function startChatRailE2E(tag: string): Promise<ChatRailE2E> {
     for (const stop of stops.reverse()) await Promise.resolve(stop()).catch(() => {});
   };
   try {
-    const site = join(workDir, "site");
-    await build({
-      configFile: join(REPO_ROOT, "vite.config.ts"),
-      mode: "web",
-      logLevel: "warn",
-      build: { outDir: site, emptyOutDir: true },
-    });
     stops.push(await acquirePortLock());
     const dataDir = join(workDir, "data");
     const standin = await startStandin({ dataDir, appConfig: "quiet" });
     stops.push(() => standin.close());
-    const web = await startStaticServer({ root: site, port: WEB_PORT });
+    const web = await startStaticServer({ root: requireBuild(DIST_WEB), port: WEB_PORT });
     stops.push(() => web.close());
     const launched = await launchBrowser();
     stops.push(() => launched.close());

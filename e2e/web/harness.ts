@@ -304,12 +304,17 @@ export interface WebE2E {
   close(): Promise<void>;
 }
 
-/** The whole environment of one test file: stand-in, web server and browser. */
-export async function startWebE2E(options: { root?: string } = {}): Promise<WebE2E> {
-  const root = options.root ?? DIST_WEB;
+/** `root` when it holds a web build; a clear error when it does not. */
+export function requireBuild(root: string): string {
   if (!existsSync(join(root, "index.html"))) {
     throw new Error(`no build in ${root}: run npx vite build (--mode web for dist-web/)`);
   }
+  return root;
+}
+
+/** The whole environment of one test file: stand-in, web server and browser. */
+export async function startWebE2E(options: { root?: string } = {}): Promise<WebE2E> {
+  const root = requireBuild(options.root ?? DIST_WEB);
   const release = await acquirePortLock();
   const dataDir = mkdtempSync(join(tmpdir(), "zuvo-e2e-data-"));
   const stops: (() => Promise<void>)[] = [];
