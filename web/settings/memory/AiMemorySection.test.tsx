@@ -1,4 +1,5 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { type ReactNode, Suspense, use } from "react";
 import { expect, it, vi } from "vitest";
 import { deferred } from "../../test/deferred";
 import { AiMemorySection } from "./AiMemorySection";
@@ -67,6 +68,45 @@ it("a forget request sent before the section exists opens the NVDA confirmation 
   await settle();
   expect(screen.getAllByTestId("settings-memory")).toHaveLength(2);
   expect(screen.queryByTestId("memory-delete-matching-confirm")).toBeNull();
+});
+
+// Before the list arrives the section's first render may be thrown away (the panel suspends again) or
+// the section may be mounted twice: the request must still open its confirmation, once.
+it.each([
+  {
+    before: "a first render thrown away",
+    open: async (api: MemoryFactsApi) => {
+      const chunk = deferred();
+      const Suspends = (): ReactNode => use(chunk.promise) ?? null;
+      await act(async () => {
+        render(
+          <Suspense fallback={null}>
+            <AiMemorySection api={api} />
+            <Suspends />
+          </Suspense>,
+        );
+      });
+      await act(async () => chunk.resolve());
+      await settle();
+    },
+  },
+  {
+    before: "a mount taken down before its list",
+    open: async (api: MemoryFactsApi) => {
+      const early = fakeApi();
+      early.fetchMemoryFacts.mockReturnValueOnce(new Promise(() => {}));
+      render(<AiMemorySection api={early} />).unmount();
+      render(<AiMemorySection api={api} />);
+      await settle();
+    },
+  },
+])("a forget request survives $before", async ({ open }) => {
+  requestMemoryForget({ symbol: "NVDA" });
+  await open(fakeApi());
+  expect(screen.getAllByTestId("memory-delete-matching-confirm")).toHaveLength(1);
+  expect(screen.getByTestId("memory-delete-matching-confirm").textContent).toContain(
+    "permanently delete 2 facts matching:",
+  );
 });
 
 it("a failed single delete keeps the row; Forget all empties the list only after the service did", async () => {

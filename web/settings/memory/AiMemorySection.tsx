@@ -3,7 +3,6 @@
 import { Brain, Loader2, Trash2, X } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorMessage } from "../../foundation/errors";
-import { onAppEvent } from "../../foundation/events";
 import { useLocalized } from "../../foundation/i18n";
 import { ErrorRetry, Modal } from "../../foundation/ui";
 import { analyticsMaskProps } from "../../telemetry/product";
@@ -17,7 +16,7 @@ import {
 } from "./forgetPlan";
 import { memoryFactsApi } from "./index";
 import type { MemoryFact, MemoryFactsApi } from "./memoryFactsApi";
-import { type MemoryForgetRequest, takePendingMemoryForget } from "./pendingForget";
+import { settlePendingMemoryForget, usePendingMemoryForget } from "./pendingForget";
 
 type Texts = { en: string; es: string; de: string; fr: string };
 
@@ -166,8 +165,9 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
   const [confirmMatching, setConfirmMatching] = useState(false);
   const [deletingId, setDeletingId] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
-  // A forget request waits here until the list is there, so the confirmation counts right.
-  const [request, setRequest] = useState<MemoryForgetRequest | null>(() => takePendingMemoryForget());
+  // A forget request stays pending until the list is there, so the confirmation counts right; it is
+  // taken only when acted on, never while rendering (a render may be thrown away).
+  const request = usePendingMemoryForget((state) => state.request);
   const alive = useRef(true);
 
   const load = useCallback(async () => {
@@ -187,19 +187,14 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
   useEffect(() => {
     alive.current = true;
     void load();
-    const stop = onAppEvent("zuvo:memory-forget", (detail) => {
-      takePendingMemoryForget();
-      setRequest(detail);
-    });
     return () => {
       alive.current = false;
-      stop();
     };
   }, [load]);
 
   useEffect(() => {
     if (!request || loading) return;
-    setRequest(null);
+    settlePendingMemoryForget(request);
     if ("all" in request) {
       setConfirmAll(true);
       return;
