@@ -357,9 +357,22 @@ struct DownloadJob {
 
 constexpr char kDownloadJobKey[] = "zuvo-download-job";
 
-void placeDownload(const DownloadJob& job, const fs::path& target) {
-  if (auto placed = moveIntoPlace(job.temporary, target); !placed)
-    std::cerr << "[webview] a download was not saved: " << placed.error() << "\n";
+// A save that did not happen must not look done: the user who chose the name is told over the
+// window; a test run (no one to read a dialog) finds it in the log.
+void placeDownload(const DownloadJob& job, const fs::path& target, GtkWindow* parent) {
+  auto placed = moveIntoPlace(job.temporary, target);
+  if (placed) return;
+  std::cerr << "[webview] a download was not saved: " << placed.error() << "\n";
+  if (job.automation) return;
+  // GTK owns the dialog as a toplevel; it goes on its response or with the window.
+  GtkWidget* alert = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                            GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "The file was not saved.");
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(alert), "%s", placed.error().c_str());
+  g_signal_connect(alert, "response", G_CALLBACK(+[](GtkDialog* dialog, gint, gpointer) {
+                     gtk_widget_destroy(GTK_WIDGET(dialog));
+                   }),
+                   nullptr);
+  gtk_widget_show(alert);
 }
 
 void discardDownload(const DownloadJob& job) {
@@ -400,7 +413,7 @@ void onDownloadFinished(WebKitDownload* download, gpointer data) {
   auto* job = static_cast<DownloadJob*>(data);
   if (job->failed) return;
   guarded([&] {
-    if (job->automation) return placeDownload(*job, freeTarget(job->folder, job->name));
+    if (job->automation) return placeDownload(*job, freeTarget(job->folder, job->name), nullptr);
     WebKitWebView* view = webkit_download_get_web_view(download);
     GtkWidget* top = view ? gtk_widget_get_toplevel(GTK_WIDGET(view)) : nullptr;
     auto* save = new SaveDialog{GObjectPtr<GtkFileChooserNative>(gtk_file_chooser_native_new(
@@ -416,7 +429,9 @@ void onDownloadFinished(WebKitDownload* download, gpointer data) {
                        guarded([&] {
                          GCharPtr file(response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))
                                                                        : nullptr);
-                         if (file) placeDownload(*owned->job, fs::path(file.get()));
+                         if (file)
+                           placeDownload(*owned->job, fs::path(file.get()),
+                                         gtk_native_dialog_get_transient_for(dialog));
                          else discardDownload(*owned->job);
                        });
                      }),
