@@ -1,13 +1,17 @@
-// Crash reports and product analytics from the real window against the local stand-ins: what
-// arrives, and that the product library reaches no host but the one it is configured with.
+// Crash reports, product analytics and the session ping from the real, signed-in window against
+// the local stand-ins: what arrives, over which client, and that the product library reaches no
+// host but the one it is configured with.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import type { ReceivedEnvelope } from "../../standin/ingest";
+import { signInThroughForm } from "./driver";
 import { waitFor } from "./harness";
 import { type DesktopRun, startDesktopRun } from "./setup";
 
 const PAGE_PROJECT = "1";
 const PRODUCT_HOST = "localhost:47445";
+const EMAIL = "desktop-page-telemetry@example.com";
+const PASSWORD = "desktop-e2e-password";
 
 interface EnvelopeEvent {
   release?: string;
@@ -25,11 +29,12 @@ function eventsOf(envelope: ReceivedEnvelope): EnvelopeEvent[] {
   return found;
 }
 
-describe("the page's crash reports and product analytics in the window", () => {
+describe("the page's crash reports, product analytics and session ping in the window", () => {
   let run: DesktopRun;
 
   before(async () => {
-    run = await startDesktopRun("page-telemetry");
+    run = await startDesktopRun("page-telemetry", { account: { email: EMAIL, password: PASSWORD } });
+    await signInThroughForm(run.session, EMAIL, PASSWORD);
   });
 
   after(async () => {
@@ -47,6 +52,23 @@ describe("the page's crash reports and product analytics in the window", () => {
     );
     assert.equal(event.release, "zuvo-terminal@1.1.23");
     await run.session.screenshot("page-telemetry-crash");
+  });
+
+  test("the session ping goes by the native client and names the platform linux", async () => {
+    const pings = await waitFor("a session ping", async () => {
+      const sent = run.standin.log().filter((r) => r.path === "/sessions/ping");
+      return sent.length > 0 ? sent : undefined;
+    });
+    const deviceId = await run.session.execute<string | null>(
+      "return localStorage.getItem('zuvo.deviceId');",
+    );
+    for (const ping of pings) {
+      // The web view's fetch would ask a preflight and send the page's origin and its user agent.
+      assert.equal(ping.method, "POST", "a ping went by the web view's fetch");
+      assert.equal(ping.headers.origin, undefined);
+      assert.doesNotMatch(ping.headers["user-agent"] ?? "", /AppleWebKit/);
+      assert.deepEqual(JSON.parse(ping.body), { deviceId, app: "zuvo_terminal", platform: "linux" });
+    }
   });
 
   test("the product library sends to its configured host and asks no other", async () => {
