@@ -128,8 +128,9 @@ describe(`answer of ${(body.length / 1048576).toFixed(1)} MB in ${FRAME_COUNT} f
     const { handle, deliver } = streamingStore();
     const frames = new SSEReader();
     const sink = (payload: string, plain: boolean) => payloadEvents(payload, plain, deliver);
+    const text = (data: string) => deliver({ type: "text", data });
     for (const chunk of chunks) {
-      frames.push(chunk, sink);
+      frames.push(chunk, sink, text);
       await nextChunk();
     }
     finished(handle);

@@ -543,6 +543,7 @@ export class ApiClient {
       onEvent(event);
     };
     const deliver = (payload: string, plain: boolean) => payloadEvents(payload, plain, emit);
+    const deliverText = (data: string) => emit({ type: "text", data });
     // The caller's abort lets go of the body even when the transport keeps it open.
     const onAbort = () => {
       reader.cancel().catch(() => {});
@@ -554,7 +555,7 @@ export class ApiClient {
         const { done, value } = await reader.read();
         if (signal?.aborted) throw new DOMException("The stream was aborted.", "AbortError");
         if (done) break;
-        frames.push(value, deliver);
+        frames.push(value, deliver, deliverText);
       }
       finished = true;
     } finally {

@@ -20,6 +20,19 @@ function eventsOf(bytes: Uint8Array, cuts: number[] = []): StreamEvent[] {
   const events: StreamEvent[] = [];
   for (const [payload, plain] of payloadsOf(bytes, cuts))
     payloadEvents(payload, plain, (e) => events.push(e));
+  // A content sink takes the plain content frames straight; the events must not change.
+  const reader = new SSEReader();
+  const direct: StreamEvent[] = [];
+  let from = 0;
+  for (const to of [...cuts, bytes.byteLength]) {
+    reader.push(
+      bytes.slice(from, to),
+      (payload, plain) => payloadEvents(payload, plain, (e) => direct.push(e)),
+      (data) => direct.push({ type: "text", data }),
+    );
+    from = to;
+  }
+  expect(direct).toEqual(events);
   return events;
 }
 
@@ -109,10 +122,12 @@ describe("frame reading", () => {
     const content = "x".repeat(1024 * 1024);
     const big = enc.encode(`data: ${JSON.stringify({ content })}\n\ndata: [DONE]\n\n`);
     const cuts = Array.from({ length: Math.floor(big.byteLength / 4096) }, (_, i) => (i + 1) * 4096);
-    expect(eventsOf(big, cuts)).toEqual([
-      { type: "text", data: content },
-      { type: "done", data: "{}" },
-    ]);
+    for (const at of [cuts, []]) {
+      expect(eventsOf(big, at)).toEqual([
+        { type: "text", data: content },
+        { type: "done", data: "{}" },
+      ]);
+    }
   });
 });
 
@@ -211,6 +226,14 @@ describe("frame to events", () => {
     ["escaped line feed and unicode", 'data: {"content":"x\\n\\u00fc"}', [{ type: "text", data: "x\nü" }]],
     ["raw control character is not JSON", 'data: {"content":"a\tb"}', []],
     ["two objects are not JSON", 'data: {"content":"a"}{"content":"b"}', []],
+    ["a raw CR is not JSON", 'data: {"content":"a\rb"}', []],
+    [
+      "a quote ends the content",
+      'data: {"content":"a","type":"cta"}',
+      [{ type: "cta", data: '{"content":"a","type":"cta"}' }],
+    ],
+    ["space around the object", 'data:  {"content":"a"} ', [{ type: "text", data: "a" }]],
+    ["a raw line separator is JSON", 'data: {"content":"a\u2028b"}', [{ type: "text", data: "a\u2028b" }]],
     [
       "content then done",
       'data: {"content":"x","done":true}',

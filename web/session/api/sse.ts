@@ -12,7 +12,18 @@ const LF = 10;
 
 /** Backslashes and control characters other than LF: what keeps a JSON string from being its literal text. */
 // biome-ignore lint/suspicious/noControlCharactersInRegex: control characters are what it looks for.
-const NOT_PLAIN = /[\u0000-\u0009\u000b-\u001f\\]/g;
+const NOT_PLAIN = /[\u0000-\u0009\u000b-\u001f\\]/;
+
+/**
+ * The commonest frame whole: one data line holding {"content":"…"} with a non-empty string free
+ * of quotes, backslashes and control characters, then the blank line. Such a string's JSON value
+ * is its literal text, so the frame's text is read off without JSON.parse; matched in place
+ * (sticky), the frame is framed, checked and cut in one pass over its characters.
+ */
+// biome-ignore lint/suspicious/noControlCharactersInRegex: control characters are what it refuses.
+const CONTENT_FRAME = /data: \{"content":"[^"\\\u0000-\u001f]+"\}\n\n/y;
+const CONTENT_FRAME_HEAD = 'data: {"content":"'.length;
+const CONTENT_FRAME_TAIL = '"}\n\n'.length;
 
 /**
  * Receives each frame's payload: the rest of its last "data: " line. `plain` says the payload
@@ -21,11 +32,18 @@ const NOT_PLAIN = /[\u0000-\u0009\u000b-\u001f\\]/g;
 export type PayloadSink = (payload: string, plain: boolean) => void;
 
 /**
+ * Receives the text of each plain {"content":"…"} frame: the same text `payloadEvents` gives
+ * for its payload, taken without the payload.
+ */
+export type ContentSink = (content: string) => void;
+
+/**
  * Reads an event stream's bytes into frame payloads in one pass. Each chunk is decoded once and
  * scanned once from where the previous scan stopped; an unfinished frame waits as its pieces, so a
  * frame that spans many chunks is joined once, when it ends. Lines may end in LF or CR LF, split
  * anywhere between chunks; a lone CR is content. A leading byte-order mark is dropped, and a last
- * frame without its blank line is incomplete and never delivered.
+ * frame without its blank line is incomplete and never delivered. With a `content` sink, plain
+ * content frames go to it instead of `sink`.
  */
 export class SSEReader {
   private readonly decoder = new TextDecoder();
@@ -34,7 +52,7 @@ export class SSEReader {
   /** A CR that ended the previous chunk: it belongs to whatever comes next. */
   private heldCR = false;
 
-  push(bytes: Uint8Array, sink: PayloadSink): void {
+  push(bytes: Uint8Array, sink: PayloadSink, content?: ContentSink): void {
     let text = this.decoder.decode(bytes, { stream: true });
     if (this.heldCR) {
       text = `\r${text}`;
@@ -64,34 +82,26 @@ export class SSEReader {
       deliverFrame(frame, 0, straddles ? frame.length - 1 : frame.length, sink);
       at = straddles ? 1 : end + 2;
     }
-    at = scanFrames(text, at, sink);
+    at = scanFrames(text, at, sink, content);
     if (at < text.length) this.pieces.push(at === 0 ? text : text.slice(at));
   }
 }
 
 /** Delivers the frames of `text` from `at` that end in it; returns where the unfinished rest starts. */
-function scanFrames(text: string, from: number, sink: PayloadSink): number {
+function scanFrames(text: string, from: number, sink: PayloadSink, content: ContentSink | undefined): number {
   let at = from;
-  let notPlainAt = -1;
   for (;;) {
-    const lf = text.indexOf("\n", at);
-    if (lf < 0) return at;
-    // The commonest frame is one data line followed by the blank line.
-    let end = lf;
-    if (text.charCodeAt(lf + 1) !== LF) {
-      end = text.indexOf("\n\n", lf);
-      if (end < 0) return at;
+    CONTENT_FRAME.lastIndex = at;
+    if (CONTENT_FRAME.test(text)) {
+      const next = CONTENT_FRAME.lastIndex;
+      if (content) content(text.slice(at + CONTENT_FRAME_HEAD, next - CONTENT_FRAME_TAIL));
+      else sink(text.slice(at + DATA_PREFIX.length, next - 2), true);
+      at = next;
+      continue;
     }
-    if (end === lf && hasAt(text, at, DATA_PREFIX)) {
-      const start = at + DATA_PREFIX.length;
-      if (notPlainAt < start) {
-        NOT_PLAIN.lastIndex = start;
-        notPlainAt = NOT_PLAIN.exec(text)?.index ?? text.length;
-      }
-      sink(text.slice(start, end), notPlainAt >= end);
-    } else {
-      deliverFrame(text, at, end, sink);
-    }
+    const end = text.indexOf("\n\n", at);
+    if (end < 0) return at;
+    deliverFrame(text, at, end, sink);
     at = end + 2;
   }
 }
@@ -108,7 +118,6 @@ function hasAt(text: string, at: number, prefix: string): boolean {
 function deliverFrame(text: string, start: number, end: number, sink: PayloadSink): void {
   const payload = framePayload(text.slice(start, end));
   if (payload === null) return;
-  NOT_PLAIN.lastIndex = 0;
   sink(payload, !NOT_PLAIN.test(payload));
 }
 
