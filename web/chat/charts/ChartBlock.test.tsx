@@ -5,7 +5,7 @@ import { onAppEvent } from "../../foundation/events";
 import { AnswerBlock } from "../panel/AnswerBlock";
 import { message } from "../panel/testing";
 import type { ChartPayload } from "../types";
-import { ChartBudgetContext, ChartMountBudget } from "./budget";
+import { ChartBudgetContext, ChartMountBudget, FLING_PX_PER_FRAME } from "./budget";
 import { ChartBlock } from "./ChartBlock";
 import { PINNED_FLASH_MS } from "./PinButton";
 import { type ChartPins, type PinDraft, useChartPinsStore } from "./pins";
@@ -98,6 +98,53 @@ describe("lazy mounting", () => {
     show(all[0]!);
     expect(drawnHosts()).toEqual([all[0], ...all.slice(2, 7)]);
     expect(charts.alive()).toBe(6);
+  });
+
+  it("draws none while the list is flung past, then the ones still near view, one a frame", () => {
+    vi.useFakeTimers();
+    const view = render(
+      <Page>
+        {["A", "B", "C"].map((symbol) => (
+          <ChartBlock key={symbol} chartData={priceChart(symbol)} messageId={`m-${symbol}`} />
+        ))}
+      </Page>,
+    );
+    const list = screen.getByTestId("scroller");
+    const scrollTo = (top: number) => {
+      list.scrollTop = top;
+      fireEvent.scroll(list);
+    };
+    const frame = () => act(() => vi.advanceTimersToNextFrame());
+    const [a, b, c] = hosts() as [HTMLElement, HTMLElement, HTMLElement];
+    const aliveAfterEachFrame: number[] = [];
+
+    scrollTo(FLING_PX_PER_FRAME + 1);
+    show(a);
+    show(b);
+    frame();
+    scrollTo(2 * FLING_PX_PER_FRAME + 2);
+    show(c);
+    frame();
+    show(c, false);
+    expect(charts.surfaces).toHaveLength(0);
+    expect(drawnHosts()).toEqual([]);
+    for (let i = 0; i < 4; i++) {
+      frame();
+      aliveAfterEachFrame.push(charts.alive());
+    }
+    expect(aliveAfterEachFrame).toEqual([1, 2, 2, 2]);
+    expect(drawnHosts()).toEqual([a, b]);
+
+    // A list read at a walking pace draws what comes near at once.
+    show(a, false);
+    scrollTo(2 * FLING_PX_PER_FRAME + 2 + FLING_PX_PER_FRAME);
+    show(c);
+    expect(drawnHosts()).toEqual([b, c]);
+
+    // With its charts gone, the list is no longer watched.
+    view.unmount();
+    scrollTo(10 * FLING_PX_PER_FRAME);
+    expect(vi.getTimerCount()).toBe(0);
   });
 
   it("draws the first three of five charts", () => {

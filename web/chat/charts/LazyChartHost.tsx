@@ -1,6 +1,6 @@
 // A chart body that is drawn only near the visible part of its scrolling list, within the page's
-// budget of drawn charts. Out of view, or dropped for a newer one, it is a placeholder of the
-// chart's height, so the list does not jump.
+// budget of drawn charts, and not while the list is flung past it. Out of view, waiting, or dropped
+// for a newer one, it is a placeholder of the chart's height, so the list does not jump.
 import { type ReactNode, useContext, useEffect, useId, useRef, useState } from "react";
 import { scrollingAncestor } from "../../foundation/ui/scrollingAncestor";
 import { ChartBudgetContext } from "./budget";
@@ -20,24 +20,31 @@ export function LazyChartHost({ children }: { children: () => ReactNode }) {
   useEffect(() => {
     const el = box.current;
     if (!el || typeof IntersectionObserver === "undefined") return;
+    const root = scrollingAncestor(el);
+    const unwatch = budget.watch(root);
     const observer = new IntersectionObserver(
       (entries) => {
         const entry = entries[entries.length - 1];
         if (!entry) return;
         if (entry.isIntersecting) {
-          budget.acquire(id, () => setState("dropped"));
-          setState("drawn");
+          budget.request(
+            id,
+            root,
+            () => setState("drawn"),
+            () => setState("dropped"),
+          );
         } else {
           budget.release(id);
           setState("waiting");
         }
       },
-      { root: scrollingAncestor(el), rootMargin: `${CHART_VIEW_MARGIN_PX}px 0px` },
+      { root, rootMargin: `${CHART_VIEW_MARGIN_PX}px 0px` },
     );
     observer.observe(el);
     return () => {
       observer.disconnect();
       budget.release(id);
+      unwatch();
     };
   }, [budget, id]);
 
