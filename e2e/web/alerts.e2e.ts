@@ -7,7 +7,15 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { DEFAULT_CA_DIR } from "../../standin/server";
 import { jsonCall } from "../../standin/testing";
-import { newPage, openSignIn, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
+import {
+  advanceClock,
+  newPage,
+  openSignIn,
+  screenshot,
+  startWebE2E,
+  type TrackedPage,
+  type WebE2E,
+} from "./harness";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -102,7 +110,13 @@ test("a firing is announced once on the next focus, without a notification in th
     window.dispatchEvent(new Event("focus"));
     document.dispatchEvent(new Event("visibilitychange"));
   });
-  await until("two polls", () => alertReads("?status=TRIGGERED").length >= polled + 2);
+  // The two events may share one request; the 30 s timer's poll is then the second, so the clock
+  // moves on until it has run.
+  await until("two polls", async () => {
+    if (alertReads("?status=TRIGGERED").length >= polled + 2) return true;
+    await page.clock.fastForward(5_000);
+    return false;
+  });
   await page.waitForFunction(() => (window as unknown as { announced: unknown[] }).announced.length > 0);
   await page.waitForTimeout(300);
   const record = await page.evaluate(() => {
@@ -122,10 +136,10 @@ test("a firing is announced once on the next focus, without a notification in th
 
   // Every 30 s while focused; after a blur, no poll until the next focus.
   const before = alertReads("?status=TRIGGERED").length;
-  await page.clock.runFor(30_000);
+  await advanceClock(page, 30_000);
   await until("the timer's poll", () => alertReads("?status=TRIGGERED").length === before + 1);
   await page.evaluate(() => window.dispatchEvent(new Event("blur")));
-  await page.clock.runFor(95_000);
+  await advanceClock(page, 95_000);
   await page.waitForTimeout(500);
   assert.equal(alertReads("?status=TRIGGERED").length, before + 1);
   await page.evaluate(() => window.dispatchEvent(new Event("focus")));

@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
 import {
+  advanceClock,
   newPage,
   openSignIn,
   pauseClockSoon,
@@ -108,9 +109,9 @@ test("prices arrive on the 15 s ticks, none while hidden and no catch-up after",
 });
 
 async function ticksAndHiding(page: Page, start: number): Promise<void> {
-  await page.clock.runFor(15_000);
+  await advanceClock(page, 15_000);
   await waitForPrices(start + 1);
-  await page.clock.runFor(15_000);
+  await advanceClock(page, 15_000);
   await waitForPrices(start + 2);
   await page
     .getByTestId("dashboard-status")
@@ -118,14 +119,14 @@ async function ticksAndHiding(page: Page, start: number): Promise<void> {
     .waitFor();
 
   await setHidden(page, true);
-  await page.clock.runFor(45_000);
+  await advanceClock(page, 45_000);
   await quietly();
   assert.equal(pricesRequests(), start + 2, "no prices request while hidden");
 
   await setHidden(page, false);
   await quietly();
   assert.equal(pricesRequests(), start + 2, "no catch-up when shown again");
-  await page.clock.runFor(15_000);
+  await advanceClock(page, 15_000);
   await waitForPrices(start + 3);
   await screenshot(page, "dashboard-after-ticks");
 
@@ -135,12 +136,12 @@ async function ticksAndHiding(page: Page, start: number): Promise<void> {
   const shown = await status.innerText();
   for (const [index, fault] of [{ status: 500 }, { status: 500, delayMs: 300 }].entries()) {
     env.standin.script({ method: "GET", path: PRICES_PATH, times: 1, ...fault });
-    await page.clock.runFor(15_000);
+    await advanceClock(page, 15_000);
     await waitForPrices(start + 4 + index);
     await quietly(fault.delayMs ? fault.delayMs + 400 : 400);
     assert.equal(await status.innerText(), shown, `the failed tick ${index + 1} changed the status`);
   }
-  await page.clock.runFor(15_000);
+  await advanceClock(page, 15_000);
   await page.waitForFunction(
     ([text]) => document.querySelector('[data-testid="dashboard-status"]')?.textContent !== text,
     [shown] as const,

@@ -7,7 +7,15 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
 import { signUp } from "./chatRail";
-import { newPage, pauseClockSoon, screenshot, startWebE2E, type TrackedPage, type WebE2E } from "./harness";
+import {
+  advanceClock,
+  newPage,
+  pauseClockSoon,
+  screenshot,
+  startWebE2E,
+  type TrackedPage,
+  type WebE2E,
+} from "./harness";
 
 let env: WebE2E;
 let tracked: TrackedPage;
@@ -141,9 +149,9 @@ test("DAX highs show the daily gainers with the fallback note; a failed refresh 
   const start = asked();
   await pauseClockSoon(page);
   try {
-    await page.clock.runFor(120_000);
+    await advanceClock(page, 120_000);
     await until(() => asked() > start, "the refresh request");
-    await page.clock.runFor(10_000);
+    await advanceClock(page, 10_000);
     await movers.locator('tbody tr[data-symbol="NVDA"]').waitFor();
     assert.equal(await movers.getByTestId("movers-error").count(), 0);
   } finally {

@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
 import {
+  advanceClock,
   demoPassword,
   newPage,
   openSignIn,
@@ -128,7 +129,7 @@ test("on a controlled clock, the 30 s refresh that only moves prices sends no ri
     const reads = requests("GET", /^\/portfolio\/[^/]+$/).length;
     const risks = requests("GET", /\/risk$/).length;
     const before = await page.getByTestId("portfolio-total-value").textContent();
-    await page.clock.runFor(30_000);
+    await advanceClock(page, 30_000);
     await page.waitForFunction(
       (was) => document.querySelector('[data-testid="portfolio-total-value"]')?.textContent !== was,
       before,
