@@ -4,9 +4,11 @@ import {
   chainSymbol,
   gasLabel,
   gwei,
+  mintText,
   normalizeOnChain,
   revenueText,
   sortProtocols,
+  supplyText,
   tvlText,
 } from "./normalize";
 
@@ -88,6 +90,13 @@ describe("chains and numbers", () => {
     [() => tvlText(4.1e6), "$4.1M"],
     [() => revenueText(18_500_000), "$18.50M"],
     [() => revenueText(1_250), "$1.3K"],
+    [() => revenueText(-1.5e9), "-$1.50B"],
+    [() => revenueText(0), "$0"],
+    [() => tvlText(2.5e15), "$2500.00T"],
+    [() => mintText(0), "+$0K"],
+    [() => mintText(-2.34e6), "-$2.3M"],
+    [() => supplyText(120_450_000), "120.45M"],
+    [() => supplyText(Number.NaN), "--"],
   ])("text %#", (format, text) => {
     expect(format()).toBe(text);
   });

@@ -1,5 +1,6 @@
 // The on-chain dashboard answer as the panel draws it. Numbers may arrive as numeric texts; only a
 // non-object or a missing `asOf` fails, every other gap reads as missing.
+import { formatCompactAmount } from "../../foundation/format";
 import { isRecord, listOf, numeric, textOf } from "../read";
 
 export interface ChainTvl {
@@ -154,42 +155,51 @@ export const gasLabel = (standard: number): GasLabel =>
 export const gwei = (value: number) => (value >= 10 ? value.toFixed(0) : value.toFixed(1));
 
 /** A TVL: "$" with T or B and 2 decimals, M with 1, K whole, else whole. */
-export function tvlText(value: number): string {
-  if (value >= 1e12) return `$${(value / 1e12).toFixed(2)}T`;
-  if (value >= 1e9) return `$${(value / 1e9).toFixed(2)}B`;
-  if (value >= 1e6) return `$${(value / 1e6).toFixed(1)}M`;
-  if (value >= 1e3) return `$${(value / 1e3).toFixed(0)}K`;
-  return `$${value.toFixed(0)}`;
-}
+export const tvlText = (value: number) =>
+  formatCompactAmount(value, {
+    steps: [
+      ["T", 2],
+      ["B", 2],
+      ["M", 1],
+      ["K", 0],
+      ["", 0],
+    ],
+    prefix: "$",
+  });
 
 /** A revenue: "$" with B or M and 2 decimals, K with 1, else whole. */
-export function revenueText(value: number): string {
-  const size = Math.abs(value);
-  if (size >= 1e9) return `$${(value / 1e9).toFixed(2)}B`;
-  if (size >= 1e6) return `$${(value / 1e6).toFixed(2)}M`;
-  if (size >= 1e3) return `$${(value / 1e3).toFixed(1)}K`;
-  return `$${value.toFixed(0)}`;
-}
+export const revenueText = (value: number) =>
+  formatCompactAmount(value, {
+    steps: [
+      ["B", 2],
+      ["M", 2],
+      ["K", 1],
+      ["", 0],
+    ],
+    prefix: "$",
+  });
 
 /** A 7-day net mint: "+" from 0, "$" with B and 2 decimals, M with 1, K whole. */
-export function mintText(value: number): string {
-  const sign = value >= 0 ? "+" : "-";
-  const size = Math.abs(value);
-  const body =
-    size >= 1e9
-      ? `${(size / 1e9).toFixed(2)}B`
-      : size >= 1e6
-        ? `${(size / 1e6).toFixed(1)}M`
-        : `${(size / 1e3).toFixed(0)}K`;
-  return `${sign}$${body}`;
-}
+export const mintText = (value: number) =>
+  formatCompactAmount(value, {
+    steps: [
+      ["B", 2],
+      ["M", 1],
+      ["K", 0],
+    ],
+    prefix: "$",
+    plus: "fromZero",
+  });
 
 /** ETH supply: M with 2 decimals, K whole, else whole. */
-export function supplyText(value: number): string {
-  if (value >= 1e6) return `${(value / 1e6).toFixed(2)}M`;
-  if (value >= 1e3) return `${(value / 1e3).toFixed(0)}K`;
-  return value.toFixed(0);
-}
+export const supplyText = (value: number) =>
+  formatCompactAmount(value, {
+    steps: [
+      ["M", 2],
+      ["K", 0],
+      ["", 0],
+    ],
+  });
 
 export type ProtocolColumn = "name" | "category" | "revenue24h" | "revenue7d" | "tvl";
 

@@ -1,25 +1,29 @@
 // How the options-flow widgets write money, sizes, strikes, expiries and venues.
+import { type CompactAmountStyle, formatCompactAmount } from "../../foundation/format";
 
-/** "$1.23B", "$4.5M", "$12.3K", "$950"; the sign is the caller's. */
-export function compactDollars(value: number): string {
-  const abs = Math.abs(value);
-  const sign = value < 0 ? "-" : "";
-  if (abs >= 1e9) return `${sign}$${(abs / 1e9).toFixed(2)}B`;
-  if (abs >= 1e6) return `${sign}$${(abs / 1e6).toFixed(1)}M`;
-  if (abs >= 1e3) return `${sign}$${(abs / 1e3).toFixed(1)}K`;
-  return `${sign}$${Math.round(abs)}`;
-}
+const DOLLAR_STEPS: CompactAmountStyle["steps"] = [
+  ["B", 2],
+  ["M", 1],
+  ["K", 1],
+  ["", 0],
+];
+const COUNT_STEPS: CompactAmountStyle["steps"] = [
+  ["M", 2],
+  ["K", 1],
+  ["", 0],
+];
 
-/** "1.25M", "12.5K", "950". */
-export function compactCount(value: number): string {
-  const abs = Math.abs(value);
-  if (abs >= 1e6) return `${(abs / 1e6).toFixed(2)}M`;
-  if (abs >= 1e3) return `${(abs / 1e3).toFixed(1)}K`;
-  return String(Math.round(abs));
-}
+/** "$1.23B", "$4.5M", "$12.3K", "$950", "-$950". */
+export const compactDollars = (value: number) =>
+  formatCompactAmount(value, { steps: DOLLAR_STEPS, prefix: "$" });
 
-export const signedCount = (value: number) => `${value < 0 ? "−" : "+"}${compactCount(value)}`;
-export const signedDollars = (value: number) => `${value < 0 ? "−" : "+"}${compactDollars(Math.abs(value))}`;
+/** "1.25M", "12.5K", "950"; the sign is the caller's. */
+export const compactCount = (value: number) => formatCompactAmount(Math.abs(value), { steps: COUNT_STEPS });
+
+export const signedCount = (value: number) =>
+  formatCompactAmount(value, { steps: COUNT_STEPS, minus: "−", plus: "fromZero" });
+export const signedDollars = (value: number) =>
+  formatCompactAmount(value, { steps: DOLLAR_STEPS, prefix: "$", minus: "−", plus: "fromZero" });
 
 export const strikeText = (strike: number | null) =>
   strike === null ? "—" : `$${Number.isInteger(strike) ? strike : strike.toFixed(2)}`;

@@ -8,6 +8,7 @@ import {
   currencySymbol,
   formatClockTime,
   formatCompact,
+  formatCompactAmount,
   formatCompactLarge,
   formatCurrency,
   formatDateTimeFull,
@@ -83,8 +84,59 @@ describe("numbers", () => {
     ["formatCompactLarge B", () => formatCompactLarge(-4.567e9), "-4.57B"],
     ["formatCompactLarge M", () => formatCompactLarge(1.5e6), "1.50M"],
     ["formatCompactLarge small", () => formatCompactLarge(12_345), "12.3K"],
+    ["formatCompactLarge 0", () => formatCompactLarge(0), "0"],
+    ["formatCompactLarge past T", () => formatCompactLarge(-4.5e15), "-4500.00T"],
+    ["formatCompactLarge NaN", () => formatCompactLarge(Number.NaN), "--"],
   ])("%s", (_name, run, expected) => {
     expect(plain(run())).toBe(expected);
+  });
+
+  const DOLLARS = {
+    steps: [
+      ["B", 2],
+      ["M", 1],
+      ["K", 0],
+    ],
+    prefix: "$",
+  } as const;
+  it.each([
+    ["B", 1.234e9, DOLLARS, "$1.23B"],
+    ["past the largest step", 2.5e12, DOLLARS, "$2500.00B"],
+    ["M", 4.56e6, DOLLARS, "$4.6M"],
+    ["below the smallest step", 400, DOLLARS, "$0K"],
+    ["negative", -4.56e6, DOLLARS, "-$4.6M"],
+    ["zero", 0, DOLLARS, "$0K"],
+    ["NaN", Number.NaN, DOLLARS, "--"],
+    ["infinity", Number.POSITIVE_INFINITY, DOLLARS, "--"],
+    ["true minus", -1500, { ...DOLLARS, minus: "\u2212" }, "\u2212$2K"],
+    ["plus above zero", 1500, { ...DOLLARS, plus: "aboveZero" }, "+$2K"],
+    ["no plus at zero", 0, { ...DOLLARS, plus: "aboveZero" }, "$0K"],
+    ["plus from zero", 0, { ...DOLLARS, plus: "fromZero" }, "+$0K"],
+    [
+      "T step",
+      1.5e12,
+      {
+        steps: [
+          ["T", 2],
+          ["", 0],
+        ],
+      },
+      "1.50T",
+    ],
+    [
+      "units",
+      999.5,
+      {
+        steps: [
+          ["K", 1],
+          ["", 1],
+        ],
+      },
+      "999.5",
+    ],
+    ["locale digits", 1234.5e9, { steps: [["B", 2]], locale: "de" }, "1.234,50B"],
+  ] as const)("formatCompactAmount %s", (_name, value, style, expected) => {
+    expect(formatCompactAmount(value, style)).toBe(expected);
   });
 
   it("formats in the current UI locale", () => {

@@ -115,26 +115,67 @@ export function currencySymbol(currency = "USD"): string {
   }
 }
 
-/** Thousands as K, millions as M, billions as B, one fraction digit. */
-export function formatCompact(value: number | null | undefined): string {
+/** A step of a compact amount: trillions, billions, millions, thousands or plain units. */
+export type CompactUnit = "T" | "B" | "M" | "K" | "";
+
+const UNIT_SIZE: Readonly<Record<CompactUnit, number>> = { T: 1e12, B: 1e9, M: 1e6, K: 1e3, "": 1 };
+
+export interface CompactAmountStyle {
+  /** The steps in use, largest first, each with its fraction digits; the last also takes every smaller size. */
+  steps: readonly (readonly [CompactUnit, number])[];
+  /** Written between the sign and the digits ("$"). */
+  prefix?: string;
+  /** The sign of a negative value ("-" unless told). */
+  minus?: "-" | "−";
+  /** Marks a positive value with "+": one above zero, or zero too. */
+  plus?: "aboveZero" | "fromZero";
+  /** Digits in this UI locale's style (grouping, decimal mark) instead of the plain "1234.5". */
+  locale?: string;
+}
+
+/** A size as "-$1.25B": sign, prefix, the digits of the first step it reaches, the step's letter. */
+export function formatCompactAmount(value: number | null | undefined, style: CompactAmountStyle): string {
   if (!isShowable(value)) return MISSING_VALUE_TEXT;
   const abs = Math.abs(value);
-  const sign = value < 0 ? "-" : "";
-  if (abs >= 1e9) return `${sign}${(abs / 1e9).toFixed(1)}B`;
-  if (abs >= 1e6) return `${sign}${(abs / 1e6).toFixed(1)}M`;
-  if (abs >= 1e3) return `${sign}${(abs / 1e3).toFixed(1)}K`;
-  return numberFormat(intlLocaleTag(getLocale()), {}).format(value);
+  const step = style.steps.find(([u]) => abs >= UNIT_SIZE[u]) ?? style.steps.at(-1);
+  if (!step) return MISSING_VALUE_TEXT;
+  const [unit, digits] = step;
+  const scaled = abs / UNIT_SIZE[unit];
+  const text =
+    style.locale === undefined
+      ? scaled.toFixed(digits)
+      : numberFormat(intlLocaleTag(style.locale), {
+          minimumFractionDigits: digits,
+          maximumFractionDigits: digits,
+        }).format(scaled);
+  const positiveSign = style.plus === "fromZero" || (style.plus === "aboveZero" && value > 0) ? "+" : "";
+  const sign = value < 0 ? (style.minus ?? "-") : positiveSign;
+  return `${sign}${style.prefix ?? ""}${text}${unit}`;
+}
+
+/** Thousands as K, millions as M, billions as B, one fraction digit. */
+export function formatCompact(value: number | null | undefined): string {
+  if (isShowable(value) && Math.abs(value) < 1e3)
+    return numberFormat(intlLocaleTag(getLocale()), {}).format(value);
+  return formatCompactAmount(value, {
+    steps: [
+      ["B", 1],
+      ["M", 1],
+      ["K", 1],
+    ],
+  });
 }
 
 /** Millions, billions and trillions with two fraction digits; smaller values as `formatCompact`. */
 export function formatCompactLarge(value: number | null | undefined): string {
-  if (!isShowable(value)) return MISSING_VALUE_TEXT;
-  const abs = Math.abs(value);
-  const sign = value < 0 ? "-" : "";
-  if (abs >= 1e12) return `${sign}${(abs / 1e12).toFixed(2)}T`;
-  if (abs >= 1e9) return `${sign}${(abs / 1e9).toFixed(2)}B`;
-  if (abs >= 1e6) return `${sign}${(abs / 1e6).toFixed(2)}M`;
-  return formatCompact(value);
+  if (isShowable(value) && Math.abs(value) < 1e6) return formatCompact(value);
+  return formatCompactAmount(value, {
+    steps: [
+      ["T", 2],
+      ["B", 2],
+      ["M", 2],
+    ],
+  });
 }
 
 /** Fraction digits for a price of that asset type. */
