@@ -1,12 +1,22 @@
 // Attribution, product analytics and crash reporting in Chromium against the stand-in: a sign-up
 // opened from a campaign address is reported once, the opt-out keeps product analytics from
-// loading at all, and an error thrown on a page served from another loopback host reaches crash
-// reporting without the user's personal fields.
+// loading at all, session recordings hold neither portfolio amounts nor the e-mail, and an error
+// thrown on a page served from another loopback host reaches crash reporting without the user's
+// personal fields.
 import assert from "node:assert/strict";
 import { createServer, request } from "node:http";
 import { after, before, test } from "node:test";
+import { gunzipSync } from "node:zlib";
 import { OTHER_HOST_WEB_ORIGIN } from "../../standin/pageListener";
-import { newPage, registerWithEmail, screenshot, startWebE2E, type WebE2E } from "./harness";
+import {
+  demoPassword,
+  newPage,
+  registerWithEmail,
+  screenshot,
+  signInWithEmail,
+  startWebE2E,
+  type WebE2E,
+} from "./harness";
 
 let env: WebE2E;
 
@@ -26,6 +36,16 @@ async function until<T>(what: string, probe: () => T | undefined, timeoutMs = 15
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await new Promise((r) => setTimeout(r, 100));
   }
+}
+
+/** A recording's body with each gzipped part (the library packs snapshots that way) as its text. */
+function openedSnapshots(value: unknown): unknown {
+  if (typeof value === "string" && value.startsWith("\x1f\x8b"))
+    return gunzipSync(Buffer.from(value, "latin1")).toString("utf8");
+  if (Array.isArray(value)) return value.map(openedSnapshots);
+  if (value && typeof value === "object")
+    return Object.fromEntries(Object.entries(value).map(([key, part]) => [key, openedSnapshots(part)]));
+  return value;
 }
 
 const signupReports = () =>
@@ -125,4 +145,46 @@ test("product analytics receives the page's events, and nothing once the user op
   assert.equal(usage(), usageBefore);
   assert.equal(await out.page.evaluate(() => "posthog" in window), false);
   await out.context.close();
+});
+
+test("no recording holds a portfolio amount or the e-mail", async () => {
+  const email = "demo@zuvo.local";
+  const { page, context } = await newPage(env.browser);
+  env.product.requests.length = 0;
+  await page.goto("/");
+  await signInWithEmail(page, email, demoPassword(env.dataDir));
+  await page.getByTestId("explorer").getByRole("button", { name: "Portfolio" }).click();
+  await page.getByTestId("holding-row-AAPL").waitFor();
+  const shown = await page
+    .locator(
+      "[data-testid='portfolio-total-value'], [data-testid='portfolio-total-pl'], [data-testid^='holding-row-']",
+    )
+    .allInnerTexts();
+  const amounts = shown.flatMap((text) => text.match(/\$[\d,]+\.\d{2}/g) ?? []);
+  assert.ok(amounts.length > 5, `amounts on screen: ${amounts}`);
+  await screenshot(page, "recording-portfolio");
+
+  // What the recording listener received, its gzipped snapshot parts opened, once it holds the
+  // portfolio's own elements.
+  const recorded = () =>
+    JSON.stringify(
+      env.product.requests.filter((r) => r.path.startsWith("/s/")).map((r) => openedSnapshots(r.body)),
+    );
+  const recording = await until(
+    "a recording of the portfolio",
+    () => {
+      const text = recorded();
+      return text.includes("portfolio-total-value") && text.includes("holding-row-AAPL") ? text : undefined;
+    },
+    30_000,
+  );
+  assert.ok(!recording.includes(email), "a recording holds the e-mail");
+  for (const amount of amounts) {
+    assert.ok(!recording.includes(amount), `a recording holds the amount ${amount}`);
+    // The bare figure too, where it is long enough not to match a style value by chance.
+    const figure = amount.replace(/[^\d.]/g, "");
+    if (figure.replace(".", "").length >= 5)
+      assert.ok(!recording.includes(figure), `a recording holds the figure ${figure}`);
+  }
+  await context.close();
 });
