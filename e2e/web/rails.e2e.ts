@@ -40,14 +40,24 @@ test("the explorer's handle stops at 480 px and the width stays; a folded chat c
   const box = await handle.boundingBox();
   assert.ok(box);
   const y = box.y + box.height / 2;
+  // The dock's panels keep their width during the drag and take the new one once, on release.
+  const panelsWidth = () =>
+    page.locator(".dv-shell").evaluate((shell) => Math.round(shell.getBoundingClientRect().width));
+  const before = await panelsWidth();
+  const explorerBefore = Math.round((await explorer.boundingBox())?.width ?? 0);
   await page.mouse.move(box.x + 3, y);
   await page.mouse.down();
   await page.mouse.move(box.x + 200, y, { steps: 5 });
   await page.mouse.move(box.x + 600, y, { steps: 5 });
   assert.equal(await page.getByTestId("rail-drag-layer").count(), 1);
+  assert.equal(await panelsWidth(), before);
   await page.mouse.up();
   assert.equal(await page.getByTestId("rail-drag-layer").count(), 0);
   assert.equal(Math.round((await explorer.boundingBox())?.width ?? 0), 480);
+  await page.waitForFunction(
+    (width) => Math.round(document.querySelector(".dv-shell")?.getBoundingClientRect().width ?? 0) === width,
+    before - (480 - explorerBefore),
+  );
   await screenshot(page, "rails-explorer-widest");
 
   await page.reload();

@@ -118,6 +118,32 @@ describe("desktop columns", () => {
     expect(screen.queryByRole("button", { name: "Show AI Activity" })).toBeNull();
   });
 
+  it("holds the dock's content at its width while a handle is dragged, and lets it go on release", () => {
+    render(frame());
+    const dock = screen.getByTestId("workspace-dock");
+    vi.spyOn(dock, "clientWidth", "get").mockReturnValue(836);
+    const content = () => screen.getByText("dock").parentElement?.style.width;
+    expect(content()).toBe("");
+    fireEvent.mouseDown(screen.getByTestId("rail-handle-left"), { button: 0, clientX: 100 });
+    fireEvent.mouseMove(window, { clientX: 200 });
+    expect([useLayoutStore.getState().sidebarWidth, content(), dock.dataset.held]).toEqual([
+      340,
+      "836px",
+      "true",
+    ]);
+    fireEvent.mouseUp(window);
+    expect([content(), dock.dataset.held, repaints]).toEqual(["", undefined, 1]);
+  });
+
+  it("lets the dock go when the dragged column is folded mid-drag", () => {
+    render(frame());
+    fireEvent.mouseDown(screen.getByTestId("rail-handle-right"), { button: 0, clientX: 100 });
+    expect(screen.getByTestId("workspace-dock").dataset.held).toBe("true");
+    act(() => useLayoutStore.getState().toggleChat());
+    expect(screen.queryByTestId("rail-handle-right")).toBeNull();
+    expect(screen.getByTestId("workspace-dock").dataset.held).toBeUndefined();
+  });
+
   it("repaints the chat column on the repaint event", () => {
     vi.useFakeTimers();
     try {

@@ -6,6 +6,7 @@ import { isDualScreenWide } from "../../foundation/device";
 import { IS_MOBILE } from "../../foundation/platform";
 import { type LayoutStore, useLayoutStore } from "../layout/useLayoutStore";
 import { columnLimits, draggedWidth, type RailColumn } from "./limits";
+import { useRailDragStore } from "./railDragStore";
 
 export const REPAINT_PANELS_EVENT = "zuvo:repaint-panels";
 
@@ -68,8 +69,10 @@ export function RailResizeHandle({ side }: { side: RailHandleSide }) {
     const onEnd = () => {
       drag.current = null;
       setDragging(false);
+      useRailDragStore.setState({ column: null });
       window.dispatchEvent(new Event(REPAINT_PANELS_EVENT));
     };
+    useRailDragStore.setState({ column });
     window.addEventListener("mousemove", onMove);
     window.addEventListener("touchmove", onMove, { passive: false });
     window.addEventListener("mouseup", onEnd);
@@ -81,6 +84,8 @@ export function RailResizeHandle({ side }: { side: RailHandleSide }) {
       window.removeEventListener("mouseup", onEnd);
       window.removeEventListener("touchend", onEnd);
       window.removeEventListener("touchcancel", onEnd);
+      // A handle folded away mid-drag must not leave the dock held.
+      if (useRailDragStore.getState().column === column) useRailDragStore.setState({ column: null });
     };
   }, [dragging, column]);
 

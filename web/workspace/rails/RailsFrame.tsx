@@ -3,7 +3,7 @@
 // overlay opens the rails as drawers over the dock; the web build keeps them in side rails that
 // turn into modal drawers on a compact screen.
 import { Bot, MessageSquare, PanelLeft } from "lucide-react";
-import { type ReactNode, useLayoutEffect, useRef } from "react";
+import { type ReactNode, useLayoutEffect, useRef, useState } from "react";
 import { WebSidebar } from "../../foundation/device";
 import { useT } from "../../foundation/i18n";
 import { IS_MOBILE } from "../../foundation/platform";
@@ -11,6 +11,7 @@ import { useLayoutStore } from "../layout/useLayoutStore";
 import { clampWidth, columnLimits, type LimitPosture } from "./limits";
 import type { FoldMark } from "./postureRules";
 import { RailResizeHandle } from "./RailResizeHandle";
+import { useRailDragStore } from "./railDragStore";
 import { useColumnRepaint } from "./useColumnRepaint";
 import type { RailPosture } from "./useRailPosture";
 import "./rails.css";
@@ -83,8 +84,42 @@ export function RailsFrame(props: RailsFrameProps) {
   return <ColumnsFrame {...props} />;
 }
 
-function dockClasses(explorerFolded: boolean, chatFolded: boolean): string {
-  return `relative min-w-0 flex-1 ${explorerFolded ? "zuvo-explorer-folded" : ""} ${chatFolded ? "zuvo-chat-folded" : ""}`;
+/**
+ * The centre: the dock filling what the columns leave, with its chrome over it. While a column's
+ * handle is dragged the dock's content keeps the width it had at the press, clipped or short of
+ * the edge, so that its panels lay out and repaint once, on release, instead of on every frame.
+ */
+function DockArea({
+  explorerFolded,
+  chatFolded,
+  dock,
+  children,
+}: {
+  explorerFolded: boolean;
+  chatFolded: boolean;
+  dock: ReactNode;
+  children?: ReactNode;
+}) {
+  const ref = useRef<HTMLDivElement>(null);
+  const dragging = useRailDragStore((s) => s.column !== null);
+  const [heldWidth, setHeldWidth] = useState<number | null>(null);
+  useLayoutEffect(() => {
+    setHeldWidth(dragging ? (ref.current?.clientWidth ?? null) : null);
+  }, [dragging]);
+  const held = heldWidth !== null;
+  return (
+    <div
+      ref={ref}
+      className={`relative min-w-0 flex-1 ${held ? "overflow-hidden" : ""} ${explorerFolded ? "zuvo-explorer-folded" : ""} ${chatFolded ? "zuvo-chat-folded" : ""}`}
+      data-testid="workspace-dock"
+      data-held={held || undefined}
+    >
+      <div className="h-full" style={held ? { width: heldWidth } : undefined}>
+        {dock}
+      </div>
+      {children}
+    </div>
+  );
 }
 
 /** The desktop program's layout (and a dual-screen device's wide one). */
@@ -112,14 +147,13 @@ function ColumnsFrame({ explorer, chat, activity, dock, touchEnd, posture }: Rai
           <RailResizeHandle side="left" />
         </>
       )}
-      <div className={dockClasses(explorerFolded, chatFolded)} data-testid="workspace-dock">
-        {dock}
+      <DockArea explorerFolded={explorerFolded} chatFolded={chatFolded} dock={dock}>
         {posture.touch ? (
           <TouchChrome end={touchEnd} phoneChatOpen={false} />
         ) : (
           <FloatingButtons withActivity={activity !== null} />
         )}
-      </div>
+      </DockArea>
       {chatFolded ? null : (
         <>
           <RailResizeHandle side="right" />
@@ -267,10 +301,9 @@ function PhoneOverlayFrame({ explorer, chat, dock, touchEnd, posture }: RailsFra
   };
   return (
     <div className="relative flex min-h-0 flex-1">
-      <div className={dockClasses(explorerFolded, chatFolded)} data-testid="workspace-dock">
-        {dock}
+      <DockArea explorerFolded={explorerFolded} chatFolded={chatFolded} dock={dock}>
         <TouchChrome end={touchEnd} phoneChatOpen={!chatFolded} />
-      </div>
+      </DockArea>
       {explorerFolded && chatFolded ? null : (
         <button
           type="button"
@@ -354,10 +387,9 @@ function WebColumnsFrame({ explorer, chat, dock, posture }: RailsFrameProps) {
         {explorer}
       </WebColumn>
       {compact || explorerFolded ? null : <RailResizeHandle side="left" />}
-      <div className={dockClasses(explorerFolded, chatFolded)} data-testid="workspace-dock">
-        {dock}
+      <DockArea explorerFolded={explorerFolded} chatFolded={chatFolded} dock={dock}>
         {compact ? null : <FloatingButtons withActivity={false} />}
-      </div>
+      </DockArea>
       {compact || chatFolded ? null : <RailResizeHandle side="right" />}
       <WebColumn
         side="right"
