@@ -149,7 +149,8 @@ test("DAX highs show the daily gainers with the fallback note; a failed refresh 
   const start = asked();
   await pauseClockSoon(page);
   try {
-    await advanceClock(page, 120_000);
+    // The movers refresh every 120 s: two jumps of a minute reach it.
+    await advanceClock(page, 120_000, 60_000);
     await until(() => asked() > start, "the refresh request");
     await advanceClock(page, 10_000);
     await movers.locator('tbody tr[data-symbol="NVDA"]').waitFor();

@@ -359,16 +359,12 @@ export async function pauseClockSoon(page: Page): Promise<void> {
   }
 }
 
-/** How far one jump of `advanceClock` moves the page's clock. */
-const CLOCK_JUMP_MS = 5_000;
-
 /**
- * Moves the page's clock on by `ms` in jumps of 5 s, each timer due within a jump firing once at
- * its end: a timer whose period is a whole number of jumps (the 15 s and 30 s polls) fires as often
- * as when every moment is run, and a faster one at least once a jump, while animation frames and
- * short UI timers cost one call a jump instead of sixty a second.
+ * Moves the page's clock on by `ms` in jumps of `jumpMs`, each timer due within a jump firing once
+ * at its end: a timer whose period is a whole number of jumps (the 15 s and 30 s polls for the
+ * default of 5 s) fires as often as when every moment is run, and a faster one at least once a
+ * jump, while animation frames and short UI timers cost one call a jump instead of sixty a second.
  */
-export async function advanceClock(page: Page, ms: number): Promise<void> {
-  for (let left = ms; left > 0; left -= CLOCK_JUMP_MS)
-    await page.clock.fastForward(Math.min(left, CLOCK_JUMP_MS));
+export async function advanceClock(page: Page, ms: number, jumpMs = 5_000): Promise<void> {
+  for (let left = ms; left > 0; left -= jumpMs) await page.clock.fastForward(Math.min(left, jumpMs));
 }
