@@ -4,29 +4,15 @@
 import { memo } from "react";
 import Markdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
-import { httpUrl, openUrl } from "../../shell/opener";
+import { MarkdownLink } from "../../foundation/ui";
+import { httpUrl } from "../../shell/opener";
 
 const COMPONENTS: Components = {
-  a: ({ href, children }) => {
-    const target = href ? httpUrl(href) : null;
-    if (!target) return <span>{children}</span>;
-    return (
-      <a
-        href={target}
-        target="_blank"
-        rel="noopener noreferrer"
-        className="text-sky-400 underline"
-        onClick={(event) => {
-          event.preventDefault();
-          openUrl(target).catch(() => {
-            // Only http(s) reaches here; a refusal of the opener leaves the page as it is.
-          });
-        }}
-      >
-        {children}
-      </a>
-    );
-  },
+  a: ({ href, children }) => (
+    <MarkdownLink href={href} className="text-sky-400 underline">
+      {children}
+    </MarkdownLink>
+  ),
   img: ({ alt }) => (alt ? <span>{alt}</span> : null),
   table: ({ children }) => (
     <div className="overflow-x-auto">

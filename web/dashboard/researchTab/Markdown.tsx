@@ -1,28 +1,9 @@
 // An article body as Markdown with the GitHub extensions. Raw HTML is dropped, links open outside
 // only when they are http(s), and an image that fails to load is hidden.
-import type { ComponentProps } from "react";
 import ReactMarkdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
-import { httpUrl, openUrl } from "../../shell/opener";
-
-function Link({ href, children }: ComponentProps<"a">) {
-  const target = httpUrl(href);
-  if (target === null) return <span data-testid="inert-link">{children}</span>;
-  return (
-    <a
-      href={target}
-      rel="noopener noreferrer"
-      target="_blank"
-      className="text-sky-300 underline"
-      onClick={(event) => {
-        event.preventDefault();
-        void openUrl(target).catch(() => undefined);
-      }}
-    >
-      {children}
-    </a>
-  );
-}
+import { MarkdownLink } from "../../foundation/ui";
+import { httpUrl } from "../../shell/opener";
 
 export function HidingImage({ src, alt, className }: { src: string; alt?: string; className?: string }) {
   const target = httpUrl(src);
@@ -41,7 +22,11 @@ export function HidingImage({ src, alt, className }: { src: string; alt?: string
 }
 
 const COMPONENTS: Components = {
-  a: ({ href, children }) => <Link href={href}>{children}</Link>,
+  a: ({ href, children }) => (
+    <MarkdownLink href={href} className="text-sky-300 underline">
+      {children}
+    </MarkdownLink>
+  ),
   img: ({ src, alt }) =>
     typeof src === "string" ? <HidingImage src={src} alt={alt} className="max-w-full" /> : null,
   table: ({ children }) => <table className="my-2 border-collapse text-left">{children}</table>,

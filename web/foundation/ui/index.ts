@@ -4,6 +4,7 @@ export { ConfirmDialog, type ConfirmDialogProps } from "./ConfirmDialog";
 export { openDialogCount } from "./dialogStack";
 export { ErrorRetry, type ErrorRetryProps } from "./ErrorRetry";
 export { focusableElements } from "./focus";
+export { MarkdownLink, type MarkdownLinkProps } from "./MarkdownLink";
 export { Modal, type ModalProps, type ModalSize } from "./Modal";
 export { NoDataNotice } from "./NoDataNotice";
 export { useContainerWidth } from "./useContainerWidth";
