@@ -187,15 +187,18 @@ describe("regional codes in an answer", () => {
 describe("long answers", () => {
   const sentence = (i: number) => `Sentence ${i} says something about **revenue** and margins.`;
   const long = Array.from({ length: 300 }, (_, i) => sentence(i)).join(" ");
-
-  it("shows a long answer at once as text, then parses it in later tasks until all of it is Markdown", () => {
+  /** Timers by hand, and every block takes a third of a pass's budget to parse. */
+  const slowParsing = () => {
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
-    // Every block takes a third of a pass's budget to parse.
     let clock = 0;
     vi.spyOn(performance, "now").mockImplementation(() => {
       clock += PARSE_BUDGET_MS / 3;
       return clock;
     });
+  };
+
+  it("shows a long answer at once as text, then parses it in later tasks until all of it is Markdown", () => {
+    slowParsing();
     try {
       const root = renderMd(long);
       // Readable from the first frame: the last sentence is there, not yet parsed.
@@ -212,6 +215,42 @@ describe("long answers", () => {
       expect(root.querySelectorAll(".zuvo-md-pending")).toHaveLength(0);
       expect(root.querySelectorAll("strong")).toHaveLength(300);
       expect(root.textContent).toContain(sentence(299).replaceAll("**", ""));
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it("lets the answers of one render share one budget: the first goes first, a streaming one never waits", () => {
+    slowParsing();
+    try {
+      render(
+        <>
+          <div data-testid="first">
+            <AnswerMarkdown text={long} streaming={false} />
+          </div>
+          <div data-testid="second">
+            <AnswerMarkdown text={long} streaming={false} />
+          </div>
+          <div data-testid="live">
+            <AnswerMarkdown text={`${long}\n\nStill`} streaming />
+          </div>
+        </>,
+      );
+      const count = (id: string, selector: string) =>
+        screen.getByTestId(id).querySelectorAll(selector).length;
+      const blocks = count("first", ".zuvo-md-block");
+      expect(blocks).toBeGreaterThan(3);
+      expect(count("first", ".zuvo-md-pending")).toBeLessThan(blocks);
+      expect(count("first", ".zuvo-md-pending")).toBeGreaterThan(0);
+      // The budget is spent: the second answer waits whole for a later pass.
+      expect(count("second", ".zuvo-md-pending")).toBe(blocks);
+      // The streaming answer's finished blocks are parsed as they finish, budget or not.
+      expect(count("live", ".zuvo-md-pending")).toBeLessThan(blocks);
+      finishParsing();
+      for (const id of ["first", "second", "live"]) {
+        expect(count(id, ".zuvo-md-pending")).toBe(0);
+        expect(count(id, "strong")).toBe(300);
+      }
     } finally {
       vi.useRealTimers();
     }

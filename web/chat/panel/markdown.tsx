@@ -3,7 +3,7 @@
 // http, https and mailto targets and open outside the page through the opener. Images load only
 // from the service's own origin: any other host would learn who reads the answer and when.
 import type { Element, ElementContent, Root, RootContent, Text } from "hast";
-import { memo, type ReactNode, useEffect, useReducer, useRef } from "react";
+import { memo, type ReactNode, useEffect, useLayoutEffect, useReducer, useRef } from "react";
 import Markdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
 import { decorateRegionalCodes, type ShortNameLookup } from "../../dashboard/listing";
@@ -435,11 +435,31 @@ const GROUP_SIZE = 16;
 /** How long one pass may parse blocks not yet shown, in ms. */
 export const PARSE_BUDGET_MS = 8;
 
+/** The end of the running render pass's parse budget, shared by every answer that parses in it. */
+let passBudgetEnd: number | null = null;
+
+/** The end of the running pass's parse budget, and whether this call opened it. */
+function claimPassBudget(): { end: number; opened: boolean } {
+  if (passBudgetEnd !== null) return { end: passBudgetEnd, opened: false };
+  const end = performance.now() + PARSE_BUDGET_MS;
+  passBudgetEnd = end;
+  // A pass that is never committed ends with its task all the same.
+  queueMicrotask(endPassBudget);
+  return { end, opened: true };
+}
+
+function endPassBudget() {
+  passBudgetEnd = null;
+}
+
 /**
- * Parses the answer's blocks in order, each once, for as long as one pass's budget allows (at least
- * one block); the rest show as plain text and a later task goes on with them. So a long answer that
- * arrives at once (restored, or completed by its last frame) never holds the page for long. Returns
- * the parsed blocks; the map's identity changes when it gains some, so groups render again.
+ * Parses the answer's blocks in order, each once, for as long as one pass's budget allows; the
+ * rest show as plain text and a later task goes on with them. So a long answer that arrives at
+ * once (restored, or completed by its last frame) never holds the page for long. The budget is
+ * the render pass's, not the answer's: the answers of a long conversation that wait to be parsed
+ * share it, rather than each taking a budget of its own in the same pass. The answer that opens the
+ * budget and a streaming one parse at least one block. Returns the parsed blocks; the map's
+ * identity changes when it gains some, so groups render again.
  */
 function useParsedBlocks(
   blocks: readonly AnswerBlock[],
@@ -461,7 +481,7 @@ function useParsedBlocks(
   // The codes named so far, in order: a code is named in full only the first time.
   let named: ReadonlySet<string> = new Set();
   let beforeGrowing = named;
-  const started = performance.now();
+  let budget: { end: number; opened: boolean } | null = null;
   let more = false;
   let gained = 0;
   let columns = 1;
@@ -477,7 +497,9 @@ function useParsedBlocks(
       named = done.named;
       continue;
     }
-    if (gained > 0 && performance.now() - started > PARSE_BUDGET_MS) {
+    budget ??= claimPassBudget();
+    const mustParse = gained === 0 && (budget.opened || growing >= 0);
+    if (!mustParse && performance.now() > budget.end) {
       more = true;
       break;
     }
@@ -494,6 +516,8 @@ function useParsedBlocks(
     for (const key of parsed.keys()) if (!live.has(key)) parsed.delete(key);
     cache.current.parsed = parsed;
   }
+  // The pass is committed: the next one has a budget of its own.
+  useLayoutEffect(endPassBudget);
   useEffect(() => {
     if (!more) return;
     const timer = setTimeout(wake, 0);
