@@ -91,8 +91,9 @@ fuzz: deps-debian
 	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
 	cmake --build build-fuzz --target fuzz-url-pattern-run
 
-# The web e2e needs the web build and the stand-in's CA only. Each e2e tier runs in a network
-# namespace of its own where one can be made (e2e/isolated.sh), so both can run at once.
+# The web e2e needs the web build and the stand-in's CA only. Each e2e tier, and each of its files,
+# runs in a network namespace of its own where one can be made (e2e/isolated.sh), so both tiers can
+# run at once, and a tier's files too, one per four cores (e2e/runFiles.ts).
 e2e-web: deps web ca
 	$(MAKE) --no-print-directory run-e2e-web
 
