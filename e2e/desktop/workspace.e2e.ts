@@ -119,9 +119,14 @@ describe("the workspace frame in the desktop window", () => {
       ]) {
         await xdotool("mousemove_relative", "--", String(dx), String(dy));
       }
+      // The press reaches the window manager through the page and the shell; on a loaded machine
+      // the move begins after those steps, and it follows only motion that comes after it began.
+      // So the hand keeps moving until the window follows.
       await waitFor("the window to follow the pointer", async () => {
         const now = await geometry();
-        return now.x !== start.x || now.y !== start.y ? now : undefined;
+        if (now.x !== start.x || now.y !== start.y) return now;
+        await xdotool("mousemove_relative", "--", "4", "2");
+        return undefined;
       });
     } finally {
       await xdotool("mouseup", "1");
