@@ -61,9 +61,13 @@ export class SseWriter {
 
   /**
    * Writes text (or bytes) as separate chunks cut at the given byte offsets, waiting `gapMs`
-   * between chunks, so a reader sees frames split anywhere, even inside a UTF-8 character.
+   * between chunks (or for `pace` to settle, when given), so a reader sees frames split anywhere,
+   * even inside a UTF-8 character.
    */
-  async write(payload: string | Buffer, options: { splitAt?: number[]; gapMs?: number } = {}): Promise<void> {
+  async write(
+    payload: string | Buffer,
+    options: { splitAt?: number[]; gapMs?: number; pace?: () => Promise<void> } = {},
+  ): Promise<void> {
     const bytes = typeof payload === "string" ? Buffer.from(payload, "utf8") : payload;
     const cuts = [...new Set(options.splitAt ?? [])]
       .filter((n) => n > 0 && n < bytes.length)
@@ -73,7 +77,9 @@ export class SseWriter {
       if (this.isClosed) return;
       this.res.write(bytes.subarray(start, cut));
       start = cut;
-      if (cut < bytes.length && options.gapMs) await pause(options.gapMs);
+      if (cut === bytes.length) break;
+      if (options.pace) await options.pace();
+      else if (options.gapMs) await pause(options.gapMs);
     }
   }
 

@@ -28,31 +28,60 @@ interface Exchange {
   error?: string;
 }
 
-/** fetch, fetch_send and fetch_read_body until the end flag, from inside the page. */
-function exchange(session: Session, clientConfig: Record<string, unknown>): Promise<Exchange> {
-  return session.executeAsync<Exchange>(
+interface Read {
+  bytes?: number[];
+  isBuffer?: boolean;
+  error?: string;
+}
+
+/** fetch and fetch_send from inside the page, then fetch_read_body until the end flag, one read per
+ * call; `afterRead` runs between two reads (a paced stream's word that the piece was taken). */
+async function exchange(
+  session: Session,
+  clientConfig: Record<string, unknown>,
+  afterRead?: () => unknown,
+): Promise<Exchange> {
+  const head = await session.executeAsync<Exchange & { rid?: number }>(
     `const [clientConfig, done] = arguments;
      const invoke = window.__ZUVO_INTERNALS__.invoke;
      (async () => {
        const rid = await invoke("plugin:http|fetch", { clientConfig });
        const head = await invoke("plugin:http|fetch_send", { rid });
        const contentType = (head.headers.find(([n]) => n.toLowerCase() === "content-type") || [null, null])[1];
-       const parts = [];
-       let allBuffers = true;
-       for (;;) {
-         const reply = await invoke("plugin:http|fetch_read_body", { rid: head.rid });
-         allBuffers = allBuffers && reply instanceof ArrayBuffer;
-         const bytes = new Uint8Array(reply);
-         if (bytes[bytes.length - 1] === 1) break;
-         parts.push(bytes.slice(0, bytes.length - 1));
-       }
-       const all = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
-       let at = 0;
-       for (const p of parts) { all.set(p, at); at += p.length; }
-       return { status: head.status, url: head.url, contentType, body: new TextDecoder().decode(all), chunks: parts.length, allBuffers };
+       return { status: head.status, url: head.url, contentType, rid: head.rid };
      })().then(done, (error) => done({ error: String(error) }));`,
     [clientConfig],
   );
+  if (head.error !== undefined) return { error: head.error };
+  const parts: number[] = [];
+  let chunks = 0;
+  let allBuffers = true;
+  for (;;) {
+    const read = await session.executeAsync<Read>(
+      `const [rid, done] = arguments;
+       window.__ZUVO_INTERNALS__.invoke("plugin:http|fetch_read_body", { rid }).then(
+         (reply) => done({ bytes: Array.from(new Uint8Array(reply)), isBuffer: reply instanceof ArrayBuffer }),
+         (error) => done({ error: String(error) }),
+       );`,
+      [head.rid],
+    );
+    if (read.error !== undefined) return { error: read.error };
+    allBuffers = allBuffers && read.isBuffer === true;
+    const bytes = read.bytes ?? [];
+    if (bytes[bytes.length - 1] === 1) break;
+    parts.push(...bytes.slice(0, -1));
+    chunks += 1;
+    await afterRead?.();
+  }
+  const { status, url, contentType } = head;
+  return {
+    status,
+    url,
+    contentType,
+    body: new TextDecoder().decode(Uint8Array.from(parts)),
+    chunks,
+    allBuffers,
+  };
 }
 
 async function storeCall(session: Session, cmd: string, args: Record<string, unknown>): Promise<unknown> {
@@ -88,18 +117,29 @@ describe("the native plugins", () => {
 
   test("the page fetches from the stand-in through the shell and reads the streamed body", async () => {
     const session = first.session as Session;
-    const streamed = await exchange(session, {
-      method: "POST",
-      url: `${API}/api-probe/stream`,
-      headers: [["Content-Type", "application/json"]],
-      data: Array.from(new TextEncoder().encode("{}")),
-    });
+    // Paced: the stand-in writes each piece once the one before was read, so a slow page still
+    // reads them one by one.
+    const streamed = await exchange(
+      session,
+      {
+        method: "POST",
+        url: `${API}/api-probe/stream?paced=1`,
+        headers: [["Content-Type", "application/json"]],
+        data: Array.from(new TextEncoder().encode("{}")),
+      },
+      async () => {
+        const next = standin.router.controlAction("POST api-probe/stream-next");
+        assert.ok(next, "the stand-in has no paced stream");
+        await next(undefined);
+      },
+    );
     assert.equal(streamed.error, undefined);
     assert.equal(streamed.status, 200);
-    assert.equal(streamed.url, `${API}/api-probe/stream`);
+    assert.equal(streamed.url, `${API}/api-probe/stream?paced=1`);
     assert.match(streamed.contentType ?? "", /^text\/event-stream/);
     assert.equal(streamed.body, SAMPLE_STREAM);
-    assert.ok((streamed.chunks ?? 0) > 1, `one chunk only: ${streamed.chunks}`);
+    // One read per piece: the body is handed on as it arrives, not gathered to its end.
+    assert.equal(streamed.chunks, 5);
     assert.equal(streamed.allBuffers, true);
 
     const echoed = await exchange(session, {

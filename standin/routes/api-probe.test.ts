@@ -12,7 +12,11 @@ let dir: string;
 let ca: Buffer;
 let standin: Standin;
 
-function call(path: string, init: { method?: string; headers?: Record<string, string>; body?: string } = {}) {
+function call(
+  path: string,
+  init: { method?: string; headers?: Record<string, string>; body?: string } = {},
+  onChunk?: (chunks: number) => Promise<unknown>,
+) {
   return new Promise<{ status: number; headers: Record<string, unknown>; body: string; chunks: number }>(
     (resolve, reject) => {
       const req = httpsRequest(
@@ -20,7 +24,10 @@ function call(path: string, init: { method?: string; headers?: Record<string, st
         { method: init.method ?? "GET", headers: init.headers, ca },
         (res) => {
           const parts: Buffer[] = [];
-          res.on("data", (chunk: Buffer) => parts.push(chunk));
+          res.on("data", (chunk: Buffer) => {
+            parts.push(chunk);
+            onChunk?.(parts.length).catch(reject);
+          });
           res.on("end", () =>
             resolve({
               status: res.statusCode ?? 0,
@@ -96,6 +103,15 @@ describe("API probe routes", () => {
     expect(reply.headers["content-type"]).toContain("text/event-stream");
     expect(reply.body).toBe(apiProbe.SAMPLE_STREAM);
     expect(reply.chunks).toBeGreaterThanOrEqual(3);
+  });
+
+  it("a paced stream writes each piece once the reader said it took the one before", async () => {
+    const next = standin.router.controlAction("POST api-probe/stream-next");
+    expect(next).toBeDefined();
+    const reply = await call("/api-probe/stream?paced=1", { method: "POST" }, async () => next?.(undefined));
+    expect(reply.body).toBe(apiProbe.SAMPLE_STREAM);
+    // The pieces never pile up into one read: one chunk per piece.
+    expect(reply.chunks).toBe(5);
   });
 
   it("scripted answers take precedence: 401 once, then the route", async () => {

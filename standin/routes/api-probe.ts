@@ -1,5 +1,6 @@
 // Probe routes for the API client's tests: slow reads that count how many are on the wire at once,
 // an echo of the headers a request carried, and a sample event stream cut at awkward bytes.
+// "POST /__standin/api-probe/stream-next" is a reader's word that it took a piece of a paced stream.
 // Statuses, 401/429 sequences and broken streams per path come from the scripted answers of the
 // control endpoints, which take precedence over these routes.
 import type { Router } from "../router";
@@ -52,6 +53,33 @@ function echoedHeaders(
 
 export function register(router: Router): void {
   const stats: ProbeStats = { inFlight: 0, peak: 0, count: 0 };
+  // A paced stream writes its next piece once the reader took the one before, however slow the
+  // reader is. A word that comes before the stream waits for it is kept for it.
+  let words = 0;
+  let waiting: (() => void)[] = [];
+  const readerTookPiece = () =>
+    new Promise<void>((resolve) => {
+      if (words > 0) {
+        words -= 1;
+        return resolve();
+      }
+      const go = () => {
+        clearTimeout(timer);
+        resolve();
+      };
+      // A reader that never says so still gets the rest.
+      const timer = setTimeout(() => {
+        waiting = waiting.filter((w) => w !== go);
+        resolve();
+      }, MAX_DELAY_MS);
+      waiting.push(go);
+    });
+  router.onControl("POST", "api-probe/stream-next", () => {
+    const next = waiting.shift();
+    if (next) next();
+    else words += 1;
+    return { status: 204 };
+  });
   let held: { until: number; release: () => void }[] = [];
   const releaseReached = () => {
     const reached = held.filter((h) => stats.inFlight >= h.until);
@@ -61,6 +89,9 @@ export function register(router: Router): void {
   router.onReset(() => {
     for (const h of held) h.release();
     held = [];
+    for (const go of waiting) go();
+    waiting = [];
+    words = 0;
     stats.inFlight = 0;
     stats.peak = 0;
     stats.count = 0;
@@ -109,8 +140,15 @@ export function register(router: Router): void {
     const eAcute = bytes.indexOf(Buffer.from("é")) + 1;
     const euro = bytes.indexOf(Buffer.from("€")) + 2;
     const done = bytes.indexOf(Buffer.from("[DONE]")) + 3;
-    // Gaps long enough that a busy machine still hands the pieces on one by one.
-    await writer.write(bytes, { splitAt: [7, eAcute, euro, done], gapMs: 120 });
+    const splitAt = [7, eAcute, euro, done];
+    // `?paced`: each piece waits for the reader's word; otherwise gaps long enough that a quiet
+    // machine hands the pieces on one by one.
+    if (context.query.has("paced")) {
+      words = 0;
+      await writer.write(bytes, { splitAt, pace: readerTookPiece });
+    } else {
+      await writer.write(bytes, { splitAt, gapMs: 120 });
+    }
     writer.end();
   });
 }
