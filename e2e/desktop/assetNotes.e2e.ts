@@ -81,19 +81,33 @@ describe("asset notes in the desktop window", () => {
     // The facts and earnings above the notes arrive after the hand-off scrolled to them and push
     // the block down: click once it has stopped moving, or the click lands where it was.
     await element(session, "[data-testid='asset-panel'][data-symbol='AAPL'] [data-testid='earnings-table']");
-    let last = Number.NaN;
-    let still = 0;
-    await waitFor("the notes block to stay in place", async () => {
-      const y = await session.execute<number>(
-        `let y = 0;
-         for (let n = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue; n; n = n.offsetParent) y += n.offsetTop;
-         return y;`,
+    // Watched from inside the page: on a loaded machine each WebDriver call takes seconds, too few
+    // of them fit in the wait to see the block hold still across several.
+    await waitFor("the notes block to stay in place", async () =>
+      (await session.executeAsync<boolean>(
+        `const [xpath, done] = arguments;
+         const top = () => {
+           let y = 0;
+           for (let n = document.evaluate(xpath, document, null, 9, null).singleNodeValue; n; n = n.offsetParent) y += n.offsetTop;
+           return y;
+         };
+         const start = performance.now();
+         let last = top();
+         let since = start;
+         const timer = setInterval(() => {
+           const now = performance.now();
+           const y = top();
+           if (y !== last) [last, since] = [y, now];
+           const still = now - since >= 500;
+           if (!still && now - start < 5000) return;
+           clearInterval(timer);
+           done(still);
+         }, 50);`,
         [SAVE],
-      );
-      still = y === last ? still + 1 : 0;
-      last = y;
-      return still >= 3 ? true : undefined;
-    });
+      ))
+        ? true
+        : undefined,
+    );
     await click(session, SAVE);
     await waitFor("the saved note", async () => {
       const saved = await session.execute<boolean>(
