@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { lookupTranslation, TRANSLATIONS, type TranslateFn } from "../foundation/i18n";
 import {
   createBrowserNotifier,
   createPluginNotifier,
@@ -127,5 +128,16 @@ describe("notificationPermissionCopy", () => {
       showEnableButton,
       showSystemSettingsHint,
     });
+  });
+
+  it("writes the texts in the locale it is given", () => {
+    const de: TranslateFn = (key) => lookupTranslation(TRANSLATIONS, "de", key);
+    expect(notificationPermissionCopy("denied", de)).toMatchObject({
+      statusLabel: "Blockiert",
+      detail: expect.stringMatching(/^macOS blockiert Mitteilungen für Zuvo Terminal\./),
+    });
+    expect(notificationPermissionCopy("granted").detail).toBe(
+      "Price alerts can appear as macOS notifications.",
+    );
   });
 });

@@ -2,7 +2,7 @@
 // notification interface elsewhere. Nothing here raises; a notification is posted only while the
 // permission, read afresh each time, is "granted".
 import { alertNotificationText, type DescribedRule } from "../alerts/describe";
-import { getLocale } from "../foundation/i18n";
+import { getLocale, type TranslateFn, translate } from "../foundation/i18n";
 import { invoke, isNativeShell } from "./invoke";
 
 export type NotificationPermission = "granted" | "denied" | "default" | "unsupported";
@@ -120,41 +120,29 @@ export interface NotificationPermissionCopy {
   showSystemSettingsHint: boolean;
 }
 
-const PERMISSION_COPY: Readonly<
-  Record<Exclude<NotificationPermission, "default">, NotificationPermissionCopy>
+type CopyState = Exclude<NotificationPermission, "default"> | "off";
+
+const PERMISSION_FLAGS: Readonly<
+  Record<CopyState, Pick<NotificationPermissionCopy, "showEnableButton" | "showSystemSettingsHint">>
 > = {
-  granted: {
-    statusLabel: "Enabled",
-    detail: "Price alerts can appear as macOS notifications.",
-    showEnableButton: false,
-    showSystemSettingsHint: false,
-  },
-  denied: {
-    statusLabel: "Blocked",
-    detail:
-      "macOS is blocking notifications for Zuvo Terminal. Open System Settings › Notifications › Zuvo Terminal and allow alerts. This app will not ask again until you change that.",
-    showEnableButton: false,
-    showSystemSettingsHint: true,
-  },
-  unsupported: {
-    statusLabel: "Unavailable",
-    detail: "This environment does not support OS notifications.",
-    showEnableButton: false,
-    showSystemSettingsHint: false,
-  },
+  granted: { showEnableButton: false, showSystemSettingsHint: false },
+  denied: { showEnableButton: false, showSystemSettingsHint: true },
+  unsupported: { showEnableButton: false, showSystemSettingsHint: false },
+  off: { showEnableButton: true, showSystemSettingsHint: false },
 };
 
-const DEFAULT_COPY: NotificationPermissionCopy = {
-  statusLabel: "Off",
-  detail:
-    "Enable notifications to get a system banner when a price alert fires. Permission is requested only when you click the button.",
-  showEnableButton: true,
-  showSystemSettingsHint: false,
-};
-
-/** What the settings panel shows for a permission; anything unexpected reads as "Off". */
-export function notificationPermissionCopy(permission: unknown): NotificationPermissionCopy {
-  return typeof permission === "string" && Object.hasOwn(PERMISSION_COPY, permission)
-    ? PERMISSION_COPY[permission as keyof typeof PERMISSION_COPY]
-    : DEFAULT_COPY;
+/** What the settings panel shows for a permission, in the UI locale; anything unexpected reads as "Off". */
+export function notificationPermissionCopy(
+  permission: unknown,
+  t: TranslateFn = translate,
+): NotificationPermissionCopy {
+  const state: CopyState =
+    typeof permission === "string" && Object.hasOwn(PERMISSION_FLAGS, permission)
+      ? (permission as CopyState)
+      : "off";
+  return {
+    statusLabel: t(`settings.osNotifications.status.${state}`),
+    detail: t(`settings.osNotifications.detail.${state}`),
+    ...PERMISSION_FLAGS[state],
+  };
 }

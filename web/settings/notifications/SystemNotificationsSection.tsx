@@ -2,7 +2,7 @@
 // with a test notification once it is granted.
 import { Bell, BellRing } from "lucide-react";
 import { useEffect, useState } from "react";
-import { useLocalized } from "../../foundation/i18n";
+import { useLocalized, useT } from "../../foundation/i18n";
 import {
   getNotificationPermission,
   type NotificationPermission,
@@ -54,6 +54,7 @@ const TEXT = {
 
 export function SystemNotificationsSection({ system = SYSTEM }: { system?: SystemNotifications }) {
   const { L } = useLocalized();
+  const t = useT();
   const [permission, setPermission] = useState<NotificationPermission>("default");
   const [busy, setBusy] = useState(false);
 
@@ -79,7 +80,7 @@ export function SystemNotificationsSection({ system = SYSTEM }: { system?: Syste
     }
   };
 
-  const copy = notificationPermissionCopy(permission);
+  const copy = notificationPermissionCopy(permission, t);
   const granted = permission === "granted";
   const Icon = granted ? BellRing : Bell;
   return (

@@ -24,6 +24,7 @@ import { dashboardScreener } from "./dashboardScreener";
 import { dashboardWidgets } from "./dashboardWidgets";
 import { foundation } from "./foundation";
 import { onboarding } from "./onboarding";
+import { osNotifications } from "./osNotifications";
 import { portfolio } from "./portfolio";
 import { portfolioAnalytics } from "./portfolioAnalytics";
 import { push } from "./push";
@@ -83,6 +84,7 @@ const AREAS = [
   chatDocuments,
   backup,
   serviceStatus,
+  osNotifications,
 ] as const;
 
 type Area = (typeof AREAS)[number];
