@@ -8,6 +8,7 @@ import Markdown from "react-markdown";
 import remarkGfm from "remark-gfm";
 import { MessageList } from "../web/chat/panel/MessageList";
 import type { ChatMessage } from "../web/chat/types";
+import { productConfig } from "../web/telemetry/product";
 
 const WORDS =
   "revenue margin guidance quarter growth valuation multiple momentum support resistance volume breadth sector rotation yield spread inflation earnings outlook".split(
@@ -293,6 +294,31 @@ const renderFinalOnce = (rate: number, seconds: number) =>
 /** A 1 MB answer rendered once. */
 const renderLargeOnce = (kind: LargeAnswer) => renderTextOnce(largeAnswer(kind));
 
+/**
+ * Starts the product library's session recording with the page's own configuration (masking
+ * included), sending to `apiHost`; resolves once it records. The full bundle, so nothing loads.
+ */
+async function startRecording(apiHost: string): Promise<void> {
+  const posthog = (await import("posthog-js/full/no-external")).default;
+  posthog.init(
+    "phc_ChatRenderBench",
+    productConfig(
+      {
+        apiHost,
+        uiHost: apiHost,
+        isNativeShell: true,
+        isPlayStore: false,
+        hostName: () => location.hostname,
+      },
+      false,
+    ),
+  );
+  for (let tries = 0; !posthog.sessionRecordingStarted(); tries++) {
+    if (tries > 200) throw new Error("session recording did not start");
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
 const root = createRoot(document.getElementById("root") as HTMLElement);
 root.render(<View initial={[]} />);
 
@@ -303,6 +329,7 @@ declare global {
       renderFinalOnce: typeof renderFinalOnce;
       large: typeof large;
       renderLargeOnce: typeof renderLargeOnce;
+      startRecording: typeof startRecording;
       reset: () => void;
     };
   }
@@ -313,5 +340,6 @@ window.chatRenderBench = {
   renderFinalOnce,
   large,
   renderLargeOnce,
+  startRecording,
   reset: () => flushSync(() => setView([], false)),
 };

@@ -28,7 +28,8 @@ export interface ProductAnalyticsStub {
   close(): Promise<void>;
 }
 
-const RECORDING_CONFIG = {
+/** The start-up configuration the listener answers: session recording on, nothing else. */
+export const RECORDING_CONFIG = {
   sessionRecording: { endpoint: "/s/", recorderVersion: "v2" },
   supportedCompression: [],
   autocapture_opt_out: false,

@@ -107,7 +107,13 @@ const isProductHost = (host: string) => {
   return lower === WEB_APP_HOST || lower.endsWith(`.${WEB_APP_HOST}`);
 };
 
-export function productConfig(deps: ProductAnalyticsDeps, optedOut: boolean): Partial<PostHogConfig> {
+/** What the library's configuration is made from. */
+export type ProductConfigDeps = Pick<
+  ProductAnalyticsDeps,
+  "apiHost" | "uiHost" | "isNativeShell" | "isPlayStore" | "hostName"
+>;
+
+export function productConfig(deps: ProductConfigDeps, optedOut: boolean): Partial<PostHogConfig> {
   return {
     api_host: `https://${deps.apiHost}`,
     ui_host: `https://${deps.uiHost}`,
