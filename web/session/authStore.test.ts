@@ -515,6 +515,45 @@ describe("sign-out", () => {
     }
   });
 
+  it("a store reset that throws is logged; the later resets still run and the page still reloads", async () => {
+    const { useAuthStore, reload, addSignOutReset } = await signedIn();
+    addSignOutReset(() => {
+      throw new Error("a store would not reset");
+    });
+    const laterReset = vi.fn();
+    addSignOutReset(laterReset);
+    requests.logoutRequest.mockResolvedValue();
+    await useAuthStore.getState().logout();
+    expect(laterReset).toHaveBeenCalledTimes(1);
+    expect(console.warn).toHaveBeenCalledWith(
+      "[Auth] A store reset at sign-out failed:",
+      "a store would not reset",
+    );
+    expect(useAuthStore.getState()).toMatchObject({ isAuthenticated: false, accessToken: null });
+    expect(reload).toHaveBeenCalledTimes(1);
+  });
+
+  it("a start with no session to restore runs no sign-out reset and keeps the account's local keys", async () => {
+    localStorage.setItem(USER, JSON.stringify(alice));
+    localStorage.setItem("zuvo:openTabs", '["settings"]');
+    // Inside the shell, with no refresh token, the refresh only announces the sign-out.
+    api.module.refreshAccessToken.mockImplementation(async () => {
+      window.dispatchEvent(new Event("zuvo:auth-logout"));
+      api.state.hooks?.onAuthFailed();
+      return false;
+    });
+    const { useAuthStore, reload, addSignOutReset } = await loadStore();
+    (await import("../foundation/accountKeys")).addAccountLocalKeys("zuvo:openTabs");
+    const reset = vi.fn();
+    addSignOutReset(reset);
+    await useAuthStore.getState().initialize();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(useAuthStore.getState()).toMatchObject({ isInitialized: true, isAuthenticated: false });
+    expect(reset).not.toHaveBeenCalled();
+    expect(localStorage.getItem("zuvo:openTabs")).toBe('["settings"]');
+    expect(reload).not.toHaveBeenCalled();
+  });
+
   it("signs out on the API client's forced sign-out only when something is signed in", async () => {
     const { useAuthStore, reload } = await loadStore();
     api.state.hooks?.onAuthFailed();
@@ -650,14 +689,14 @@ describe("authErrorMessage", () => {
 describe("account deletion", () => {
   it("a refused deletion keeps the session; a confirmed one whose local clean-up throws still ends signed out", async () => {
     requests.loginRequest.mockResolvedValue({ accessToken: "a-1", refreshToken: "r-1", user: alice });
-    const { useAuthStore, addSignOutReset } = await loadStore();
+    const { useAuthStore } = await loadStore();
     await useAuthStore.getState().login("alice@example.com", "pw");
     requests.deleteAccountRequest.mockRejectedValueOnce(httpError(500, "Internal error"));
     await expect(useAuthStore.getState().deleteAccount()).rejects.toThrow("Internal error");
     expect(useAuthStore.getState()).toMatchObject({ isAuthenticated: true, accessToken: "a-1" });
 
-    addSignOutReset(() => {
-      throw new Error("a store would not reset");
+    product.resetProductAnalytics.mockImplementationOnce(() => {
+      throw new Error("analytics would not reset");
     });
     requests.deleteAccountRequest.mockResolvedValueOnce();
     await useAuthStore.getState().deleteAccount();
@@ -666,7 +705,7 @@ describe("account deletion", () => {
     expect(sessionStorage.getItem(ACCESS)).toBeNull();
     expect(console.warn).toHaveBeenCalledWith(
       "[Auth] Local clean-up after the account deletion failed:",
-      "a store would not reset",
+      "analytics would not reset",
     );
   });
 });

@@ -328,7 +328,14 @@ export async function clearSession({
   if (send) broadcast({ type: "session-cleared" });
   // The answer-ratings store resets here too once it exists; the brokerage store resets on the
   // sign-out event above.
-  for (const reset of signOutResets) reset();
+  for (const reset of signOutResets) {
+    // One store that fails to reset must not leave the later ones holding the signed-out user's data.
+    try {
+      reset();
+    } catch (error) {
+      console.warn("[Auth] A store reset at sign-out failed:", messageOf(error));
+    }
+  }
   return wasAuthenticated || anyAccountKey;
 }
 
