@@ -144,6 +144,15 @@ describe("desktop columns", () => {
     expect(screen.getByTestId("workspace-dock").dataset.held).toBeUndefined();
   });
 
+  it("ends the drag when the window loses focus before the release", () => {
+    render(frame());
+    fireEvent.mouseDown(screen.getByTestId("rail-handle-left"), { button: 0, clientX: 100 });
+    fireEvent.blur(window);
+    expect([screen.getByTestId("workspace-dock").dataset.held, repaints]).toEqual([undefined, 1]);
+    fireEvent.mouseMove(window, { clientX: 200 });
+    expect(useLayoutStore.getState().sidebarWidth).toBe(240);
+  });
+
   it("repaints the chat column on the repaint event", () => {
     vi.useFakeTimers();
     try {

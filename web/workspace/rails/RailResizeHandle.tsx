@@ -78,12 +78,15 @@ export function RailResizeHandle({ side }: { side: RailHandleSide }) {
     window.addEventListener("mouseup", onEnd);
     window.addEventListener("touchend", onEnd);
     window.addEventListener("touchcancel", onEnd);
+    // A release outside the window (a switch to another window mid-drag) never arrives here.
+    window.addEventListener("blur", onEnd);
     return () => {
       window.removeEventListener("mousemove", onMove);
       window.removeEventListener("touchmove", onMove);
       window.removeEventListener("mouseup", onEnd);
       window.removeEventListener("touchend", onEnd);
       window.removeEventListener("touchcancel", onEnd);
+      window.removeEventListener("blur", onEnd);
       // A handle folded away mid-drag must not leave the dock held.
       if (useRailDragStore.getState().column === column) useRailDragStore.setState({ column: null });
     };
