@@ -85,6 +85,8 @@ describe("lazy mounting", () => {
       </Page>,
     );
     const all = hosts();
+    // One watch for the whole list, not one per chart.
+    expect(io.options).toHaveLength(1);
     for (const host of all) {
       show(host);
       expect(charts.alive()).toBeLessThanOrEqual(6);
@@ -145,6 +147,7 @@ describe("lazy mounting", () => {
     view.unmount();
     scrollTo(10 * FLING_PX_PER_FRAME);
     expect(vi.getTimerCount()).toBe(0);
+    expect(io.watched()).toEqual([]);
   });
 
   it("draws the first three of five charts", () => {

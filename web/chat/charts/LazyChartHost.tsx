@@ -6,9 +6,6 @@ import { scrollingAncestor } from "../../foundation/ui/scrollingAncestor";
 import { ChartBudgetContext } from "./budget";
 import { CHART_PLACEHOLDER_PX } from "./transforms";
 
-/** Charts start drawing this far before they scroll into view, and stop this far after. */
-export const CHART_VIEW_MARGIN_PX = 400;
-
 type HostState = "waiting" | "drawn" | "dropped";
 
 export function LazyChartHost({ children }: { children: () => ReactNode }) {
@@ -21,30 +18,22 @@ export function LazyChartHost({ children }: { children: () => ReactNode }) {
     const el = box.current;
     if (!el || typeof IntersectionObserver === "undefined") return;
     const root = scrollingAncestor(el);
-    const unwatch = budget.watch(root);
-    const observer = new IntersectionObserver(
-      (entries) => {
-        const entry = entries[entries.length - 1];
-        if (!entry) return;
-        if (entry.isIntersecting) {
-          budget.request(
-            id,
-            root,
-            () => setState("drawn"),
-            () => setState("dropped"),
-          );
-        } else {
-          budget.release(id);
-          setState("waiting");
-        }
-      },
-      { root, rootMargin: `${CHART_VIEW_MARGIN_PX}px 0px` },
-    );
-    observer.observe(el);
+    const stop = budget.observe(el, root, (visible) => {
+      if (visible) {
+        budget.request(
+          id,
+          root,
+          () => setState("drawn"),
+          () => setState("dropped"),
+        );
+      } else {
+        budget.release(id);
+        setState("waiting");
+      }
+    });
     return () => {
-      observer.disconnect();
+      stop();
       budget.release(id);
-      unwatch();
     };
   }, [budget, id]);
 

@@ -9,12 +9,17 @@ import { MAX_MOUNTED_CHARTS } from "./transforms";
 /** A list that moves further than this from one frame to the next is flung, not read. */
 export const FLING_PX_PER_FRAME = 120;
 
+/** Charts start drawing this far before they scroll into view, and stop this far after. */
+export const CHART_VIEW_MARGIN_PX = 400;
+
 /**
- * How fast one scrolling list moves, watched while it holds chart hosts, with the hosts that wait
- * for it to slow down. Its frame callbacks run only while it is flung or has hosts waiting.
+ * One scrolling list that holds chart hosts: one visibility watch for all of them, how fast the list
+ * moves, and the hosts that wait for it to slow down. Its frame callbacks run only while it is flung
+ * or has hosts waiting.
  */
 class ListPace {
-  holders = 0;
+  private readonly visibility = new Map<Element, (visible: boolean) => void>();
+  private observer: IntersectionObserver | null = null;
   private readonly waiting = new Map<string, () => void>();
   private readonly target: EventTarget;
   private lastTop: number;
@@ -26,6 +31,30 @@ class ListPace {
     this.target = list ?? window;
     this.lastTop = this.top();
     this.target.addEventListener("scroll", this.onScroll, { passive: true });
+  }
+
+  get holders(): number {
+    return this.visibility.size;
+  }
+
+  /** Tells `onChange` whenever `el` comes near view or leaves it. */
+  observe(el: Element, onChange: (visible: boolean) => void): void {
+    this.observer ??= new IntersectionObserver(
+      (entries) => {
+        // The last entry of an element is its present state.
+        const latest = new Map<Element, boolean>();
+        for (const entry of entries) latest.set(entry.target, entry.isIntersecting);
+        for (const [target, visible] of latest) this.visibility.get(target)?.(visible);
+      },
+      { root: this.list, rootMargin: `${CHART_VIEW_MARGIN_PX}px 0px` },
+    );
+    this.visibility.set(el, onChange);
+    this.observer.observe(el);
+  }
+
+  unobserve(el: Element): void {
+    this.visibility.delete(el);
+    this.observer?.unobserve(el);
   }
 
   /** Draws now when the list is not flung, else once it has slowed down. */
@@ -47,6 +76,8 @@ class ListPace {
     cancelAnimationFrame(this.frame);
     this.frame = 0;
     this.waiting.clear();
+    this.observer?.disconnect();
+    this.observer = null;
   }
 
   private top(): number {
@@ -90,20 +121,23 @@ export class ChartMountBudget {
 
   constructor(private readonly max: number = MAX_MOUNTED_CHARTS) {}
 
-  /** Watches how fast `list` (null: the page) moves, until the returned function is called. */
-  watch(list: HTMLElement | null): () => void {
+  /**
+   * Tells `onChange` whenever `el` comes within the view margin of `list` (null: the page) or
+   * leaves it, and watches how fast that list moves, until the returned function is called.
+   */
+  observe(el: Element, list: HTMLElement | null, onChange: (visible: boolean) => void): () => void {
     let pace = this.paces.get(list);
     if (!pace) {
       pace = new ListPace(list);
       this.paces.set(list, pace);
     }
-    pace.holders += 1;
+    pace.observe(el, onChange);
     const held = pace;
     let done = false;
     return () => {
       if (done) return;
       done = true;
-      held.holders -= 1;
+      held.unobserve(el);
       if (held.holders > 0) return;
       held.dispose();
       if (this.paces.get(list) === held) this.paces.delete(list);
