@@ -130,7 +130,9 @@ it("a failed single delete keeps the row; Forget all empties the list only after
   fireEvent.click(within(dialog).getByRole("button", { name: "Forget all" }));
   await settle();
   expect(screen.getAllByTestId("memory-fact")).toHaveLength(4);
-  expect(screen.getByRole("alert").textContent).toBe("Upstream down");
+  expect(screen.getAllByRole("alert").map((alert) => [dialog.contains(alert), alert.textContent])).toEqual([
+    [true, "Upstream down"],
+  ]);
   fireEvent.click(within(dialog).getByRole("button", { name: "Forget all" }));
   await settle();
   expect(screen.queryByTestId("memory-fact")).toBeNull();
@@ -154,4 +156,27 @@ it("the category and symbol filter the list and offer the matching delete; All w
     target: { value: "AMD" },
   });
   expect(screen.getByText("No facts match your filter.")).toBeTruthy();
+});
+
+it("a failed matching delete shows its error in the dialog, which a cancel clears", async () => {
+  const api = fakeApi();
+  api.deleteMemoryFactsBulk.mockRejectedValueOnce(new Error(""));
+  render(<AiMemorySection api={api} />);
+  await settle();
+  fireEvent.change(screen.getByLabelText("Filter by symbol (e.g. AAPL, MSFT)…"), {
+    target: { value: "nvda" },
+  });
+  fireEvent.click(screen.getByTestId("memory-delete-matching"));
+  const dialog = screen.getByTestId("memory-delete-matching-confirm");
+  fireEvent.click(within(dialog).getByRole("button", { name: "Delete 2" }));
+  await settle();
+  expect(screen.getAllByRole("alert").map((alert) => [dialog.contains(alert), alert.textContent])).toEqual([
+    [true, "Failed to delete matching facts"],
+  ]);
+  expect(screen.getAllByTestId("memory-fact")).toHaveLength(2);
+
+  fireEvent.click(within(dialog).getByRole("button", { name: "Cancel" }));
+  fireEvent.click(screen.getByTestId("memory-delete-matching"));
+  expect(screen.getByTestId("memory-delete-matching-confirm").textContent).toContain("Symbol: NVDA");
+  expect(screen.queryByRole("alert")).toBeNull();
 });

@@ -165,6 +165,8 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
   const [confirmMatching, setConfirmMatching] = useState(false);
   const [deletingId, setDeletingId] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
+  // A failed confirmed delete shows inside its dialog, which stays open for a retry.
+  const [dialogError, setDialogError] = useState<string | null>(null);
   // A forget request stays pending until the list is there, so the confirmation counts right; it is
   // taken only when acted on, never while rendering (a render may be thrown away).
   const request = usePendingMemoryForget((state) => state.request);
@@ -210,6 +212,15 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
   const filterActive = isFilterActive(category, q);
   const shown = facts.filter((fact) => factMatches(fact, category, q));
   const factWord = (n: number) => L(n === 1 ? TEXT.fact : TEXT.facts);
+  // Each dialog closes only itself: a closed one may still be asked to close.
+  const closeAll = () => {
+    setConfirmAll(false);
+    setDialogError(null);
+  };
+  const closeMatching = () => {
+    setConfirmMatching(false);
+    setDialogError(null);
+  };
 
   const forgetOne = async (id: string) => {
     setDeletingId(id);
@@ -227,13 +238,14 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
   const forgetAll = async () => {
     setBusy(true);
     setActionError(null);
+    setDialogError(null);
     try {
       await api.clearMemoryFacts();
       if (!alive.current) return;
       setFacts([]);
-      setConfirmAll(false);
+      closeAll();
     } catch (failure) {
-      if (alive.current) setActionError(errorMessage(failure, L(TEXT.clearFailed)));
+      if (alive.current) setDialogError(errorMessage(failure, L(TEXT.clearFailed)));
     } finally {
       if (alive.current) setBusy(false);
     }
@@ -242,16 +254,17 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
   const forgetMatching = async () => {
     setBusy(true);
     setActionError(null);
+    setDialogError(null);
     try {
       const { deleted, attempted } = await deleteMatching(api, category, q);
       if (!alive.current) return;
       await load();
-      setConfirmMatching(false);
+      closeMatching();
       if (deleted < attempted) {
         setActionError(`${L(TEXT.deleted)} ${deleted} ${L(TEXT.of)} ${attempted} ${L(TEXT.partial)}`);
       }
     } catch (failure) {
-      if (alive.current) setActionError(errorMessage(failure, L(TEXT.matchFailed)));
+      if (alive.current) setDialogError(errorMessage(failure, L(TEXT.matchFailed)));
     } finally {
       if (alive.current) setBusy(false);
     }
@@ -416,7 +429,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
       )}
       <Modal
         open={confirmAll}
-        onClose={() => !busy && setConfirmAll(false)}
+        onClose={() => !busy && closeAll()}
         title={L(TEXT.forgetEverything)}
         size="sm"
         testId="memory-forget-all-confirm"
@@ -430,14 +443,15 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
             busy={busy}
             cancel={L(TEXT.cancel)}
             confirm={L(TEXT.forgetAll)}
-            onCancel={() => setConfirmAll(false)}
+            error={dialogError}
+            onCancel={closeAll}
             onConfirm={() => void forgetAll()}
           />
         </div>
       </Modal>
       <Modal
         open={confirmMatching}
-        onClose={() => !busy && setConfirmMatching(false)}
+        onClose={() => !busy && closeMatching()}
         title={L(TEXT.deleteMatching)}
         size="sm"
         testId="memory-delete-matching-confirm"
@@ -463,7 +477,8 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
             busy={busy}
             cancel={L(TEXT.cancel)}
             confirm={`${L(TEXT.delete)} ${shown.length}`}
-            onCancel={() => setConfirmMatching(false)}
+            error={dialogError}
+            onCancel={closeMatching}
             onConfirm={() => void forgetMatching()}
           />
         </div>
@@ -476,28 +491,36 @@ function ConfirmButtons(props: {
   busy: boolean;
   cancel: string;
   confirm: string;
+  error: string | null;
   onCancel: () => void;
   onConfirm: () => void;
 }) {
   return (
-    <div className="flex justify-end gap-2">
-      <button
-        type="button"
-        disabled={props.busy}
-        onClick={props.onCancel}
-        className="rounded border border-zinc-700 px-3 py-1.5 text-sm text-zinc-200 hover:bg-zinc-800 disabled:opacity-50"
-      >
-        {props.cancel}
-      </button>
-      <button
-        type="button"
-        disabled={props.busy}
-        onClick={props.onConfirm}
-        className="inline-flex items-center gap-1.5 rounded bg-red-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-red-500 disabled:opacity-50"
-      >
-        {props.busy && <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" />}
-        {props.confirm}
-      </button>
-    </div>
+    <>
+      {props.error && (
+        <p role="alert" className="text-xs text-red-400">
+          {props.error}
+        </p>
+      )}
+      <div className="flex justify-end gap-2">
+        <button
+          type="button"
+          disabled={props.busy}
+          onClick={props.onCancel}
+          className="rounded border border-zinc-700 px-3 py-1.5 text-sm text-zinc-200 hover:bg-zinc-800 disabled:opacity-50"
+        >
+          {props.cancel}
+        </button>
+        <button
+          type="button"
+          disabled={props.busy}
+          onClick={props.onConfirm}
+          className="inline-flex items-center gap-1.5 rounded bg-red-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-red-500 disabled:opacity-50"
+        >
+          {props.busy && <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" />}
+          {props.confirm}
+        </button>
+      </div>
+    </>
   );
 }
