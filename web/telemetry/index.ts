@@ -14,7 +14,7 @@ import {
   IS_WEB_BUILD,
   IS_WINDOWS,
 } from "../foundation/platform";
-import { API_BASE_URL, authHooks, getHttpFetch, getSettledHttpFetch } from "../session/api";
+import { API_BASE_URL, authHooks, getSettledHttpFetch } from "../session/api";
 import {
   isAnalyticsAllowed,
   onboardingFields,
@@ -138,9 +138,12 @@ const mirrors: TelemetryMirrors = {
   },
 };
 
+// The tracker, the ping and the attribution reports all start at mount, often while the native module
+// still loads: they wait for that load so that inside the shell they always travel over the native client.
+
 /** The one tracker of the page. */
 export const analytics = createAnalyticsTracker({
-  transport: getHttpFetch,
+  transport: getSettledHttpFetch,
   baseUrl: API_BASE_URL,
   accessToken: () => authHooks().getAccessToken(),
   storage: () => (typeof window === "undefined" ? null : window.localStorage),
@@ -157,8 +160,6 @@ export const analytics = createAnalyticsTracker({
   newId: () => newEventId(ids),
 });
 
-// The ping goes out at mount, often while the native module still loads: it waits for that load so
-// that inside the shell it always travels over the native client.
 const sessionPing = createSessionPing({
   transport: getSettledHttpFetch,
   baseUrl: API_BASE_URL,
@@ -167,7 +168,7 @@ const sessionPing = createSessionPing({
   accessToken: async () => authHooks().getAccessToken(),
 });
 
-const attributionHttp = { transport: getHttpFetch, baseUrl: API_BASE_URL };
+const attributionHttp = { transport: getSettledHttpFetch, baseUrl: API_BASE_URL };
 
 /** The sign-up report the session store hands each saved session. */
 export const reportSignupAttribution = createSignupReporter({
