@@ -142,9 +142,21 @@ export interface CrashReporting {
   isStarted(): boolean;
 }
 
+/**
+ * The SDK calls crash reporting makes, named one by one: handing on the whole namespace would keep
+ * every integration of the SDK (session replay, feedback) in the entry chunk the boot screen waits for.
+ */
+const SENTRY_SDK: CrashSdk = {
+  init: Sentry.init,
+  setUser: Sentry.setUser,
+  withScope: Sentry.withScope,
+  captureException: Sentry.captureException,
+  addBreadcrumb: Sentry.addBreadcrumb,
+};
+
 export function createCrashReporting(
   config: () => CrashConfig = defaultCrashConfig,
-  sdk: CrashSdk = Sentry,
+  sdk: CrashSdk = SENTRY_SDK,
   warn: (message: string) => void = (message) => console.warn(message),
 ): CrashReporting {
   let initialised = false;
