@@ -1,4 +1,5 @@
 // What a heat-map tile writes: its short symbol, price, change and volume.
+import { type CompactAmountStyle, formatCompactAmount } from "../../foundation/format";
 
 /** "SAN.MC" -> "SAN", "BTCUSD" -> "BTC"; anything else as it is. */
 export function shownSymbol(symbol: string): string {
@@ -12,11 +13,15 @@ export function tilePriceText(price: number): string {
   return price >= 1 ? price.toFixed(2) : price.toFixed(4);
 }
 
-export function tileVolumeText(volume: number): string {
-  if (volume >= 1e9) return `${(volume / 1e9).toFixed(2)}B`;
-  if (volume >= 1e6) return `${(volume / 1e6).toFixed(2)}M`;
-  if (volume >= 1e3) return `${(volume / 1e3).toFixed(2)}K`;
-  return String(Math.round(volume));
-}
+const TILE_VOLUME: CompactAmountStyle = {
+  steps: [
+    ["B", 2],
+    ["M", 2],
+    ["K", 2],
+    ["", 0],
+  ],
+};
+
+export const tileVolumeText = (volume: number): string => formatCompactAmount(volume, TILE_VOLUME);
 
 export const tileChangeText = (percent: number): string => `${percent > 0 ? "+" : ""}${percent.toFixed(2)}%`;
