@@ -14,14 +14,23 @@ export function toEpochMs(value: TimeValue): number | null {
   return Number.isFinite(ms) ? ms : null;
 }
 
+// Making a formatter costs far more than using one, and a long list formats a time per row.
+const dateTimeFormats = new Map<string, Intl.DateTimeFormat>();
+
 function dateTimeFormat(tag: string | undefined, options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
-  try {
-    return new Intl.DateTimeFormat(tag, options);
-  } catch {
-    // An unknown time zone falls back to the user's own zone rather than failing the render.
-    const { timeZone: _unknown, ...rest } = options;
-    return new Intl.DateTimeFormat(tag, rest);
+  const key = `${tag ?? ""}|${JSON.stringify(options)}`;
+  let format = dateTimeFormats.get(key);
+  if (!format) {
+    try {
+      format = new Intl.DateTimeFormat(tag, options);
+    } catch {
+      // An unknown time zone falls back to the user's own zone rather than failing the render.
+      const { timeZone: _unknown, ...rest } = options;
+      format = new Intl.DateTimeFormat(tag, rest);
+    }
+    dateTimeFormats.set(key, format);
   }
+  return format;
 }
 
 function part(parts: readonly Intl.DateTimeFormatPart[], type: Intl.DateTimeFormatPartTypes): string {
