@@ -492,6 +492,49 @@ describe("sign-out", () => {
     expect(reload).toHaveBeenCalledTimes(1);
   });
 
+  it("awaits the service clean-up with the valid token before the sign-out request", async () => {
+    const { useAuthStore, addSignOutTeardown } = await signedIn();
+    vi.useFakeTimers();
+    const order: string[] = [];
+    const teardown = deferred<void>();
+    addSignOutTeardown(async (token) => {
+      order.push(`teardown ${token}`);
+      await teardown.promise;
+      order.push("teardown done");
+    });
+    requests.logoutRequest.mockImplementation(async () => {
+      order.push("logout request");
+    });
+    const run = useAuthStore.getState().logout();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(order).toEqual(["teardown a-1"]);
+    expect(useAuthStore.getState().isAuthenticated).toBe(true);
+    teardown.resolve();
+    await run;
+    expect(order).toEqual(["teardown a-1", "teardown done", "logout request"]);
+  });
+
+  it.each([
+    ["fails", () => Promise.reject(new Error("401")), 0],
+    ["never settles", () => new Promise<void>(() => undefined), "wait"],
+  ] as const)("signs out when the service clean-up %s", async (_label, teardown, after) => {
+    const { useAuthStore, reload, addSignOutTeardown, SIGN_OUT_TEARDOWN_WAIT_MS } = await signedIn();
+    vi.useFakeTimers();
+    vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    addSignOutTeardown(teardown);
+    requests.logoutRequest.mockResolvedValue();
+    const run = useAuthStore.getState().logout();
+    await vi.advanceTimersByTimeAsync(after === "wait" ? SIGN_OUT_TEARDOWN_WAIT_MS - 1 : 0);
+    if (after === "wait") {
+      expect(requests.logoutRequest).not.toHaveBeenCalled();
+      await vi.advanceTimersByTimeAsync(1);
+    }
+    await run;
+    expect(requests.logoutRequest).toHaveBeenCalledWith("a-1", "r-1");
+    expect(useAuthStore.getState().isAuthenticated).toBe(false);
+    expect(reload).toHaveBeenCalledTimes(1);
+  });
+
   it("clears the session in memory even when the stored keys cannot be removed", async () => {
     vi.doMock("./persistStore", () => ({
       persistGet: vi.fn(async () => null),

@@ -46,6 +46,8 @@ export const AUTH_SESSION_CHANNEL = "zuvo:auth-session";
 
 export const PEER_SESSION_TIMEOUT_MS = 350;
 export const LOGOUT_REQUEST_WAIT_MS = 1_500;
+/** How long a sign-out waits for the service-side teardowns that need the still-valid access token. */
+export const SIGN_OUT_TEARDOWN_WAIT_MS = 1_500;
 
 export type SessionChannelMessage =
   | { type: "session-request"; requestId: string }
@@ -228,6 +230,40 @@ export function addUserChangeReset(reset: () => void): void {
 /** Registers a store reset that runs at every sign-out (the alert rules register theirs). */
 export function addSignOutReset(reset: () => void): void {
   signOutResets.push(reset);
+}
+
+const signOutTeardowns: ((accessToken: string) => Promise<unknown>)[] = [];
+
+/**
+ * Registers service-side clean-up that `logout` awaits before its sign-out request, because the
+ * service revokes the access token it would be sent with (the push registration registers the
+ * device-token deletion).
+ */
+export function addSignOutTeardown(teardown: (accessToken: string) => Promise<unknown>): void {
+  signOutTeardowns.push(teardown);
+}
+
+/** Runs every sign-out teardown; a slow or failing one never holds the sign-out up for long. */
+async function runSignOutTeardowns(accessToken: string): Promise<void> {
+  if (signOutTeardowns.length === 0) return;
+  const runs = signOutTeardowns.map(async (teardown) => {
+    try {
+      await teardown(accessToken);
+    } catch (error) {
+      console.warn("[Auth] A service clean-up at sign-out failed:", messageOf(error));
+    }
+  });
+  await waitAtMost(Promise.all(runs), SIGN_OUT_TEARDOWN_WAIT_MS);
+}
+
+/** Waits for `work`, but no longer than `ms`. */
+async function waitAtMost(work: Promise<unknown>, ms: number): Promise<void> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const waited = new Promise<void>((resolve) => {
+    timer = setTimeout(resolve, ms);
+  });
+  await Promise.race([work, waited]);
+  clearTimeout(timer);
 }
 
 /** Runs the user-change resets when `next` is another user than the one signed in. */
@@ -660,18 +696,14 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
   },
 
   logout: async () => {
+    const tokenBefore = get().accessToken;
+    if (tokenBefore) await runSignOutTeardowns(tokenBefore);
+    // Read again: a refresh may have rotated the tokens during the wait.
     const { accessToken, refreshToken } = get();
     const request =
       accessToken && refreshToken ? logoutRequest(accessToken, refreshToken).catch(() => undefined) : null;
     await clearSession();
-    if (request) {
-      let timer: ReturnType<typeof setTimeout> | undefined;
-      const waited = new Promise<void>((resolve) => {
-        timer = setTimeout(resolve, LOGOUT_REQUEST_WAIT_MS);
-      });
-      await Promise.race([request, waited]);
-      clearTimeout(timer);
-    }
+    if (request) await waitAtMost(request, LOGOUT_REQUEST_WAIT_MS);
     pageReload.reload();
   },
 

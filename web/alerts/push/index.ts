@@ -11,7 +11,7 @@ import {
   deleteDeviceTokenRequest,
   onApiSessionReset,
 } from "../../session/api";
-import { useAuthStore } from "../../session/authStore";
+import { addSignOutTeardown, useAuthStore } from "../../session/authStore";
 import { parseAlertRulePush } from "./alertPush";
 import { isPushSupported, pageNotificationPermission, webPushAvailability } from "./availability";
 import { type NotificationCardInput, useNotificationCardsStore } from "./cardsStore";
@@ -54,6 +54,9 @@ const registrar = createPushRegistrar({
   deleteDeviceToken: deleteDeviceTokenRequest,
   onApiSessionReset,
 });
+
+// The service revokes the access token at sign-out, so the device token goes first.
+addSignOutTeardown((accessToken) => registrar.releaseBeforeSignOut(accessToken));
 
 export const startPushRegistration = registrar.startPushRegistration;
 export const disconnectPush = registrar.disconnectPush;

@@ -234,6 +234,22 @@ describe("push registration", () => {
     push.registrar.dispose();
   });
 
+  it("before a sign-out, deletes the device token with the token still valid, once, and settles after it", async () => {
+    const push = harness();
+    push.start();
+    await push.registrar.whenIdle();
+    await push.registrar.releaseBeforeSignOut("access-at-sign-out");
+    expect(log.filter((line) => line.startsWith("delete"))).toEqual([
+      "delete fcm-1 Bearer access-at-sign-out",
+    ]);
+    expect(push.kind()).toBe("off");
+    // The session reset that follows finds nothing left to delete.
+    resetApiSession();
+    await push.registrar.whenIdle();
+    expect(log.filter((line) => line.startsWith("delete"))).toHaveLength(1);
+    push.registrar.dispose();
+  });
+
   it("a new access token deletes the old device token, then posts the new one", async () => {
     const push = harness();
     push.start("u1", "access-1");

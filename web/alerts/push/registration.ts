@@ -214,23 +214,31 @@ export function createPushRegistrar(deps: PushRegistrarDeps) {
     if (session && session.owner === userId && session.cancelled) void enqueue(() => disconnectPush(session));
   }
 
-  // Signing out, or another user, unregisters the device with the token of the moment before.
-  const stopResetListener = deps.onApiSessionReset((previousAccessToken) => {
+  /** Cancels the live session, deleting its device token with `accessToken` when its guard still passes. */
+  function release(accessToken: string | null): Promise<void> {
     const session = current;
-    if (!session || session.cancelled) return;
+    if (!session || session.cancelled) return chain;
     try {
       session.assertSession();
-      if (previousAccessToken) session.accessToken = previousAccessToken;
+      if (accessToken) session.accessToken = accessToken;
     } catch {
       // The guard no longer passes: the session keeps the token it was given.
     }
     cancel(session);
+    return chain;
+  }
+
+  // Signing out, or another user, unregisters the device with the token of the moment before.
+  const stopResetListener = deps.onApiSessionReset((previousAccessToken) => {
+    void release(previousAccessToken);
   });
 
   return {
     startPushRegistration,
     disconnectPush: (session: PushSession) => enqueue(() => disconnectPush(session)),
     retryPushDisconnect,
+    /** Unregisters the device before a sign-out revokes `accessToken`; settles once the deletion ran. */
+    releaseBeforeSignOut: (accessToken: string): Promise<void> => release(accessToken),
     /** Settles once every step queued so far has run. */
     whenIdle: (): Promise<void> => chain,
     dispose: stopResetListener,
