@@ -100,6 +100,15 @@ describe("lazy mounting", () => {
     show(all[0]!);
     expect(drawnHosts()).toEqual([all[0], ...all.slice(2, 7)]);
     expect(charts.alive()).toBe(6);
+    // Scrolling up: one report has a chart arriving above and one leaving below. The one leaving
+    // frees its place first, so no chart still in view is dropped.
+    act(() =>
+      io.setAll([
+        [all[1]!, true],
+        [all[6]!, false],
+      ]),
+    );
+    expect(drawnHosts()).toEqual([all[0], all[1], ...all.slice(2, 6)]);
   });
 
   it("draws none while the list is flung past, then the ones still near view, one a frame", () => {

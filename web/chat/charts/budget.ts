@@ -10,7 +10,7 @@ import { MAX_MOUNTED_CHARTS } from "./transforms";
 export const FLING_PX_PER_FRAME = 120;
 
 /** Charts start drawing this far before they scroll into view, and stop this far after. */
-export const CHART_VIEW_MARGIN_PX = 400;
+const CHART_VIEW_MARGIN_PX = 400;
 
 /**
  * One scrolling list that holds chart hosts: one visibility watch for all of them, how fast the list
@@ -44,7 +44,10 @@ class ListPace {
         // The last entry of an element is its present state.
         const latest = new Map<Element, boolean>();
         for (const entry of entries) latest.set(entry.target, entry.isIntersecting);
-        for (const [target, visible] of latest) this.visibility.get(target)?.(visible);
+        // Those leaving free their places before those arriving take one, so that a scroll's
+        // arrival never drops a chart still in view.
+        for (const [target, visible] of latest) if (!visible) this.visibility.get(target)?.(false);
+        for (const [target, visible] of latest) if (visible) this.visibility.get(target)?.(true);
       },
       { root: this.list, rootMargin: `${CHART_VIEW_MARGIN_PX}px 0px` },
     );

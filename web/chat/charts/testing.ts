@@ -62,6 +62,15 @@ export function drivenIntersections() {
     set(el: Element, visible: boolean) {
       watched.get(el)?.([{ isIntersecting: visible, target: el }]);
     },
+    /** Moves several observed elements in one batch, in the order given, as the browser reports a scroll. */
+    setAll(changes: readonly (readonly [Element, boolean])[]) {
+      const batches = new Map<Callback, Parameters<Callback>[0]>();
+      for (const [el, visible] of changes) {
+        const cb = watched.get(el);
+        if (cb) batches.set(cb, [...(batches.get(cb) ?? []), { isIntersecting: visible, target: el }]);
+      }
+      for (const [cb, entries] of batches) cb(entries);
+    },
     watched: () => [...watched.keys()],
     restore() {
       globalThis.IntersectionObserver = previous;
