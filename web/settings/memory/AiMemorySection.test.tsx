@@ -174,6 +174,13 @@ it("a failed matching delete shows its error in the dialog, which a cancel clear
     [true, "Failed to delete matching facts"],
   ]);
   expect(screen.getAllByTestId("memory-fact")).toHaveLength(2);
+  // A palette request opening the other dialog meanwhile shows it without that failure.
+  act(() => requestMemoryForget({ all: true }));
+  await settle();
+  expect(within(screen.getByTestId("memory-forget-all-confirm")).queryByRole("alert")).toBeNull();
+  fireEvent.click(
+    within(screen.getByTestId("memory-forget-all-confirm")).getByRole("button", { name: "Cancel" }),
+  );
 
   fireEvent.click(within(dialog).getByRole("button", { name: "Cancel" }));
   fireEvent.click(screen.getByTestId("memory-delete-matching"));

@@ -194,19 +194,29 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
     };
   }, [load]);
 
+  // A dialog opens without an error: the one shown belonged to an earlier attempt.
+  const openAll = useCallback(() => {
+    setDialogError(null);
+    setConfirmAll(true);
+  }, []);
+  const openMatching = useCallback(() => {
+    setDialogError(null);
+    setConfirmMatching(true);
+  }, []);
+
   useEffect(() => {
     if (!request || loading) return;
     settlePendingMemoryForget(request);
     if ("all" in request) {
-      setConfirmAll(true);
+      openAll();
       return;
     }
     const q = symbolQuery(request.symbol);
     if (q === "") return;
     setCategory("all");
     setSymbolField(q);
-    setConfirmMatching(true);
-  }, [request, loading]);
+    openMatching();
+  }, [request, loading, openAll, openMatching]);
 
   const q = symbolQuery(symbolField);
   const filterActive = isFilterActive(category, q);
@@ -294,7 +304,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
         {facts.length > 0 && (
           <button
             type="button"
-            onClick={() => setConfirmAll(true)}
+            onClick={openAll}
             className="ml-auto rounded border border-zinc-700 px-2.5 py-1 text-xs text-red-400 hover:bg-zinc-800"
           >
             {L(TEXT.forgetAll)}
@@ -343,7 +353,7 @@ export function AiMemorySection({ api = memoryFactsApi }: { api?: MemoryFactsApi
               <button
                 type="button"
                 data-testid="memory-delete-matching"
-                onClick={() => setConfirmMatching(true)}
+                onClick={openMatching}
                 className="rounded border border-red-900 px-2.5 py-1 text-xs text-red-400 hover:bg-red-950"
               >
                 {L(TEXT.delete)} {shown.length} {L(TEXT.matching)} {factWord(shown.length)}
