@@ -366,5 +366,6 @@ export async function pauseClockSoon(page: Page): Promise<void> {
  * jump, while animation frames and short UI timers cost one call a jump instead of sixty a second.
  */
 export async function advanceClock(page: Page, ms: number, jumpMs = 5_000): Promise<void> {
+  if (!(jumpMs > 0)) throw new Error(`advanceClock: a jump must be longer than 0 ms, not ${jumpMs}`);
   for (let left = ms; left > 0; left -= jumpMs) await page.clock.fastForward(Math.min(left, jumpMs));
 }
