@@ -127,6 +127,10 @@ test("the worker's hand-off of an alert the user clicked opens the drawer", asyn
     body: { symbol: "MSFT", operator: "GT", threshold: 1_000_000, message: "hand-off" },
   });
   const ruleId = (created.json as { rule: { id: string } }).rule.id;
+  // The test before has just loaded the page again: let it finish signing in and loading, so that
+  // the worker's short wait for the acknowledgement measures the hand-off, not a busy boot.
+  await page.getByTestId("explorer").waitFor();
+  await page.waitForLoadState("networkidle");
   const worker = await messagingWorker(tracked.context);
   const accepted = await worker.evaluate(
     async (data) => {
@@ -177,7 +181,8 @@ test("signing out deletes the device token with the access token of the moment",
     env.standin.log().filter((r) => r.method === "DELETE" && r.path === "/users/me/device-tokens");
   // Earlier deletions belong to registrations replaced when the access token was renewed.
   const earlier = deletes().length;
-  await page.getByRole("button", { name: "Settings" }).first().click();
+  // The explorer's own button: other buttons' names contain "settings" too ("Dashboard settings").
+  await page.getByTestId("explorer").getByRole("button", { name: "Settings" }).click();
   await page.getByTestId("settings-logout").getByRole("button", { name: "Log Out" }).click();
   await page.getByRole("dialog").getByRole("button", { name: "Log Out" }).click();
   await until(() => deletes().length > earlier, "the device-token deletion");
