@@ -41,10 +41,13 @@ export class TransportResolver {
     return await this.loading;
   }
 
-  /** The transport once the decision has finished: a pending native load is waited for. */
-  async settled(): Promise<FetchFn> {
-    if (!this.decided) return this.resolve();
-    return this.loading ?? this.chosen;
+  /**
+   * The transport once the decision has finished: a pending native load is waited for. Every caller
+   * gets the same promise, the first one included, so requests go out in the order they were made.
+   */
+  settled(): Promise<FetchFn> {
+    if (!this.decided) void this.resolve();
+    return this.loading ?? Promise.resolve(this.chosen);
   }
 
   private async loadNative(): Promise<FetchFn> {
