@@ -202,7 +202,7 @@ describe("ForgotPasswordForm", () => {
 describe("AuthModalHost", () => {
   it("opens the login form on request and closes after a successful sign-in", async () => {
     requests.loginRequest.mockResolvedValue({ accessToken: "a", refreshToken: "r", user });
-    const ui = userEvent.setup();
+    const ui = userEvent.setup({ delay: null });
     render(<AuthModalHost />);
     expect(screen.queryByRole("dialog")).toBeNull();
 
