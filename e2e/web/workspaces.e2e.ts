@@ -174,7 +174,7 @@ test("a rename and a delete survive a reload", async () => {
 
 test("after signing out and in again the two seeded desks are back, none active", async () => {
   const { page } = tracked;
-  await page.getByRole("button", { name: "Settings" }).first().click();
+  await page.getByTestId("explorer").getByRole("button", { name: "Settings" }).click();
   await page.getByTestId("settings-logout").getByRole("button", { name: "Log Out" }).click();
   await page.getByRole("dialog").getByRole("button", { name: "Log Out" }).click();
   await signInAsDemo(page);
