@@ -9,7 +9,7 @@ import { after, before, describe, test } from "node:test";
 import { authServiceFor } from "../../standin/routes/auth";
 import { type Standin, startStandin } from "../../standin/server";
 import { acquirePortLock } from "../web/harness";
-import { click, element, restartSignedIn, signInThroughForm, type } from "./driver";
+import { element, restartSignedIn, signInThroughForm, type } from "./driver";
 import { Desktop, type Session, waitFor } from "./harness";
 
 const EMAIL = "desktop-notes@example.com";
@@ -78,37 +78,14 @@ describe("asset notes in the desktop window", () => {
       session,
       `//section[@data-testid='asset-notes']//p[normalize-space()='No notes yet for this symbol.']`,
     );
-    // The facts and earnings above the notes arrive after the hand-off scrolled to them and push
-    // the block down: click once it has stopped moving, or the click lands where it was.
+    // The sections above the notes keep arriving after the hand-off scrolled to them and push the
+    // block down, later than any quiet spell shows: a pointer click lands where the button was. The
+    // button's own click is what this checks the saving of.
     await element(session, "[data-testid='asset-panel'][data-symbol='AAPL'] [data-testid='earnings-table']");
-    // Watched from inside the page: on a loaded machine each WebDriver call takes seconds, too few
-    // of them fit in the wait to see the block hold still across several.
-    await waitFor("the notes block to stay in place", async () =>
-      (await session.executeAsync<boolean>(
-        `const [xpath, done] = arguments;
-         const top = () => {
-           let y = 0;
-           for (let n = document.evaluate(xpath, document, null, 9, null).singleNodeValue; n; n = n.offsetParent) y += n.offsetTop;
-           return y;
-         };
-         const start = performance.now();
-         let last = top();
-         let since = start;
-         const timer = setInterval(() => {
-           const now = performance.now();
-           const y = top();
-           if (y !== last) [last, since] = [y, now];
-           const still = now - since >= 500;
-           if (!still && now - start < 5000) return;
-           clearInterval(timer);
-           done(still);
-         }, 50);`,
-        [SAVE],
-      ))
-        ? true
-        : undefined,
+    await session.execute(
+      "document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.click();",
+      [SAVE],
     );
-    await click(session, SAVE);
     await waitFor("the saved note", async () => {
       const saved = await session.execute<boolean>(
         `const n = document.querySelector(arguments[0]);

@@ -17,7 +17,7 @@ import { after, before, describe, test } from "node:test";
 import { authServiceFor } from "../../standin/routes/auth";
 import { type Standin, startStandin } from "../../standin/server";
 import { acquirePortLock } from "../web/harness";
-import { click, element, signInThroughForm, type } from "./driver";
+import { click, element, signInThroughForm, type, waitForStill } from "./driver";
 import { Desktop, type Session, waitFor } from "./harness";
 
 const EMAIL = "desktop-backup@example.com";
@@ -62,6 +62,12 @@ describe("backup and status in the desktop window", () => {
 
   test("the export lands whole under its dated name", async () => {
     await session.execute("document.querySelector(arguments[0]).scrollIntoView();", [BACKUP]);
+    // The sections above fill in as their lists arrive and push this one down.
+    await waitForStill(
+      session,
+      buttonIn("backup-export", "Export to file"),
+      "the export button to stay in place",
+    );
     await click(session, buttonIn("backup-export", "Export to file"));
     const name = await waitFor("the export file", async () =>
       readdirSync(downloads).find((f) => /^zuvo-terminal-backup-\d{4}-\d{2}-\d{2}\.json$/.test(f)),

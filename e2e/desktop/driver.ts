@@ -32,6 +32,39 @@ export async function type(session: Session, css: string, text: string): Promise
   await session.call("POST", `/element/${found[ELEMENT]}/value`, { text });
 }
 
+/**
+ * Waits until the element at `xpath` has held its place for half a second: a click while the content
+ * above it still arrives lands where the element was. Watched from inside the page, because on a
+ * loaded machine each WebDriver call takes seconds and too few of them fit in the wait.
+ */
+export async function waitForStill(session: Session, xpath: string, what: string): Promise<void> {
+  await waitFor(what, async () =>
+    (await session.executeAsync<boolean>(
+      `const [xpath, done] = arguments;
+       const top = () => {
+         let y = 0;
+         for (let n = document.evaluate(xpath, document, null, 9, null).singleNodeValue; n; n = n.offsetParent) y += n.offsetTop;
+         return y;
+       };
+       const start = performance.now();
+       let last = top();
+       let since = start;
+       const timer = setInterval(() => {
+         const now = performance.now();
+         const y = top();
+         if (y !== last) [last, since] = [y, now];
+         const still = now - since >= 500;
+         if (!still && now - start < 5000) return;
+         clearInterval(timer);
+         done(still);
+       }, 50);`,
+      [xpath],
+    ))
+      ? true
+      : undefined,
+  );
+}
+
 /** The element's box in page coordinates (CSS pixels). */
 export function rectOf(
   session: Session,
