@@ -2,7 +2,7 @@
 // that changes nothing (the same overview content in a new object, the same update time: the panel
 // renders again and nothing else should). Prints the render time ratio and how many frames the
 // merges re-rendered or remounted, each with its goal.
-import { act, render } from "@testing-library/react";
+import { act, cleanup, render } from "@testing-library/react";
 import { createElement } from "react";
 import { afterAll, beforeAll, bench, describe, vi } from "vitest";
 import { DashboardPanel } from "../web/dashboard/DashboardPanel";
@@ -123,6 +123,8 @@ describe("dashboard prices merge", () => {
 });
 
 afterAll(() => {
+  // The widgets' own loads must not settle into React once the DOM environment is gone.
+  cleanup();
   reportMeasure({
     name: "dashboard prices merge render",
     ours: perRun("merge") * 1000,
