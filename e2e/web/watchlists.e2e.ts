@@ -117,7 +117,7 @@ test("a search with a kind filter asks the service for that kind and shows only 
   await page.locator('[data-panel-tab="CRYPTO-SOL-USD"]').waitFor();
   await page.getByRole("button", { name: "Clear search" }).click();
   await page.getByTestId("watchlist-pane").waitFor();
-  await page.getByRole("heading", { name: "Recent" }).waitFor();
+  await page.getByTestId("explorer").getByRole("heading", { name: "Recent", exact: true }).waitFor();
   assert.deepEqual(
     await page.evaluate(() =>
       (JSON.parse(localStorage.getItem("zuvo:recently-viewed") ?? "[]") as { symbol: string }[]).map(
