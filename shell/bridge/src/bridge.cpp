@@ -41,7 +41,7 @@ acl::Origin Bridge::originOf(const IpcCall& call) const {
 }
 
 void Bridge::handle(IpcCall call, IpcReply reply) const {
-  const Json& message = call.message;
+  Json& message = call.message;
   if (!message.is_object()) return reply(fail(ErrorCategory::invalidInput, "invalid invoke message"));
   const auto key = message.find("key");
   if (key == message.end() || !key->is_string() || *key != deps_.invokeKey)
@@ -60,8 +60,9 @@ void Bridge::handle(IpcCall call, IpcReply reply) const {
   invocation.key = commandKey;
   invocation.plugin = std::string(acl::pluginOfCommandKey(commandKey));
   invocation.command = commandKey.substr(commandKey.find('|') + 1);
+  // Moved, not copied: a request body travels as a list of byte values and can be large.
   const auto args = message.find("args");
-  invocation.args = args != message.end() && args->is_object() ? *args : Json::object();
+  invocation.args = args != message.end() && args->is_object() ? std::move(*args) : Json::object();
   invocation.windowLabel = std::move(call.windowLabel);
   invocation.webviewLabel = std::move(call.webviewLabel);
   invocation.grants = std::move(*grants);

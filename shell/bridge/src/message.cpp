@@ -41,7 +41,11 @@ std::string replyText(const CommandResult& result) {
     encoded.pop_back();  // the terminating NUL
     return R"({"okBytes":")" + encoded + R"("})";
   }
-  return Json{{"ok", std::get<Json>(*result)}}.dump(-1, ' ', false, replace);
+  // Written around the value's own text rather than through a wrapping object, which would copy it.
+  std::string text = R"({"ok":)";
+  text += std::get<Json>(*result).dump(-1, ' ', false, replace);
+  text += '}';
+  return text;
 }
 
 }  // namespace zuvo::bridge

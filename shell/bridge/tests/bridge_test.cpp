@@ -24,7 +24,7 @@ acl::CommandGrant localGrant(std::string_view window) {
 acl::PermissionAuthority authority() {
   acl::ResolvedPermissions resolved;
   for (const char* key : {"plugin:app|version", "plugin:process|restart", "plugin:store|load", "plugin:test|slow",
-                          "plugin:test|throws", "plugin:test|typed", "plugin:test|later"})
+                          "plugin:test|throws", "plugin:test|typed", "plugin:test|later", "plugin:test|echo"})
     resolved.allowed[key].push_back(localGrant("main"));
   return acl::createPermissionAuthority({}, std::move(resolved));
 }
@@ -47,6 +47,7 @@ struct Fixture : testing::Test {
     table.add("test", {.name = "typed", .execution = Execution::mainThread, .run = [](Invocation& inv) -> CommandResult {
                          return Json(inv.args.at("label").get<std::string>());
                        }});
+    table.add("test", {.name = "echo", .execution = Execution::mainThread, .run = [](Invocation& inv) -> CommandResult { return inv.args; }});
     table.add("test", {.name = "later", .execution = Execution::deferred, .run = {},
                        .start = [this](Invocation&, Completion done) { deferred.push_back(std::move(done)); }});
     bridge.emplace(BridgeDeps{&auth, &table, [this](auto task) { pool.push_back(std::move(task)); },
@@ -106,6 +107,30 @@ TEST_F(Fixture, RefusalsCarryTheirTexts) {
     ASSERT_FALSE(got->has_value()) << c.text;
     EXPECT_EQ(got->error(), (CommandError{c.category, c.text}));
   }
+}
+
+TEST_F(Fixture, HandsTheArgumentsToTheHandlerAsSent) {
+  Json body = Json::array();
+  for (int i = 0; i < 4096; ++i) body.push_back(i % 256);
+  const Json sent{{"url", "https://example.test/"}, {"body", body}};
+  struct Case {
+    Json args;
+    Json seen;
+  };
+  const Case cases[] = {{sent, sent}, {Json::object(), Json::object()}, {Json::array({1}), Json::object()},
+                        {Json("text"), Json::object()}};
+  for (const auto& c : cases) {
+    auto m = message("plugin:test|echo");
+    m["args"] = c.args;
+    auto got = call(m);
+    ASSERT_TRUE(got && got->has_value()) << c.args;
+    EXPECT_EQ(std::get<Json>(**got), c.seen);
+  }
+  auto m = message("plugin:test|echo");
+  m.erase("args");
+  auto got = call(m);
+  ASSERT_TRUE(got && got->has_value());
+  EXPECT_EQ(std::get<Json>(**got), Json::object());
 }
 
 TEST_F(Fixture, PassesTheCallerToTheHandler) {
@@ -173,6 +198,11 @@ TEST(IpcMessage, LimitsAreCheckedBeforeParsing) {
 
 TEST(ReplyText, OkErrorAndBytes) {
   EXPECT_EQ(replyText(CommandResult(Json{{"a", 1}})), R"({"ok":{"a":1}})");
+  EXPECT_EQ(replyText(CommandResult(Json(nullptr))), R"({"ok":null})");
+  EXPECT_EQ(replyText(CommandResult(Json::array({1, "two", Json::array()}))), R"({"ok":[1,"two",[]]})");
+  // Texts are UTF-8 as they are; bytes that are not UTF-8 become U+FFFD instead of failing the reply.
+  EXPECT_EQ(replyText(CommandResult(Json("\"é\"\n"))), R"({"ok":"\"é\"\n"})");
+  EXPECT_EQ(replyText(CommandResult(Json(std::string("a\xff")))), "{\"ok\":\"a\xef\xbf\xbd\"}");
   EXPECT_EQ(replyText(CommandResult(fail(ErrorCategory::denied, "no \"way\""))),
             R"({"category":"denied","err":"no \"way\""})");
   EXPECT_EQ(replyText(CommandResult(fail(ErrorCategory::notFound, "gone"))), R"({"category":"notFound","err":"gone"})");
