@@ -19,6 +19,7 @@
 #include "zuvo/glib/error.hpp"
 #include "zuvo/glib/ptr.hpp"
 #include "zuvo/fatal/hook.hpp"
+#include "zuvo/trace/bridge_trace.hpp"
 #include "zuvo/trace/startup_trace.hpp"
 #include "saved_files.hpp"
 
@@ -157,13 +158,18 @@ void replyTo(const std::shared_ptr<ViewState>& state, std::uint64_t serial, cons
   PendingReply pending = std::move(it->second);
   state->pending.erase(it);
   GObjectPtr<JSCValue> value(jsc_value_new_string(pending.context.get(), bridge::replyText(result).c_str()));
+  if (!trace::bridgeTraceEnabled()) return webkit_script_message_reply_return_value(pending.reply.get(), value.get());
+  const auto began = std::chrono::steady_clock::now();
   webkit_script_message_reply_return_value(pending.reply.get(), value.get());
+  trace::bridgeReplyReturned(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began).count());
 }
 
 gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto& weak = *static_cast<std::weak_ptr<ViewState>*>(data);
   auto state = weak.lock();
   if (!state || state->destroyed) return FALSE;
+  const bool timed = trace::bridgeTraceEnabled();
+  const auto began = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   guarded([&] {
     const std::uint64_t serial = state->nextReply++;
     state->pending.emplace(serial, PendingReply{ReplyPtr(webkit_script_message_reply_ref(reply)),
@@ -182,6 +188,8 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
     const char* uri = webkit_web_view_get_uri(state->view);
     state->onIpc(app::IpcCall{state->label, state->label, uri ? uri : "", std::move(*message)}, std::move(answer));
   });
+  if (timed)
+    trace::bridgeMessageHandled(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began).count());
   return TRUE;
 }
 
