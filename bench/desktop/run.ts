@@ -2,13 +2,19 @@
 // same run (bench/desktop/empty_window.cpp, built as zuvo-bench-empty-window):
 // - start-up: from asking WebKitWebDriver for a session (which starts the program) to the page's
 //   first contentful paint;
-// - invoke round trip: one "plugin:app|version" call against one empty script-message round trip.
+// - invoke round trip: one "plugin:app|version" call against one empty script-message round trip,
+//   started right after the first paint, while our page still loads and runs its start-up and the
+//   bare window has nothing to do. The same calls once each page has settled (loaded, its finite
+//   animations over, its main thread free of long work for a second) are printed beside it without
+//   a goal: they are no purer a measure of the bridge, since the settled page still animates its
+//   endless ticker bands, and under Xvfb each of their frames holds up the main loop of our UI
+//   process, where every call is answered. So is what sending one call costs the page.
 // Runs alternate between the two programs so both see the same load; the figures are medians,
-// with the range of the runs beside them. One more run of ours with ZUVO_STARTUP_TRACE set prints
-// where its start-up time went.
+// with the range of the runs beside them. One more run of ours with ZUVO_STARTUP_TRACE and
+// ZUVO_BRIDGE_TRACE set prints where its start-up time went and where the calls' time went.
 // Run: node --import tsx bench/desktop/run.ts   (ZUVO_EXE / ZUVO_BENCH_BASELINE to override paths)
 import { join } from "node:path";
-import { Desktop, executable, repoRoot, waitFor } from "../../e2e/desktop/harness";
+import { Desktop, executable, repoRoot, type Session, waitFor } from "../../e2e/desktop/harness";
 import { reportMeasure } from "../report";
 
 const baseline =
@@ -26,15 +32,78 @@ const range = (values: number[], digits: number) =>
 
 interface Run {
   startup: number;
+  /** Per call, right after the first paint. */
+  bootPerCall: number;
+  /** Per call, once the page has settled (or a minute after its first paint, if it did not). */
   perCall: number;
+  settled: boolean;
+  /** Per call, the page's own time to send it: a burst of calls without waiting for replies. */
+  sendMicros: number;
   output: string;
   page: string;
+  /** The native side's trace lines (ZUVO_BRIDGE_TRACE) printed during the calls at boot and once settled. */
+  bootBridge: string[];
+  bridge: string[];
 }
+
+const perCallScript = (roundTrip: string) =>
+  `const [count, done] = arguments;
+   const once = ${roundTrip};
+   (async () => {
+     await once();
+     const start = performance.now();
+     for (let i = 0; i < count; i++) await once();
+     done(performance.now() - start);
+   })();`;
+
+const sendScript = (roundTrip: string) =>
+  `const [count, done] = arguments;
+   const once = ${roundTrip};
+   (async () => {
+     const replies = [];
+     const start = performance.now();
+     for (let i = 0; i < count; i++) replies.push(once());
+     const sent = performance.now() - start;
+     await Promise.all(replies);
+     done(sent);
+   })();`;
+
+/**
+ * Loaded, no finite animation running, and a second of 50 ms timers none of which ran 15 ms late;
+ * false when that did not come within a minute (the calls are then measured all the same).
+ */
+async function settle(session: Session): Promise<boolean> {
+  return waitFor(
+    "the page to settle",
+    async () => {
+      const quiet = await session.executeAsync<boolean>(
+        `const [done] = arguments;
+         const loaded = document.readyState === "complete" &&
+           document.getAnimations().every((a) => a.playState !== "running" || a.effect?.getComputedTiming().iterations === Infinity);
+         if (!loaded) return done(false);
+         let worst = 0;
+         let left = 20;
+         const tick = (due) => setTimeout(() => {
+           worst = Math.max(worst, performance.now() - due);
+           if (--left === 0) return done(worst < 15);
+           tick(performance.now() + 50);
+         }, 50);
+         tick(performance.now() + 50);`,
+      );
+      return quiet ? true : undefined;
+    },
+    60_000,
+  ).catch(() => false);
+}
+
+const bridgeLines = (output: string) => output.split("\n").filter((line) => line.startsWith("[bridge]"));
 
 async function measure(binary: string, roundTrip: string): Promise<Run> {
   const desktop = new Desktop();
   try {
     const session = await desktop.start(binary);
+    // 500 calls of a page busy with its start-up can take longer than the default 30 s.
+    await session.call("POST", "/timeouts", { script: 180_000 });
     const paintedAt = await waitFor("the first contentful paint", async () => {
       const at = await session.execute<number | null>(
         `const paint = performance.getEntriesByType("paint").find((e) => e.name === "first-contentful-paint");
@@ -52,22 +121,26 @@ async function measure(binary: string, roundTrip: string): Promise<Run> {
          f(n.loadEventEnd) + " ms, first paint " + f(paint && paint.startTime) + " ms, " + scripts.length + " scripts before then"
          : "no navigation timing";`,
     );
-    const total = await session.executeAsync<number>(
-      `const [count, done] = arguments;
-       const once = ${roundTrip};
-       (async () => {
-         await once();
-         const start = performance.now();
-         for (let i = 0; i < count; i++) await once();
-         done(performance.now() - start);
-       })();`,
-      [calls],
-    );
+    const printedBefore = (lines: Set<string>) =>
+      bridgeLines(desktop.output).filter((line) => !lines.has(line));
+    const beforeBoot = new Set(bridgeLines(desktop.output));
+    const bootTotal = await session.executeAsync<number>(perCallScript(roundTrip), [calls]);
+    const bootBridge = printedBefore(beforeBoot);
+    const settled = await settle(session);
+    const beforeSettled = new Set(bridgeLines(desktop.output));
+    const total = await session.executeAsync<number>(perCallScript(roundTrip), [calls]);
+    const bridge = printedBefore(beforeSettled);
+    const sent = await session.executeAsync<number>(sendScript(roundTrip), [calls]);
     return {
       startup: paintedAt - desktop.sessionRequestedAt,
+      bootPerCall: bootTotal / calls,
       perCall: total / calls,
+      settled,
+      sendMicros: (sent / calls) * 1000,
       output: desktop.output,
       page,
+      bootBridge,
+      bridge,
     };
   } finally {
     await desktop.stop();
@@ -76,17 +149,32 @@ async function measure(binary: string, roundTrip: string): Promise<Run> {
 
 const bareRoundTrip = `() => window.webkit.messageHandlers.zuvo.postMessage({})`;
 const ourRoundTrip = `() => window.__ZUVO_INTERNALS__.invoke("plugin:app|version", {})`;
-const ours = { startup: [] as number[], perCall: [] as number[] };
-const bare = { startup: [] as number[], perCall: [] as number[] };
+const figures = () => ({
+  startup: [] as number[],
+  boot: [] as number[],
+  perCall: [] as number[],
+  send: [] as number[],
+  unsettled: 0,
+});
+const ours = figures();
+const bare = figures();
 for (let i = 0; i < runs; i++) {
-  const a = await measure(baseline, bareRoundTrip);
-  const b = await measure(executable, ourRoundTrip);
-  bare.startup.push(a.startup);
-  bare.perCall.push(a.perCall);
-  ours.startup.push(b.startup);
-  ours.perCall.push(b.perCall);
+  for (const [into, run] of [
+    [bare, await measure(baseline, bareRoundTrip)],
+    [ours, await measure(executable, ourRoundTrip)],
+  ] as const) {
+    into.startup.push(run.startup);
+    into.boot.push(run.bootPerCall);
+    into.perCall.push(run.perCall);
+    into.send.push(run.sendMicros);
+    if (!run.settled) into.unsettled += 1;
+  }
 }
 
+const unsettled =
+  ours.unsettled + bare.unsettled > 0
+    ? ` (not settled within a minute: ours ${ours.unsettled}, baseline ${bare.unsettled} of ${runs} runs)`
+    : "";
 console.log(`desktop benchmarks, median of ${runs} runs each under Xvfb, the two programs taking turns`);
 reportMeasure({
   name: "start-up to first contentful paint",
@@ -100,19 +188,59 @@ reportMeasure({
 });
 reportMeasure({
   name: "invoke round trip (plugin:app|version)",
-  ours: median(ours.perCall),
-  baseline: median(bare.perCall),
+  ours: median(ours.boot),
+  baseline: median(bare.boot),
   unit: "ms",
   baselineName: "an empty script-message round trip",
   goal: "≤ 1.5×",
-  note: `ours ${range(ours.perCall, 3)}, baseline ${range(bare.perCall, 3)}`,
+  note: `right after the first paint; ours ${range(ours.boot, 3)}, baseline ${range(bare.boot, 3)}`,
   digits: 3,
 });
+// Informative only, no goal: the same calls once the pages have settled, and the page's own time
+// to send one (a burst of calls not waiting for their replies).
+const informative = (name: string, a: number[], b: number[], unit: string, digits: number, note = "") =>
+  console.log(
+    `${name}: ${median(a).toFixed(digits)} ${unit} vs ${median(b).toFixed(digits)} ${unit} — ` +
+      `${(median(a) / median(b)).toFixed(2)}× (no goal${note}; ours ${range(a, digits)}, baseline ${range(b, digits)})`,
+  );
+informative("invoke round trip once the page has settled", ours.perCall, bare.perCall, "ms", 3, unsettled);
+informative(
+  "sending one call, page side (invoke until posted, against postMessage alone)",
+  ours.send,
+  bare.send,
+  "µs",
+  1,
+);
 
-// Where our start-up went: the program's own marks, then the page's stages.
+// Where our start-up went: the program's own marks, then the page's stages; and where the calls'
+// time went: the native handler's share as the program measures it (WebKit's taking of the reply
+// included), the page's share of sending one, and the rest: the messages between the two processes,
+// the wait for each one's main loop, the reply's way back through the two script worlds.
 process.env.ZUVO_STARTUP_TRACE = "1";
+process.env.ZUVO_BRIDGE_TRACE = "1";
 const traced = await measure(executable, ourRoundTrip);
 delete process.env.ZUVO_STARTUP_TRACE;
+delete process.env.ZUVO_BRIDGE_TRACE;
 console.log(`\nwhere start-up went (one traced run, ${traced.startup.toFixed(0)} ms to first paint):`);
 for (const line of traced.output.split("\n")) if (line.startsWith("[startup]")) console.log(`  ${line}`);
 console.log(`  page: ${traced.page}`);
+console.log("\nwhere a call's time went (the same traced run):");
+const split = (when: string, perCallMs: number, lines: string[]) => {
+  const means = lines.flatMap((line) => {
+    const m = /: ([\d.]+) µs in the handler on average, ([\d.]+) µs/.exec(line);
+    return m ? [{ handler: Number(m[1]), reply: Number(m[2]) }] : [];
+  });
+  const perCall = perCallMs * 1000;
+  if (means.length === 0)
+    return console.log(`  ${when}: ${perCall.toFixed(0)} µs per call; no [bridge] lines printed`);
+  const handler = means.reduce((sum, m) => sum + m.handler, 0) / means.length;
+  const reply = means.reduce((sum, m) => sum + m.reply, 0) / means.length;
+  console.log(
+    `  ${when}: ${perCall.toFixed(0)} µs per call; native handler ${handler.toFixed(1)} µs (WebKit taking the reply ` +
+      `${reply.toFixed(1)} µs of it, over all ${means.length * 100} messages of that time); page side of sending ` +
+      `${traced.sendMicros.toFixed(1)} µs (settled); ` +
+      `the rest ${(perCall - handler - traced.sendMicros).toFixed(0)} µs`,
+  );
+};
+split("right after the first paint", traced.bootPerCall, traced.bootBridge);
+split("settled", traced.perCall, traced.bridge);
