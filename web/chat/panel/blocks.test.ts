@@ -1,5 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
+import { liveHeapBytes } from "../../test/heap";
 import { AnswerBlocks, MAX_BLOCK_CHARS, splitAnswer, TABLE_PIECE_ROWS } from "./blocks";
 
 const WORDS = "alpha beta gamma delta epsilon zeta eta theta".split(" ");
@@ -167,5 +168,19 @@ describe("AnswerBlocks", () => {
     const generation = growing.generation;
     expect(growing.update("x\n\ny").map((b) => b.own)).toEqual(["x", "y"]);
     expect(growing.generation).toBe(generation + 1);
+  });
+
+  it("keeps only its blocks' own text of a text that grows, not the text as it was at each cut", () => {
+    // Every version of a growing text is a new string; a block kept as a slice of one keeps it all.
+    const growing = new AnswerBlocks();
+    const before = liveHeapBytes();
+    let text = "";
+    for (let i = 0; i < 300; i++) {
+      text += i % 50 === 49 ? `${table(30)}\n` : i % 50 === 24 ? `${code(40)}\n\n` : `${prose(660, i)}\n\n`;
+      growing.update(text);
+    }
+    const kept = liveHeapBytes() - before;
+    expect(growing.update(text).length).toBeGreaterThan(300);
+    expect(kept).toBeLessThan(10 * text.length);
   });
 });

@@ -82,6 +82,16 @@ function proseCut(text: string, from: number, to: number): number {
   return code >= 0xd800 && code <= 0xdbff ? to - 1 : to;
 }
 
+/**
+ * `s` as a string of its own. A slice of a string keeps the whole string alive, and a growing
+ * answer's text is a new string on every update: blocks kept as slices of it would hold a copy of
+ * the answer as long as it was when each block was cut, tens of megabytes for a long answer.
+ */
+function ownCopy(s: string): string {
+  // Joined, the text is copied into a new string; the slice then refers to that one only.
+  return ` ${s}`.slice(1);
+}
+
 const freshAt = (start: number): Open => ({ start, prefix: "", fence: null, tableHead: null });
 
 /**
@@ -127,7 +137,7 @@ export class AnswerBlocks {
     let fenceClosedAt = this.open.start;
 
     const blockTo = (end: number): AnswerBlock | null => {
-      const own = text.slice(this.open.start, end).replace(/\s+$/, "");
+      const own = ownCopy(text.slice(this.open.start, end).replace(/\s+$/, ""));
       if (own.trim() === "") return null;
       const source = this.open.prefix + own;
       if (tableHead === null) return { source, own, cost: source.length };
@@ -213,9 +223,9 @@ export class AnswerBlocks {
       else if (fence === null && before !== null && isTableStart(before.text, line)) {
         // A table starts at the line before: the text above it is a block of its own.
         if (before.start > this.open.start) cutAt(before.start, freshAt(before.start), true);
-        tableHead = `${before.text}\n${line}`;
+        tableHead = ownCopy(`${before.text}\n${line}`);
       } else if (marker) {
-        if (fence === null) fence = { marker: marker[1]![0]!.repeat(3), line };
+        if (fence === null) fence = { marker: marker[1]![0]!.repeat(3), line: ownCopy(line) };
         else if (marker[1]!.startsWith(fence.marker)) {
           fence = null;
           fenceClosedAt = nextStart;
