@@ -1,7 +1,7 @@
 // The middle of the chat rail: the welcome screen of an empty tab, or the messages with live
 // progress, suggestion chips and scrolling that follows the answer.
 import { ArrowDown, FileText, Image as ImageIcon, Sparkles } from "lucide-react";
-import { memo, useEffect, useRef, useState } from "react";
+import { memo, type RefObject, useEffect, useRef, useState } from "react";
 import { formatDateTimeFull, formatTimeOfDay } from "../../foundation/format";
 import { type TranslationKey, useT } from "../../foundation/i18n";
 import { IS_MOBILE, MOD_KEY_SYMBOL } from "../../foundation/platform";
@@ -164,6 +164,34 @@ function SuggestionChips({
   );
 }
 
+/**
+ * Scrolls the element to its end at the next frame; one scroll per frame at most, so a burst of
+ * updates does not force a layout each. The frame callback is made once, outside the list's
+ * render: the browser keeps a callback reachable for a while after it ran, and one made in a
+ * render would keep that render's messages, every version of a streaming answer, alive with it.
+ */
+function useScrollToEnd(scroller: RefObject<HTMLDivElement | null>): () => void {
+  const [scroll] = useState(() => {
+    let frame = 0;
+    const onFrame = () => {
+      frame = 0;
+      const el = scroller.current;
+      el?.scrollTo?.({ top: el.scrollHeight, behavior: "smooth" });
+    };
+    return {
+      request: () => {
+        if (frame === 0) frame = requestAnimationFrame(onFrame);
+      },
+      cancel: () => {
+        cancelAnimationFrame(frame);
+        frame = 0;
+      },
+    };
+  });
+  useEffect(() => scroll.cancel, [scroll]);
+  return scroll.request;
+}
+
 export function MessageList(props: MessageListProps) {
   const t = useT();
   const { messages, isStreaming, streamStartedAt, lastEventAt, suggestions, composerFocused } = props;
@@ -183,17 +211,7 @@ export function MessageList(props: MessageListProps) {
     setShowJump(gap > SCROLL_BUTTON_PX);
   };
 
-  // One scroll per frame at most: a burst of updates must not force a layout each.
-  const scrollFrame = useRef(0);
-  const toBottom = () => {
-    if (scrollFrame.current !== 0) return;
-    scrollFrame.current = requestAnimationFrame(() => {
-      scrollFrame.current = 0;
-      const el = scroller.current;
-      el?.scrollTo?.({ top: el.scrollHeight, behavior: "smooth" });
-    });
-  };
-  useEffect(() => () => cancelAnimationFrame(scrollFrame.current), []);
+  const toBottom = useScrollToEnd(scroller);
 
   // biome-ignore lint/correctness/useExhaustiveDependencies: every change of the messages is the trigger.
   useEffect(() => {

@@ -37,30 +37,34 @@ export function revealStep(state: RevealState, target: number, frameMs: number):
 export function useRevealedText(text: string, streaming: boolean): string {
   const state = useRef<RevealState & { length: number }>({ shown: 0, carry: 0, length: 0 });
   const [shown, setShown] = useState(0);
+  // The frame callbacks see the length only: the browser keeps a callback reachable for a while
+  // after it ran, and one holding the text would keep every version of a growing answer alive
+  // into the old generation, for major collections to free.
+  const target = text.length;
 
   useEffect(() => {
     if (!streaming) return;
     const s = state.current;
-    if (text.length < s.length) {
+    if (target < s.length) {
       s.shown = 0;
       s.carry = 0;
       setShown(0);
     }
-    s.length = text.length;
-    if (s.shown >= text.length) return;
+    s.length = target;
+    if (s.shown >= target) return;
     let frame = 0;
     let last = performance.now();
     const tick = (now: number) => {
-      const next = revealStep(s, text.length, now - last);
+      const next = revealStep(s, target, now - last);
       last = now;
       s.shown = next.shown;
       s.carry = next.carry;
       setShown(next.shown);
-      if (next.shown < text.length) frame = requestAnimationFrame(tick);
+      if (next.shown < target) frame = requestAnimationFrame(tick);
     };
     frame = requestAnimationFrame(tick);
     return () => cancelAnimationFrame(frame);
-  }, [text, streaming]);
+  }, [target, streaming]);
 
-  return streaming ? text.slice(0, Math.min(shown, text.length)) : text;
+  return streaming ? text.slice(0, Math.min(shown, target)) : text;
 }
