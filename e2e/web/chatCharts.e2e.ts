@@ -149,6 +149,13 @@ test("scrolling a conversation of forty charts never has more than six drawn", a
   const list = rail(page).getByTestId("message-list");
   await page.waitForFunction(() => document.querySelectorAll('[data-testid="chart-host"]').length >= 40);
 
+  // Messages not laid out yet keep a height of their own, so the list's length and the place
+  // scrolled to hold still while messages come and go from view.
+  const flat = await list.evaluate(
+    (el) => [...el.children].filter((child) => child.getBoundingClientRect().height === 0).length,
+  );
+  assert.equal(flat, 0, "no message of the list is flattened to nothing");
+
   const drawnNow = () => page.locator('[data-testid="chart-host"][data-drawn="true"]').count();
   let most = 0;
   let everDrawn = 0;
