@@ -1,14 +1,24 @@
 // Scrolling a long conversation of chart answers in Chromium, against the same conversation
 // without its charts: the longest frame and the time in long tasks while the list is scrolled from
-// top to bottom and back in steps, one step a frame. Prints one line per measure.
+// top to bottom and back in steps, one step a frame. Two paces: 240 px a frame, a fling, past which
+// charts wait until the list slows down; and a pace just under the fling threshold, the fastest at
+// which charts are drawn as they come, so that making and removing them is measured too. Prints one
+// line per measure.
 //   node --import tsx bench/chatCharts.ts
+//
+// The measured scroll starts once the opened conversation has settled: its answers' Markdown is
+// parsed (a long conversation parses it over several tasks after it shows) and its scroll to the
+// latest answer has come to rest. Scrolling while that still ran measured the opening, not the
+// scroll, and the scroll to the latest answer fought the steps.
 import type { Page } from "playwright-core";
 import { signUp, startChatRailE2E } from "../e2e/web/chatRail";
+import { FLING_PX_PER_FRAME } from "../web/chat/charts/budget";
 import { reportMeasure } from "./report";
 
 const ANSWERS = Number(process.env.CHAT_CHARTS_BENCH_ANSWERS ?? 40);
 const ROUNDS = Number(process.env.CHAT_CHARTS_BENCH_ROUNDS ?? 3);
-const STEP_PX = 240;
+const FLING_STEP_PX = 240;
+const DRAWING_STEP_PX = Math.floor(FLING_PX_PER_FRAME * 0.8);
 const FRAME_MS = 16.7;
 
 interface ScrollResult {
@@ -27,7 +37,27 @@ async function openConversation(page: Page, title: RegExp): Promise<void> {
     (n) => document.querySelectorAll('[data-testid="message-list"] [data-testid="answer"]').length >= n,
     ANSWERS,
   );
+  await page.waitForFunction(
+    () => document.querySelectorAll('[data-testid="message-list"] .zuvo-md-pending').length === 0,
+    undefined,
+    { timeout: 120_000 },
+  );
 }
+
+/** Resolves once the message list has kept its scroll position and height for ten frames. */
+const AT_REST = `new Promise((resolve) => {
+  const list = document.querySelector('[data-testid="message-list"]');
+  let still = 0;
+  let last = "";
+  const check = () => {
+    const now = list.scrollTop + "/" + list.scrollHeight;
+    still = now === last ? still + 1 : 0;
+    last = now;
+    if (still >= 10) resolve();
+    else requestAnimationFrame(check);
+  };
+  requestAnimationFrame(check);
+})`;
 
 /**
  * Scrolls the message list to the bottom and back, one step a frame, measuring as it goes. Kept as
@@ -61,8 +91,8 @@ const SCROLL_THROUGH = `async (step) => {
   return { longestFrameMs, longTaskMs, longTasks };
 }`;
 
-const scrollThrough = (page: Page): Promise<ScrollResult> =>
-  page.evaluate(`(${SCROLL_THROUGH})(${STEP_PX})`) as Promise<ScrollResult>;
+const scrollThrough = (page: Page, step: number): Promise<ScrollResult> =>
+  page.evaluate(`(${SCROLL_THROUGH})(${step})`) as Promise<ScrollResult>;
 
 const env = await startChatRailE2E("chat-charts-bench");
 try {
@@ -73,39 +103,51 @@ try {
   await seed({ email, count: ANSWERS });
   await seed({ email, count: ANSWERS, plain: true });
 
-  const worst = { charts: { frame: 0, tasks: 0, count: 0 }, plain: { frame: 0, tasks: 0, count: 0 } };
+  const paces = [
+    { step: FLING_STEP_PX, name: "chat charts conversation scroll" },
+    { step: DRAWING_STEP_PX, name: "chat charts conversation scroll at a drawing pace" },
+  ];
+  const none = () => ({ frame: 0, tasks: 0, count: 0 });
+  const worst = paces.map(() => ({ charts: none(), plain: none() }));
   for (let round = 0; round < ROUNDS; round++) {
     for (const kind of ["plain", "charts"] as const) {
       await openConversation(page, kind === "charts" ? /Charts of \d+ tickers/ : /Outlooks of \d+ tickers/);
-      const result = await scrollThrough(page);
-      const w = worst[kind];
-      w.frame = Math.max(w.frame, result.longestFrameMs);
-      w.tasks = Math.max(w.tasks, result.longTaskMs);
-      w.count = Math.max(w.count, result.longTasks);
+      for (const [i, pace] of paces.entries()) {
+        // Charts that waited for the last pass to stop are drawn before the next one starts.
+        await page.evaluate(AT_REST);
+        const result = await scrollThrough(page, pace.step);
+        const w = worst[i]![kind];
+        w.frame = Math.max(w.frame, result.longestFrameMs);
+        w.tasks = Math.max(w.tasks, result.longTaskMs);
+        w.count = Math.max(w.count, result.longTasks);
+      }
     }
   }
-  const context = `${ANSWERS} answers, worst of ${ROUNDS} rounds`;
-  reportMeasure({
-    name: "chat charts conversation scroll, longest frame",
-    ours: worst.charts.frame,
-    baseline: worst.plain.frame,
-    unit: "ms",
-    baselineName: "the same answers without charts",
-    goal: "≤ 1.5×",
-    note: context,
-    digits: 1,
-  });
-  reportMeasure({
-    name: "chat charts conversation scroll, time in long tasks",
-    // Less than one frame's worth of long tasks counts as one frame on both sides, so the ratio stays finite.
-    ours: Math.max(worst.charts.tasks, FRAME_MS),
-    baseline: Math.max(worst.plain.tasks, FRAME_MS),
-    unit: "ms",
-    baselineName: "the same answers without charts",
-    goal: "≤ 1.5×",
-    note: `${context}; long tasks ${worst.charts.count} vs ${worst.plain.count}`,
-    digits: 1,
-  });
+  for (const [i, pace] of paces.entries()) {
+    const { charts, plain } = worst[i]!;
+    const context = `${ANSWERS} answers, ${pace.step} px a frame, worst of ${ROUNDS} rounds`;
+    reportMeasure({
+      name: `${pace.name}, longest frame`,
+      ours: charts.frame,
+      baseline: plain.frame,
+      unit: "ms",
+      baselineName: "the same answers without charts",
+      goal: "≤ 1.5×",
+      note: context,
+      digits: 1,
+    });
+    reportMeasure({
+      name: `${pace.name}, time in long tasks`,
+      // Less than one frame's worth of long tasks counts as one frame on both sides, so the ratio stays finite.
+      ours: Math.max(charts.tasks, FRAME_MS),
+      baseline: Math.max(plain.tasks, FRAME_MS),
+      unit: "ms",
+      baselineName: "the same answers without charts",
+      goal: "≤ 1.5×",
+      note: `${context}; long tasks ${charts.count} vs ${plain.count}`,
+      digits: 1,
+    });
+  }
 } finally {
   await env.close();
 }
