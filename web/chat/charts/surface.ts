@@ -16,6 +16,7 @@ import { createContext, type RefObject, useCallback, useContext, useEffect, useR
 import { intlLocaleTag } from "../../foundation/format";
 import { CHART_COLORS, CHART_THEME } from "../../foundation/format/constants";
 import { getLocale } from "../../foundation/i18n";
+import { followSize, wholeSize } from "./sizes";
 import type { Candle, LinePoint } from "./transforms";
 
 export interface LineSpec {
@@ -49,14 +50,16 @@ const percentLabel = (v: number) => (v === 0 ? "0%" : `${v.toFixed(Math.abs(v) <
 
 /** The chart library's surface: fitted content, no scrolling or zooming, width from the container. */
 export const lightweightChartFactory: ChartFactory = (container) => {
+  const size = wholeSize(container);
   const chart: IChartApi = createChart(container, {
     ...CHART_THEME,
     layout: { ...CHART_THEME.layout, background: { ...CHART_THEME.layout.background } },
-    autoSize: true,
+    ...size,
     handleScroll: false,
     handleScale: false,
     localization: { locale: intlLocaleTag(getLocale()) ?? "en-US" },
   } as Parameters<typeof createChart>[1]);
+  const unfollow = followSize(container, size, (next) => chart.resize(next.width, next.height));
   let drawn: ISeriesApi<SeriesType>[] = [];
   const clear = () => {
     for (const series of drawn) chart.removeSeries(series);
@@ -119,7 +122,10 @@ export const lightweightChartFactory: ChartFactory = (container) => {
       });
       chart.timeScale().fitContent();
     },
-    remove: () => chart.remove(),
+    remove: () => {
+      unfollow();
+      chart.remove();
+    },
   };
 };
 
