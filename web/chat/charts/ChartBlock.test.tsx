@@ -34,6 +34,8 @@ const priceChart = (symbol: string, extra: Record<string, unknown> = {}): ChartP
 let io: ReturnType<typeof drivenIntersections>;
 let charts: ReturnType<typeof recordingChartFactory>;
 beforeEach(() => {
+  // Charts are drawn and removed in frames of their own: the test moves the frames.
+  vi.useFakeTimers({ toFake: ["requestAnimationFrame", "cancelAnimationFrame"] });
   io = drivenIntersections();
   charts = recordingChartFactory();
 });
@@ -57,7 +59,15 @@ function Page({ children, factory }: { children: ReactNode; factory?: ChartFacto
 
 const hosts = () => screen.queryAllByTestId("chart-host");
 const drawnHosts = () => hosts().filter((h) => h.dataset.drawn === "true");
-const show = (el: Element, visible = true) => act(() => io.set(el, visible));
+const frame = () => act(() => vi.advanceTimersToNextFrame());
+/** Lets frames pass until the charts have no work left. */
+const settle = () => {
+  for (let i = 0; i < 50 && vi.getTimerCount() > 0; i++) frame();
+};
+const show = (el: Element, visible = true) => {
+  act(() => io.set(el, visible));
+  settle();
+};
 const lastPriceDrawing = () => charts.surfaces.at(-1)!.drawings.at(-1) as PriceDrawing;
 
 describe("lazy mounting", () => {
@@ -108,10 +118,62 @@ describe("lazy mounting", () => {
         [all[6]!, false],
       ]),
     );
+    settle();
     expect(drawnHosts()).toEqual([all[0], all[1], ...all.slice(2, 6)]);
   });
 
-  it("draws none while the list is flung past, then the ones still near view, one a frame", () => {
+  it("makes, paints and removes one chart a frame, removals first", () => {
+    render(
+      <Page>
+        {["A", "B", "C", "D"].map((symbol) => (
+          <ChartBlock key={symbol} chartData={priceChart(symbol)} messageId={`m-${symbol}`} />
+        ))}
+      </Page>,
+    );
+    const [a, b, c, d] = hosts() as [HTMLElement, HTMLElement, HTMLElement, HTMLElement];
+    const aliveAfterEachFrame = (frames: number) =>
+      Array.from({ length: frames }, () => {
+        frame();
+        return charts.alive();
+      });
+
+    // Three arriving together: each is made in a frame of its own, with a frame free after it
+    // for its first paint.
+    act(() =>
+      io.setAll([
+        [a, true],
+        [b, true],
+        [c, true],
+      ]),
+    );
+    expect(charts.surfaces).toHaveLength(0);
+    expect(aliveAfterEachFrame(6)).toEqual([1, 1, 2, 2, 3, 3]);
+    expect(vi.getTimerCount()).toBe(0);
+
+    // Two leaving and one arriving: the two are removed one a frame before the third is drawn.
+    act(() =>
+      io.setAll([
+        [a, false],
+        [b, false],
+        [d, true],
+      ]),
+    );
+    expect(aliveAfterEachFrame(3)).toEqual([2, 1, 2]);
+    expect(drawnHosts()).toEqual([c, d]);
+
+    // One that leaves and comes back before its turn keeps its chart; one that comes and goes
+    // before its turn is never made.
+    const made = charts.surfaces.length;
+    act(() => io.set(c, false));
+    act(() => io.set(c, true));
+    act(() => io.set(a, true));
+    act(() => io.set(a, false));
+    settle();
+    expect(charts.surfaces).toHaveLength(made);
+    expect(drawnHosts()).toEqual([c, d]);
+  });
+
+  it("draws none while the list is flung past, then the ones still near view, in turn", () => {
     vi.useFakeTimers();
     const view = render(
       <Page>
@@ -125,32 +187,35 @@ describe("lazy mounting", () => {
       list.scrollTop = top;
       fireEvent.scroll(list);
     };
-    const frame = () => act(() => vi.advanceTimersToNextFrame());
     const [a, b, c] = hosts() as [HTMLElement, HTMLElement, HTMLElement];
+    const appear = (el: Element, visible = true) => act(() => io.set(el, visible));
     const aliveAfterEachFrame: number[] = [];
 
     scrollTo(FLING_PX_PER_FRAME + 1);
-    show(a);
-    show(b);
+    appear(a);
+    appear(b);
     frame();
     scrollTo(2 * FLING_PX_PER_FRAME + 2);
-    show(c);
+    appear(c);
     frame();
-    show(c, false);
+    appear(c, false);
     expect(charts.surfaces).toHaveLength(0);
     expect(drawnHosts()).toEqual([]);
-    for (let i = 0; i < 4; i++) {
+    for (let i = 0; i < 5; i++) {
       frame();
       aliveAfterEachFrame.push(charts.alive());
     }
-    expect(aliveAfterEachFrame).toEqual([1, 2, 2, 2]);
+    expect(aliveAfterEachFrame).toEqual([1, 1, 2, 2, 2]);
     expect(drawnHosts()).toEqual([a, b]);
 
-    // A list read at a walking pace draws what comes near at once.
-    show(a, false);
+    // A list read at a walking pace draws what comes near in the next frames.
+    appear(a, false);
     scrollTo(2 * FLING_PX_PER_FRAME + 2 + FLING_PX_PER_FRAME);
-    show(c);
+    appear(c);
+    frame();
+    frame();
     expect(drawnHosts()).toEqual([b, c]);
+    frame();
 
     // With its charts gone, the list is no longer watched.
     view.unmount();

@@ -1,6 +1,7 @@
 // A chart body that is drawn only near the visible part of its scrolling list, within the page's
-// budget of drawn charts, and not while the list is flung past it. Out of view, waiting, or dropped
-// for a newer one, it is a placeholder of the chart's height, so the list does not jump.
+// budget of drawn charts and in its turn, and not while the list is flung past it. Out of view,
+// waiting, or dropped for a newer one, it is a placeholder of the chart's height, so the list does
+// not jump.
 import { type ReactNode, useContext, useEffect, useId, useRef, useState } from "react";
 import { scrollingAncestor } from "../../foundation/ui/scrollingAncestor";
 import { ChartBudgetContext } from "./budget";
@@ -27,8 +28,7 @@ export function LazyChartHost({ children }: { children: () => ReactNode }) {
           () => setState("dropped"),
         );
       } else {
-        budget.release(id);
-        setState("waiting");
+        budget.leave(id, () => setState("waiting"));
       }
     });
     return () => {

@@ -1,8 +1,13 @@
 // How many inline charts are drawn on the page at once, and when a chart that comes near view is
-// drawn. Drawing one more than allowed drops the one drawn longest ago, so the chart library's
-// canvases stay few however long a conversation is. A list flung past its charts draws none of them
-// until it slows down, then one a frame: making a chart costs more than a frame, and a chart that
-// only flies by would be made and removed again before anyone sees it.
+// drawn or one that left is removed. Drawing one more than allowed drops the one drawn longest
+// ago, so the chart library's canvases stay few however long a conversation is.
+//
+// Making a chart, its first paint and removing it each cost about as much as a frame of the list
+// itself, so the page does one of them a frame: charts that come near view together are drawn one
+// after another with a free frame after each (the chart library paints it then), and charts that
+// left view are removed one a frame, before any waiting one is drawn. A list flung past its charts
+// draws none of them until it slows down: a chart that only flies by would be made and removed
+// again before anyone sees it.
 import { createContext } from "react";
 import { MAX_MOUNTED_CHARTS } from "./transforms";
 
@@ -12,22 +17,25 @@ export const FLING_PX_PER_FRAME = 120;
 /** Charts start drawing this far before they scroll into view, and stop this far after. */
 const CHART_VIEW_MARGIN_PX = 400;
 
+/** Frames left without chart work after a chart is drawn: the chart library paints it in the next one. */
+const FREE_FRAMES_AFTER_DRAW = 1;
+
 /**
- * One scrolling list that holds chart hosts: one visibility watch for all of them, how fast the list
- * moves, and the hosts that wait for it to slow down. Its frame callbacks run only while it is flung
- * or has hosts waiting.
+ * One scrolling list that holds chart hosts: one visibility watch for all of them, and how fast the
+ * list moves.
  */
 class ListPace {
   private readonly visibility = new Map<Element, (visible: boolean) => void>();
   private observer: IntersectionObserver | null = null;
-  private readonly waiting = new Map<string, () => void>();
   private readonly target: EventTarget;
   private lastTop: number;
-  private flung = false;
   private scrolled = false;
-  private frame = 0;
+  flung = false;
 
-  constructor(private readonly list: HTMLElement | null) {
+  constructor(
+    private readonly list: HTMLElement | null,
+    private readonly wake: () => void,
+  ) {
     this.target = list ?? window;
     this.lastTop = this.top();
     this.target.addEventListener("scroll", this.onScroll, { passive: true });
@@ -60,25 +68,16 @@ class ListPace {
     this.observer?.unobserve(el);
   }
 
-  /** Draws now when the list is not flung, else once it has slowed down. */
-  request(id: string, draw: () => void): void {
-    if (!this.flung) {
-      draw();
-      return;
-    }
-    this.waiting.set(id, draw);
-    this.tickSoon();
-  }
-
-  cancel(id: string): void {
-    this.waiting.delete(id);
+  /** Called once a frame while the page has chart work or a flung list; true while this one is flung. */
+  frame(): boolean {
+    // A frame without a scroll: the list has stopped.
+    if (!this.scrolled) this.flung = false;
+    this.scrolled = false;
+    return this.flung;
   }
 
   dispose(): void {
     this.target.removeEventListener("scroll", this.onScroll);
-    cancelAnimationFrame(this.frame);
-    this.frame = 0;
-    this.waiting.clear();
     this.observer?.disconnect();
     this.observer = null;
   }
@@ -92,35 +91,25 @@ class ListPace {
     this.flung = Math.abs(top - this.lastTop) > FLING_PX_PER_FRAME;
     this.lastTop = top;
     this.scrolled = true;
-    if (this.flung) this.tickSoon();
+    if (this.flung) this.wake();
   };
+}
 
-  private tickSoon(): void {
-    if (this.frame === 0) this.frame = requestAnimationFrame(this.tick);
-  }
-
-  private readonly tick = () => {
-    this.frame = 0;
-    // A frame without a scroll: the list has stopped.
-    if (!this.scrolled) this.flung = false;
-    this.scrolled = false;
-    if (this.flung) {
-      this.tickSoon();
-      return;
-    }
-    const next = this.waiting.entries().next();
-    if (next.done) return;
-    const [id, draw] = next.value;
-    this.waiting.delete(id);
-    draw();
-    if (this.waiting.size > 0) this.tickSoon();
-  };
+/** A host's change that waits for its frame: drawing it, or removing its chart. */
+interface Step {
+  kind: "draw" | "remove";
+  list: HTMLElement | null;
+  run: () => void;
 }
 
 export class ChartMountBudget {
   // Insertion order is drawing order: the first entry is the longest drawn.
   private readonly drawn = new Map<string, () => void>();
+  // Insertion order is the order the steps were asked for.
+  private readonly steps = new Map<string, Step>();
   private readonly paces = new Map<HTMLElement | null, ListPace>();
+  private frame = 0;
+  private freeFrames = 0;
 
   constructor(private readonly max: number = MAX_MOUNTED_CHARTS) {}
 
@@ -131,7 +120,7 @@ export class ChartMountBudget {
   observe(el: Element, list: HTMLElement | null, onChange: (visible: boolean) => void): () => void {
     let pace = this.paces.get(list);
     if (!pace) {
-      pace = new ListPace(list);
+      pace = new ListPace(list, this.tickSoon);
       this.paces.set(list, pace);
     }
     pace.observe(el, onChange);
@@ -144,21 +133,51 @@ export class ChartMountBudget {
       if (held.holders > 0) return;
       held.dispose();
       if (this.paces.get(list) === held) this.paces.delete(list);
+      this.stopWhenIdle();
     };
   }
 
   /**
-   * Draws a host that came near view in `list`: at once, or once a flung list has slowed down.
-   * `draw` is called when it is drawn, `drop` if a later host needs its place.
+   * Draws a host that came near view in `list`, in its turn and once a flung list has slowed down.
+   * `draw` is called when it is drawn, `drop` if a later host needs its place. A drawn host whose
+   * removal still waits keeps its chart.
    */
   request(id: string, list: HTMLElement | null, draw: () => void, drop: () => void): void {
-    const drawNow = () => {
-      this.acquire(id, drop);
-      draw();
-    };
-    const pace = this.paces.get(list);
-    if (pace) pace.request(id, drawNow);
-    else drawNow();
+    if (this.drawn.has(id)) {
+      this.steps.delete(id);
+      return;
+    }
+    this.steps.delete(id);
+    this.steps.set(id, {
+      kind: "draw",
+      list,
+      run: () => {
+        this.acquire(id, drop);
+        draw();
+      },
+    });
+    this.tickSoon();
+  }
+
+  /**
+   * The host left view: a chart it has is removed in its turn (`remove` is called then), one it
+   * waits for is not drawn, and one it was dropped from is forgotten at once.
+   */
+  leave(id: string, remove: () => void): void {
+    this.steps.delete(id);
+    if (!this.drawn.has(id)) {
+      remove();
+      return;
+    }
+    this.steps.set(id, {
+      kind: "remove",
+      list: null,
+      run: () => {
+        this.drawn.delete(id);
+        remove();
+      },
+    });
+    this.tickSoon();
   }
 
   /** Marks a host as drawn; `drop` is called if a later host needs its place. */
@@ -167,19 +186,61 @@ export class ChartMountBudget {
     while (this.drawn.size >= this.max) {
       const [oldest, dropOldest] = this.drawn.entries().next().value as [string, () => void];
       this.drawn.delete(oldest);
+      this.steps.delete(oldest);
       dropOldest();
     }
     this.drawn.set(id, drop);
   }
 
-  /** The host left view or went away: no longer drawn, nor waiting to be. */
+  /** The host went away: no longer drawn, nor waiting for a step. */
   release(id: string): void {
     this.drawn.delete(id);
-    for (const pace of this.paces.values()) pace.cancel(id);
+    this.steps.delete(id);
+    this.stopWhenIdle();
   }
 
   get size(): number {
     return this.drawn.size;
+  }
+
+  private readonly tickSoon = () => {
+    if (this.frame === 0) this.frame = requestAnimationFrame(this.tick);
+  };
+
+  private readonly tick = () => {
+    this.frame = 0;
+    let flung = false;
+    for (const pace of this.paces.values()) if (pace.frame()) flung = true;
+    if (this.freeFrames > 0) {
+      this.freeFrames -= 1;
+    } else {
+      const next = this.nextStep();
+      if (next) {
+        const [id, step] = next;
+        this.steps.delete(id);
+        step.run();
+        if (step.kind === "draw") this.freeFrames = FREE_FRAMES_AFTER_DRAW;
+      }
+    }
+    if (flung || this.steps.size > 0 || this.freeFrames > 0) this.tickSoon();
+  };
+
+  /** Removals first, as they free places; then the first draw whose list is not flung. */
+  private nextStep(): [string, Step] | null {
+    let draw: [string, Step] | null = null;
+    for (const entry of this.steps) {
+      const step = entry[1];
+      if (step.kind === "remove") return entry;
+      if (!draw && !this.paces.get(step.list)?.flung) draw = entry;
+    }
+    return draw;
+  }
+
+  private stopWhenIdle(): void {
+    if (this.paces.size > 0 || this.steps.size > 0) return;
+    cancelAnimationFrame(this.frame);
+    this.frame = 0;
+    this.freeFrames = 0;
   }
 }
 
