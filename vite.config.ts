@@ -1,9 +1,10 @@
-import { readFileSync } from "node:fs";
-import { resolve } from "node:path";
+import { readdirSync, readFileSync } from "node:fs";
+import { availableParallelism } from "node:os";
+import { join, relative, resolve } from "node:path";
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
 import type { Plugin } from "vite";
-import { defineConfig } from "vitest/config";
+import { defineConfig, type TestProjectInlineConfiguration } from "vitest/config";
 import { messagingWorkerPlugin } from "./web/alerts/push/messagingWorkerBuild";
 
 const here = import.meta.dirname;
@@ -39,6 +40,58 @@ function preloadAppShell(): Plugin {
       },
     },
   };
+}
+
+/** Every unit-test file, as a path from the repository root. */
+function unitTestFiles(): string[] {
+  const found: string[] = [];
+  const walk = (dir: string) => {
+    for (const entry of readdirSync(dir, { withFileTypes: true })) {
+      const path = join(dir, entry.name);
+      if (entry.isDirectory()) {
+        if (entry.name !== "node_modules") walk(path);
+      } else if (/\.test\.tsx?$/.test(entry.name)) found.push(relative(here, path));
+    }
+  };
+  for (const dir of ["web", "standin"]) walk(resolve(here, dir));
+  return found.sort();
+}
+
+/**
+ * Files that replace modules or globals for their own tests (vi.mock and the like) or put the API
+ * client's module state back to its start (which drops what other modules registered on import)
+ * need modules of their own, as does any file that says `// @vitest-isolate`. Every other file
+ * shares its worker's modules and page with the files before it, which saves most of a small file's
+ * run time; the test set-up gives each such file a fresh start of the state it could leave. The
+ * shared files are grouped by environment, so that a worker keeps one page for all of its files.
+ */
+const NEEDS_OWN_MODULES =
+  /\bvi\.(mock|doMock|unmock|doUnmock|stubGlobal|stubEnv|resetModules)\(|\bresetApiStateForTests\(|@vitest-isolate\b/;
+const RUNS_IN_NODE = /^\/\/ @vitest-environment node\b/;
+function unitTestProjects(): TestProjectInlineConfiguration[] {
+  const isolated: string[] = [];
+  const sharedPage: string[] = [];
+  const sharedNode: string[] = [];
+  for (const file of unitTestFiles()) {
+    const text = readFileSync(resolve(here, file), "utf8");
+    (NEEDS_OWN_MODULES.test(text) ? isolated : RUNS_IN_NODE.test(text) ? sharedNode : sharedPage).push(file);
+  }
+  // Benchmarks run once, each file on its own.
+  const noBenchmarks = { include: [] };
+  return [
+    { extends: true, test: { name: "page", include: sharedPage, isolate: false, benchmark: noBenchmarks } },
+    {
+      extends: true,
+      test: {
+        name: "node",
+        include: sharedNode,
+        isolate: false,
+        environment: "node",
+        benchmark: noBenchmarks,
+      },
+    },
+    { extends: true, test: { name: "isolated", include: isolated } },
+  ];
 }
 
 // One set of deployment settings feeds both halves (the native context generator reads the same file).
@@ -99,9 +152,11 @@ export default defineConfig(({ mode }) => {
     },
     test: {
       root: here,
-      include: ["web/**/*.test.{ts,tsx}", "standin/**/*.test.ts"],
-      // A page for every file unless its first line asks for node (`// @vitest-environment node`):
-      // a file that tests no page saves the page's set-up, the costliest part of a short file.
+      projects: unitTestProjects(),
+      // One worker a core: the default leaves one core to the runner, which on two cores halves the run.
+      maxWorkers: availableParallelism(),
+      // A page (jsdom) unless the file's first line asks for node (`// @vitest-environment node`):
+      // a file that tests no page saves the page's set-up.
       environment: "jsdom",
       globals: true,
       setupFiles: [resolve(here, "web/test/setup.ts")],

@@ -1,3 +1,4 @@
+// @vitest-isolate: the device id is kept in memory once made, so this file needs its own modules.
 // Sign-out against the real areas: whatever the dock, the chat, the watchlists and the dashboard
 // wrote for the account is gone.
 import { afterEach, expect, it, vi } from "vitest";

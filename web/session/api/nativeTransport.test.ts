@@ -1,3 +1,4 @@
+// @vitest-isolate: which fetch the client uses is settled once per page, so this file needs its own modules.
 // Inside the desktop shell the client's requests travel over the native HTTP commands, and their
 // failure texts reach the caller unchanged after one attempt.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
