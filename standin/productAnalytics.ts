@@ -1,5 +1,6 @@
 // Product-analytics stand-in for the `local` configuration (its ingestion and asset host): logs each
-// POST decoded, answers the library's start-up configuration with session recording on, and serves
+// POST decoded, answers the library's start-up configuration with session recording on (or off, for
+// runs that do not look at recordings: recording costs each page a share of its main thread), and serves
 // the installed library's own files for the lazy loads of its core module. Tests read what arrived
 // at GET /__product/requests.
 import { existsSync, readFileSync } from "node:fs";
@@ -61,10 +62,14 @@ function libraryDist(): string {
   return join(dirname(require.resolve("posthog-js/package.json")), "dist");
 }
 
+/** The same configuration with session recording off. */
+export const NO_RECORDING_CONFIG = { ...RECORDING_CONFIG, sessionRecording: false };
+
 export async function startProductAnalyticsStub(
-  options: { port?: number; caDir?: string; quiet?: boolean } = {},
+  options: { port?: number; caDir?: string; quiet?: boolean; recording?: boolean } = {},
 ): Promise<ProductAnalyticsStub> {
   const caDir = options.caDir ?? DEFAULT_CA_DIR;
+  const startup = options.recording === false ? NO_RECORDING_CONFIG : RECORDING_CONFIG;
   const dist = libraryDist();
   const requests: ProductRequest[] = [];
   const tls = {
@@ -81,10 +86,10 @@ export async function startProductAnalyticsStub(
       if (path === PRODUCT_REQUESTS_PATH) return json(200, requests);
       const config = /^\/array\/([^/]+)\/config(\.js)?$/.exec(path);
       if (config) {
-        if (!config[2]) return json(200, RECORDING_CONFIG);
+        if (!config[2]) return json(200, startup);
         const script = `(window._POSTHOG_REMOTE_CONFIG = window._POSTHOG_REMOTE_CONFIG || {})[${JSON.stringify(
           decodeURIComponent(config[1] ?? ""),
-        )}] = ${JSON.stringify({ config: RECORDING_CONFIG, siteApps: [] })};`;
+        )}] = ${JSON.stringify({ config: startup, siteApps: [] })};`;
         res.writeHead(200, { ...cors, "content-type": "application/javascript" }).end(script);
         return;
       }
@@ -109,7 +114,7 @@ export async function startProductAnalyticsStub(
       if (requests.length > KEEP) requests.shift();
       if (!options.quiet) console.log(`[product] POST ${path} ${JSON.stringify(body).slice(0, 300)}`);
       if (path.startsWith("/flags"))
-        return json(200, { ...RECORDING_CONFIG, featureFlags: {}, errorsWhileComputingFlags: false });
+        return json(200, { ...startup, featureFlags: {}, errorsWhileComputingFlags: false });
       json(200, { status: 1 });
     });
   };

@@ -63,7 +63,8 @@ export async function startDesktopRun(name: string, options: DesktopRunOptions =
       ...(options.routes ? { routes: options.routes } : {}),
     });
     ingest = await startIngestStub();
-    product = await startProductAnalyticsStub({ quiet: true });
+    // No desktop run looks at session recordings, which take a share of the page's main thread.
+    product = await startProductAnalyticsStub({ quiet: true, recording: false });
     undo = await options.beforeProgram?.(standin);
     const { account } = options;
     if (account)

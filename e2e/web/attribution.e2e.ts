@@ -21,7 +21,7 @@ import {
 let env: WebE2E;
 
 before(async () => {
-  env = await startWebE2E();
+  env = await startWebE2E({ recording: true });
 });
 
 after(async () => {

@@ -313,7 +313,11 @@ export function requireBuild(root: string): string {
 }
 
 /** The whole environment of one test file: stand-in, web server and browser. */
-export async function startWebE2E(options: { root?: string } = {}): Promise<WebE2E> {
+/**
+ * `recording` has the product-analytics stub turn session recording on, for the runs that look at
+ * recordings; the others go without, as recording takes a share of every page's main thread.
+ */
+export async function startWebE2E(options: { root?: string; recording?: boolean } = {}): Promise<WebE2E> {
   const root = requireBuild(options.root ?? DIST_WEB);
   const release = await acquirePortLock();
   const dataDir = mkdtempSync(join(tmpdir(), "zuvo-e2e-data-"));
@@ -328,7 +332,9 @@ export async function startWebE2E(options: { root?: string } = {}): Promise<WebE
     stops.push(() => standin.close());
     const ingest = await whenPortFree("ingest", () => startIngestStub());
     stops.push(() => ingest.close());
-    const product = await whenPortFree("product analytics", () => startProductAnalyticsStub({ quiet: true }));
+    const product = await whenPortFree("product analytics", () =>
+      startProductAnalyticsStub({ quiet: true, recording: options.recording === true }),
+    );
     stops.push(() => product.close());
     const web = await whenPortFree("web", () => startStaticServer({ root, port: WEB_PORT }));
     stops.push(() => web.close());
