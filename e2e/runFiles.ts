@@ -46,10 +46,26 @@ function runFile(file: string, live: boolean): Promise<FileResult> {
   });
 }
 
-export async function runE2eFiles(dir: string, tag: string): Promise<never> {
-  const files = readdirSync(dir)
+/**
+ * Runs the folder's files, or only those named on the command line (by file name, with or without
+ * ".e2e.ts", or by path).
+ */
+export async function runE2eFiles(
+  dir: string,
+  tag: string,
+  only: string[] = process.argv.slice(2),
+): Promise<never> {
+  const all = readdirSync(dir)
     .filter((name) => name.endsWith(".e2e.ts"))
-    .sort()
+    .sort();
+  const wanted = only.map((arg) => basename(arg).replace(/(\.e2e)?\.ts$/, ""));
+  const unknown = wanted.filter((name) => !all.includes(`${name}.e2e.ts`));
+  if (unknown.length > 0) {
+    console.error(`[${tag}] no such file in ${dir}: ${unknown.join(", ")}`);
+    process.exit(1);
+  }
+  const files = all
+    .filter((name) => wanted.length === 0 || wanted.includes(name.replace(/\.e2e\.ts$/, "")))
     .map((name) => join(dir, name));
   if (files.length === 0) {
     console.error(`[${tag}] no *.e2e.ts files in ${dir}`);
