@@ -15,9 +15,11 @@ if (typeof document !== "undefined") {
   // The shared project runs its files one after another on one page with one set of modules: each
   // file starts from the page, the clock and the language that a page of its own would have.
   const root = document.documentElement;
-  const fresh = ((globalThis as { __zuvoFreshRoot?: [string, string][] }).__zuvoFreshRoot ??= [
-    ...root.attributes,
-  ].map((attribute) => [attribute.name, attribute.value]));
+  const store = globalThis as { __zuvoFreshRoot?: [string, string][] };
+  if (!store.__zuvoFreshRoot) {
+    store.__zuvoFreshRoot = [...root.attributes].map((attribute) => [attribute.name, attribute.value]);
+  }
+  const fresh = store.__zuvoFreshRoot;
   beforeAll(() => {
     vi.useRealTimers();
     cleanup();
