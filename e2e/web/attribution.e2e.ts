@@ -11,6 +11,7 @@ import { OTHER_HOST_WEB_ORIGIN } from "../../standin/pageListener";
 import {
   demoPassword,
   newPage,
+  PRODUCT_ORIGIN,
   registerWithEmail,
   screenshot,
   signInWithEmail,
@@ -121,9 +122,14 @@ test("an error thrown on a page of another loopback host arrives without e-mail,
 
 test("product analytics receives the page's events, and nothing once the user opted out", async () => {
   const pings = () => env.standin.log().filter((r) => r.path === "/sessions/ping").length;
+  // The opted-out page's own requests: a page closed before it may still deliver its leaving flush.
+  const sent: string[] = [];
   const visit = async (optedOut: boolean) => {
     const { page, context } = await newPage(env.browser);
-    if (optedOut) await context.addInitScript(() => localStorage.setItem("zuvo:analytics-opt-out", "true"));
+    if (optedOut) {
+      await context.addInitScript(() => localStorage.setItem("zuvo:analytics-opt-out", "true"));
+      context.on("request", (request) => sent.push(request.url()));
+    }
     const before = pings();
     await page.goto("/");
     await page.getByTestId("welcome-sign-in").waitFor();
@@ -136,13 +142,18 @@ test("product analytics receives the page's events, and nothing once the user op
   );
   await open.context.close();
 
-  env.product.requests.length = 0;
-  const usage = () => env.standin.log().filter((r) => r.path === "/analytics/event").length;
-  const usageBefore = usage();
   const out = await visit(true);
   await out.page.evaluate(() => new Promise((r) => setTimeout(r, 1_500)));
-  assert.deepEqual(env.product.requests, []);
-  assert.equal(usage(), usageBefore);
+  assert.ok(
+    sent.some((url) => url.endsWith("/sessions/ping")),
+    "the opted-out page's requests are seen",
+  );
+  assert.deepEqual(
+    sent.filter(
+      (url) => url.startsWith(PRODUCT_ORIGIN) || new URL(url).pathname.endsWith("/analytics/event"),
+    ),
+    [],
+  );
   assert.equal(await out.page.evaluate(() => "posthog" in window), false);
   await out.context.close();
 });
