@@ -1,7 +1,15 @@
 // The chat input: chips of the tab, the text field with its typing placeholder, the answer mode
 // and web-search switches, and send or stop.
 import { ArrowUp, Globe, SlidersHorizontal, Square, X, Zap } from "lucide-react";
-import { type KeyboardEvent, type Ref, useEffect, useLayoutEffect, useRef, useState } from "react";
+import {
+  type KeyboardEvent,
+  type Ref,
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+} from "react";
 import { isDualScreen, isPhoneOverlay } from "../../foundation/device";
 import { useT } from "../../foundation/i18n";
 import { IS_WEB_BUILD } from "../../foundation/platform";
@@ -38,20 +46,34 @@ export const PLACEHOLDER_TIMING = {
 } as const;
 
 /**
- * The example text typed so far. The cycle runs only while `running`; when it pauses, what was
- * typed stays and the cycle goes on from there.
+ * Types the examples into `field`'s placeholder (`emptyText` between examples). The cycle runs only
+ * while `running`; when it pauses, what was typed stays and the cycle goes on from there. It writes
+ * the field itself rather than through a render: a step comes every few dozen milliseconds for as
+ * long as the composer waits, and a render of the composer for each would keep an idle page busy.
  */
 export function useTypingPlaceholder(
+  field: React.RefObject<HTMLTextAreaElement | null>,
   examples: readonly string[],
   running: boolean,
+  emptyText: string,
   random = Math.random,
-): string {
-  const [typed, setTyped] = useState("");
+): void {
   const cursor = useRef({
     example: 0,
     length: 0,
     phase: "start" as "start" | "type" | "hold" | "erase" | "next",
   });
+  const empty = useRef(emptyText);
+  empty.current = emptyText;
+  const show = useCallback(() => {
+    const c = cursor.current;
+    const typed = examples.length === 0 ? "" : examples[c.example % examples.length]!.slice(0, c.length);
+    const el = field.current;
+    if (el) el.placeholder = typed !== "" ? typed : empty.current;
+  }, [field, examples]);
+  // Before the first paint, and again whenever the empty text changes (narrower box, language).
+  // biome-ignore lint/correctness/useExhaustiveDependencies: the empty text is the trigger.
+  useLayoutEffect(show, [show, emptyText]);
   useEffect(() => {
     if (!running || examples.length === 0) return;
     let timer: ReturnType<typeof setTimeout> | null = null;
@@ -81,7 +103,7 @@ export function useTypingPlaceholder(
           c.phase = "type";
           break;
       }
-      setTyped(examples[c.example % examples.length]!.slice(0, c.length));
+      show();
       schedule();
     };
     const schedule = () => {
@@ -102,8 +124,7 @@ export function useTypingPlaceholder(
     return () => {
       if (timer !== null) clearTimeout(timer);
     };
-  }, [running, examples, random]);
-  return typed;
+  }, [running, examples, random, show]);
 }
 
 function useCompact(box: React.RefObject<HTMLElement | null>): boolean {
@@ -155,11 +176,13 @@ export function ChatComposer(props: ChatComposerProps) {
   const [menuOpen, setMenuOpen] = useState(false);
   const [fileError, setFileError] = useState<string | null>(null);
   const short = isPhoneOverlay() || isDualScreen();
-  const typed = useTypingPlaceholder(
+  const emptyText = compact ? t("chat.composer.placeholderCompact") : t("chat.composer.placeholder");
+  useTypingPlaceholder(
+    field,
     short ? PLACEHOLDER_EXAMPLES_SHORT : PLACEHOLDER_EXAMPLES,
     !focused && value === "" && !isStreaming,
+    emptyText,
   );
-  const emptyText = compact ? t("chat.composer.placeholderCompact") : t("chat.composer.placeholder");
 
   // The field grows with its text up to its limit; an expanded research draft takes all the height.
   // biome-ignore lint/correctness/useExhaustiveDependencies: the text is the trigger.
@@ -260,7 +283,6 @@ export function ChatComposer(props: ChatComposerProps) {
         value={readOnly ? "" : value}
         readOnly={readOnly}
         disabled={isStreaming || checking}
-        placeholder={typed !== "" ? typed : emptyText}
         className={`w-full resize-none bg-transparent text-[13px] text-stone-100 placeholder:text-stone-500 focus:outline-none ${
           expanded ? "min-h-0 flex-1" : ""
         }`}
