@@ -11,7 +11,8 @@
 //   process, where every call is answered. So is what sending one call costs the page.
 // Runs alternate between the two programs so both see the same load; the figures are medians,
 // with the range of the runs beside them. One more run of ours with ZUVO_STARTUP_TRACE and
-// ZUVO_BRIDGE_TRACE set prints where its start-up time went and where the calls' time went.
+// ZUVO_BRIDGE_TRACE set prints where its start-up time went and where the calls' time went, and
+// one of the baseline with ZUVO_STARTUP_TRACE set its own start-up marks.
 // Run: node --import tsx bench/desktop/run.ts   (ZUVO_EXE / ZUVO_BENCH_BASELINE to override paths)
 import { join } from "node:path";
 import { Desktop, executable, repoRoot, type Session, waitFor } from "../../e2e/desktop/harness";
@@ -117,10 +118,13 @@ async function measure(binary: string, roundTrip: string): Promise<Run> {
        const paint = performance.getEntriesByType("paint").find((e) => e.name === "first-contentful-paint");
        const scripts = performance.getEntriesByType("resource").filter((e) => e.initiatorType === "script" || e.name.endsWith(".js"));
        const f = (v) => (v === undefined ? "?" : v.toFixed(0));
+       const marks = performance.getEntriesByType("mark").map((m) => m.name + " " + f(m.startTime) + " ms").join(", ");
        return n ? "document " + f(n.responseEnd) + " ms, interactive " + f(n.domInteractive) + " ms, loaded " +
-         f(n.loadEventEnd) + " ms, first paint " + f(paint && paint.startTime) + " ms, " + scripts.length + " scripts before then"
+         f(n.loadEventEnd) + " ms, first paint " + f(paint && paint.startTime) + " ms, " + scripts.length + " scripts before then" +
+         (marks ? "; marks: " + marks : "")
          : "no navigation timing";`,
     );
+    const navigationStartedAt = await session.execute<number>("return performance.timeOrigin;");
     const printedBefore = (lines: Set<string>) =>
       bridgeLines(desktop.output).filter((line) => !lines.has(line));
     const beforeBoot = new Set(bridgeLines(desktop.output));
@@ -138,7 +142,7 @@ async function measure(binary: string, roundTrip: string): Promise<Run> {
       settled,
       sendMicros: (sent / calls) * 1000,
       output: desktop.output,
-      page,
+      page: `navigation started ${(navigationStartedAt - desktop.sessionRequestedAt).toFixed(0)} ms after the session was asked for; ${page}`,
       bootBridge,
       bridge,
     };
@@ -221,9 +225,14 @@ process.env.ZUVO_BRIDGE_TRACE = "1";
 const traced = await measure(executable, ourRoundTrip);
 delete process.env.ZUVO_STARTUP_TRACE;
 delete process.env.ZUVO_BRIDGE_TRACE;
-console.log(`\nwhere start-up went (one traced run, ${traced.startup.toFixed(0)} ms to first paint):`);
-for (const line of traced.output.split("\n")) if (line.startsWith("[startup]")) console.log(`  ${line}`);
-console.log(`  page: ${traced.page}`);
+const printStartup = (whose: string, run: Run) => {
+  console.log(
+    `\nwhere ${whose} start-up went (one traced run, ${run.startup.toFixed(0)} ms to first paint):`,
+  );
+  for (const line of run.output.split("\n")) if (line.startsWith("[startup]")) console.log(`  ${line}`);
+  console.log(`  page: ${run.page}`);
+};
+printStartup("our", traced);
 console.log("\nwhere a call's time went (the same traced run):");
 const split = (when: string, perCallMs: number, lines: string[]) => {
   const means = lines.flatMap((line) => {
@@ -244,3 +253,8 @@ const split = (when: string, perCallMs: number, lines: string[]) => {
 };
 split("right after the first paint", traced.bootPerCall, traced.bootBridge);
 split("settled", traced.perCall, traced.bridge);
+
+// The baseline's own marks, to set beside ours.
+process.env.ZUVO_STARTUP_TRACE = "1";
+printStartup("the baseline's", await measure(baseline, bareRoundTrip));
+delete process.env.ZUVO_STARTUP_TRACE;

@@ -841,6 +841,7 @@ class GtkRuntime final : public app::Runtime {
   }
 
   static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+    trace::startupMark("automation session started");
     auto* self = static_cast<GtkRuntime*>(data);
     ApplicationInfoPtr info(webkit_application_info_new());
     webkit_application_info_set_name(info.get(), self->options_.applicationName.c_str());
