@@ -76,6 +76,8 @@ AppBuilder& AppBuilder::setOptions(BuildOptions options) {
 
 std::expected<App, std::string> AppBuilder::build(context::ApplicationContext context,
                                                   const RuntimeFactory& createRuntime) {
+  // First, so whatever the assets prepare in the background overlaps the runtime's start.
+  context.assets->setup();
   RuntimeOptions options;
   options.automation = options_.automation;
   options.applicationName = context.config.productName;
@@ -85,11 +87,17 @@ std::expected<App, std::string> AppBuilder::build(context::ApplicationContext co
   auto runtime = createRuntime(options);
   if (!runtime) return std::unexpected(runtime.error());
   trace::startupMark("window runtime created");
-  return build(std::move(context), std::move(*runtime));
+  return buildOn(std::move(context), std::move(*runtime));
 }
 
 std::expected<App, std::string> AppBuilder::build(context::ApplicationContext context,
                                                   std::unique_ptr<Runtime> runtime) {
+  context.assets->setup();
+  return buildOn(std::move(context), std::move(runtime));
+}
+
+std::expected<App, std::string> AppBuilder::buildOn(context::ApplicationContext context,
+                                                    std::unique_ptr<Runtime> runtime) {
   // The web-view runtime folder is fixed only when the bundle settings name one; this back end
   // has no such folder, so nothing to set.
   auto state = std::make_unique<App::State>();
@@ -100,7 +108,6 @@ std::expected<App, std::string> AppBuilder::build(context::ApplicationContext co
     for (auto& plugin : raw->plugins) plugin->onExit();
   });
   Services& services = *state->services;
-  services.context().assets->setup();
 
   for (auto& family : core::coreFamilies(services))
     for (auto& command : family.commands)

@@ -1,13 +1,77 @@
 #include "zuvo/assets/provider.hpp"
 
+#include <pthread.h>
+
+#include <algorithm>
+
 #include "zuvo/assets/brotli.hpp"
+#include "zuvo/trace/startup_trace.hpp"
 
 namespace zuvo::assets {
+
+std::vector<std::string> pageReferences(std::string_view html) {
+  std::vector<std::string> paths;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t found = std::min(html.find(" src=\"/", at), html.find(" href=\"/", at));
+    if (found == std::string_view::npos) break;
+    const std::size_t start = html.find('"', found) + 1;
+    const std::size_t end = html.find('"', start);
+    if (end == std::string_view::npos) break;
+    std::string path(html.substr(start, end - start));
+    // Only the application's own files: "//host/…" names another origin.
+    if (!path.starts_with("//") && std::find(paths.begin(), paths.end(), path) == paths.end())
+      paths.push_back(std::move(path));
+    at = end + 1;
+  }
+  return paths;
+}
 
 EmbeddedAssetProvider::EmbeddedAssetProvider(EmbeddedAssetTable table, std::size_t cacheBytes)
     : table_(table),
       cacheBytes_(cacheBytes),
       slots_(std::make_unique<Inflated[]>(table.assets.entries.size())) {}
+
+EmbeddedAssetProvider::~EmbeddedAssetProvider() = default;
+
+void EmbeddedAssetProvider::setup() {
+  if (warmUp_.joinable()) return;
+  warmUp_ = std::jthread([this](const std::stop_token& stop) {
+    pthread_setname_np(pthread_self(), "asset warm-up");
+    const auto entries = table_.assets.entries;
+    std::vector<std::size_t> order;
+    const auto add = [&](std::string_view key) {
+      const AssetEntry* entry = table_.assets.find(key);
+      if (entry == nullptr) return;
+      const auto slot = static_cast<std::size_t>(entry - entries.data());
+      if (std::find(order.begin(), order.end(), slot) == order.end()) order.push_back(slot);
+    };
+    std::vector<std::uint8_t> scratch;
+    add("/index.html");
+    if (!order.empty())
+      if (const auto page = inflated(order.front(), scratch))
+        for (const std::string& path :
+             pageReferences(std::string_view(reinterpret_cast<const char*>(page->data()), page->size())))
+          add(path);
+    for (const AssetEntry& entry : entries)
+      if (entry.key.starts_with("/assets/") && (entry.key.ends_with(".js") || entry.key.ends_with(".css")))
+        add(entry.key);
+    std::size_t done = 0;
+    for (const std::size_t slot : order) {
+      if (stop.stop_requested() || keptBytes_.load() >= cacheBytes_) break;
+      scratch.clear();
+      (void)inflated(slot, scratch);
+      ++done;
+    }
+    if (trace::startupTraceEnabled())
+      trace::startupMark("assets inflated in the background: " + std::to_string(done) + " of " +
+                         std::to_string(order.size()));
+  });
+}
+
+void EmbeddedAssetProvider::waitForWarmUp() {
+  if (warmUp_.joinable()) warmUp_.join();
+}
 
 std::expected<std::span<const std::uint8_t>, AssetError> EmbeddedAssetProvider::inflated(
     std::size_t slot, std::vector<std::uint8_t>& scratch) const {

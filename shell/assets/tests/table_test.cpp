@@ -161,6 +161,43 @@ TEST(EmbeddedProvider, BeyondItsBudgetInflatesPerRequestAndStillServesTheBytes) 
   EXPECT_EQ(tight.inflations(), 3u);
 }
 
+TEST(PageReferences, OwnPathsInDocumentOrderOnce) {
+  EXPECT_EQ(pageReferences(R"(<script type="module" src="/assets/a.js"></script>
+      <link rel="modulepreload" crossorigin href="/assets/b.js">
+      <link rel="stylesheet" href="/assets/c.css" /><link rel="icon" href="/logo.svg" />
+      <link rel="preconnect" href="//cdn.example/x.js"><a href="https://elsewhere.example/">x</a>
+      <link rel="modulepreload" href="/assets/b.js"><img src="/logo.svg">)"),
+            (std::vector<std::string>{"/assets/a.js", "/assets/b.js", "/assets/c.css", "/logo.svg"}));
+  EXPECT_TRUE(pageReferences("<p>no references</p>").empty());
+  EXPECT_EQ(pageReferences(R"(<script src="/cut)"), std::vector<std::string>{});
+}
+
+TEST(EmbeddedProvider, SetupInflatesThePageItsFilesAndTheOtherScriptsInTheBackground) {
+  EmbeddedAssetProvider provider(fixtureAssetTable());
+  const auto files = filesBelow(ZUVO_FIXTURE_DIST);
+  provider.setup();
+  provider.setup();
+  provider.waitForWarmUp();
+  // The page, its script and style sheet, and the one other script of /assets/.
+  EXPECT_EQ(provider.inflations(), 4u);
+  for (const char* path : {"/index.html", "/assets/index-Fx7Q2mZa.js", "/assets/index-Kp3Lw9Tt.css",
+                           "/assets/chunk-Bq8Z1xYw.js"})
+    EXPECT_EQ(*provider.get(path), files.at(path)) << path;
+  EXPECT_EQ(provider.inflations(), 4u);
+  EXPECT_EQ(*provider.get("/logo.svg"), files.at("/logo.svg"));
+  EXPECT_EQ(provider.inflations(), 5u);
+}
+
+TEST(EmbeddedProvider, TheBackgroundInflationStopsAtTheBudget) {
+  const auto files = filesBelow(ZUVO_FIXTURE_DIST);
+  EmbeddedAssetProvider tight(fixtureAssetTable(), files.at("/index.html").size());
+  tight.setup();
+  tight.waitForWarmUp();
+  EXPECT_EQ(tight.inflations(), 1u);
+  EXPECT_EQ(*tight.get("/index.html"), files.at("/index.html"));
+  EXPECT_EQ(tight.inflations(), 1u);
+}
+
 TEST(ScriptHash, CrLfHashesLikeItsLfCopy) {
   EXPECT_EQ(cspScriptHash("a\r\nb\r\n"), cspScriptHash("a\nb\n"));
   EXPECT_EQ(cspScriptHash("\r\n\r\n"), cspScriptHash("\n\n"));

@@ -816,8 +816,12 @@ class GtkRuntime final : public app::Runtime {
                            std::to_string(response.body.size()) + " bytes in " + std::to_string(took.count()) + " ms)");
       }
     }
+    // The stream reads the body where it is: a large script is not copied once more.
     const std::size_t size = response.body.size();
-    GBytesPtr bytes(g_bytes_new(response.body.data(), size));
+    auto* body = new std::vector<std::uint8_t>(std::move(response.body));
+    GBytesPtr bytes(g_bytes_new_with_free_func(body->data(), size, [](gpointer owned) {
+      delete static_cast<std::vector<std::uint8_t>*>(owned);
+    }, body));
     GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
     GObjectPtr<WebKitURISchemeResponse> reply(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
     webkit_uri_scheme_response_set_status(reply.get(), static_cast<guint>(response.status), nullptr);

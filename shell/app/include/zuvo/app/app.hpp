@@ -49,6 +49,8 @@ class AppBuilder {
   std::expected<App, std::string> build(context::ApplicationContext context, std::unique_ptr<Runtime> runtime);
 
  private:
+  std::expected<App, std::string> buildOn(context::ApplicationContext context, std::unique_ptr<Runtime> runtime);
+
   std::vector<PluginFactory> factories_;
   SetupHook setup_;
   BuildOptions options_;

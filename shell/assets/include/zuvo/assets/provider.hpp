@@ -7,7 +7,9 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "zuvo/assets/table.hpp"
@@ -37,6 +39,10 @@ class AssetProvider {
   [[nodiscard]] virtual std::vector<CspHash> scriptHashes(std::string_view page) const = 0;
 };
 
+// The paths a page refers to with src="/…" or href="/…" (its scripts, preloads, style sheets,
+// icons), in the order it names them, each once.
+[[nodiscard]] std::vector<std::string> pageReferences(std::string_view html);
+
 // The box around the compiled-in table. Values stay compressed in the executable; each entry
 // is inflated on its first request and its bytes kept for the rest of the run, as long as all
 // kept bytes stay within `cacheBytes` (beyond it an entry is inflated per request).
@@ -45,6 +51,17 @@ class EmbeddedAssetProvider final : public AssetProvider {
   static constexpr std::size_t kDefaultCacheBytes = 64u << 20;
 
   explicit EmbeddedAssetProvider(EmbeddedAssetTable table, std::size_t cacheBytes = kDefaultCacheBytes);
+  ~EmbeddedAssetProvider() override;
+  EmbeddedAssetProvider(const EmbeddedAssetProvider&) = delete;
+  EmbeddedAssetProvider& operator=(const EmbeddedAssetProvider&) = delete;
+
+  // Starts inflating, on a thread of its own, "/index.html", the files it refers to in their
+  // order, then every other script and style sheet, as far as the budget keeps them: the web
+  // view's first requests then find their bytes ready instead of inflating them on the thread
+  // that answers them. A second call does nothing; the provider's end stops the thread.
+  void setup() override;
+  // Blocks until that thread has finished (tests).
+  void waitForWarmUp();
 
   [[nodiscard]] std::expected<std::vector<std::uint8_t>, AssetError> get(
       std::string_view path) const override;
@@ -72,6 +89,8 @@ class EmbeddedAssetProvider final : public AssetProvider {
   std::unique_ptr<Inflated[]> slots_;
   mutable std::atomic<std::size_t> keptBytes_{0};
   mutable std::atomic<std::size_t> inflations_{0};
+  // Last: stopped and joined before the slots it fills go.
+  std::jthread warmUp_;
 };
 
 }  // namespace zuvo::assets
