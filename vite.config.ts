@@ -3,44 +3,11 @@ import { availableParallelism } from "node:os";
 import { join, relative, resolve } from "node:path";
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
-import type { Plugin } from "vite";
 import { defineConfig, type TestProjectInlineConfiguration } from "vitest/config";
 import { messagingWorkerPlugin } from "./web/alerts/push/messagingWorkerBuild";
+import { chunkGroups, preloadLibraries } from "./web/foundation/boot/pageShellBuild";
 
 const here = import.meta.dirname;
-
-/**
- * Module-preload links in the page for the app shell's chunk and the chunks it imports: they are
- * fetched while the entry chunk runs and paints the boot screen, instead of after it asks for them.
- */
-function preloadAppShell(): Plugin {
-  return {
-    name: "zuvo-preload-app-shell",
-    transformIndexHtml: {
-      order: "post",
-      handler(html, context) {
-        const chunks = Object.values(context.bundle ?? {}).filter((output) => output.type === "chunk");
-        const shell = chunks.find((chunk) => chunk.facadeModuleId?.endsWith("/web/workspace/AppShell.tsx"));
-        if (!shell) return [];
-        const files = new Set<string>();
-        const visit = (file: string) => {
-          if (files.has(file)) return;
-          files.add(file);
-          for (const next of chunks.find((chunk) => chunk.fileName === file)?.imports ?? []) visit(next);
-        };
-        visit(shell.fileName);
-        // The entry and what the page already links need no second link.
-        return [...files]
-          .filter((file) => !html.includes(`/${file}"`))
-          .map((file) => ({
-            tag: "link",
-            attrs: { rel: "modulepreload", crossorigin: true, href: `/${file}` },
-            injectTo: "head" as const,
-          }));
-      },
-    },
-  };
-}
 
 /** Every unit-test file, as a path from the repository root. */
 function unitTestFiles(): string[] {
@@ -143,12 +110,17 @@ export default defineConfig(({ mode }) => {
     root: resolve(here, "web"),
     publicDir: resolve(here, "web/public"),
     base: "/",
-    plugins: [react(), tailwindcss(), preloadAppShell(), messagingWorkerPlugin(settings)],
+    plugins: [react(), tailwindcss(), preloadLibraries(), messagingWorkerPlugin(settings)],
     define: { __ZUVO_BUILD_CONFIG__: JSON.stringify(buildConfig) },
     build: {
       outDir: resolve(here, web ? "dist-web" : "dist"),
       emptyOutDir: true,
       sourcemap: false,
+      rolldownOptions: {
+        output: {
+          codeSplitting: { groups: chunkGroups() },
+        },
+      },
     },
     test: {
       root: here,
