@@ -1,16 +1,20 @@
-// The entry module: its last statement boots the page.
+// The entry module: its last statement boots the page. It carries what the boot screen and the
+// steps before the first render need; everything else comes in chunks once the boot screen has
+// painted, each screen with the texts of the user's language.
 import "./styles.css";
-import { lazy, StrictMode, Suspense } from "react";
+import { StrictMode, Suspense } from "react";
+import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import { captureLaunchAlert } from "./alerts/push/launchAlert";
 import {
+  afterFirstPaint,
   appRouteFromPath,
   type BootView,
   bootViewFor,
   installRejectionLogger,
   installViewportLock,
   installVisualViewportTracking,
-  loadWithReloadOnce,
+  lazyScreen,
   migrateLegacyStorageKeys,
   runBootStep,
 } from "./foundation/boot";
@@ -19,82 +23,78 @@ import { ErrorBoundary } from "./foundation/errors";
 import { flushWhenLeaving, pendingSaves } from "./foundation/lifecycle";
 import { IS_NATIVE_SHELL, IS_WEB_BUILD } from "./foundation/platform";
 import { BootScreen } from "./foundation/ui";
-import { AuthModalHost } from "./session/auth/AuthModalHost";
-import { productAnalytics } from "./telemetry";
 import { captureAcquisition } from "./telemetry/acquisition";
 import { initCrashReporting } from "./telemetry/crash";
 
-// The application root comes in its own chunk; a chunk missing after a deployment reloads once.
-const AppShell = lazy(() =>
-  loadWithReloadOnce(() => import("./workspace/AppShell").then((module) => ({ default: module.AppShell })), {
-    module: "app-shell",
-  }),
+// The application root, the public track record (web build only), the web build's account-deletion
+// page and the sign-in dialog that any of them opens.
+const AppShell = lazyScreen(
+  () => import("./workspace/AppShell"),
+  (m) => m.AppShell,
+  { module: "app-shell" },
 );
-
-// The public track record (web build only) comes in its own chunk too.
-const TrackRecordPage = lazy(() =>
-  loadWithReloadOnce(
-    () =>
-      import("./portfolio/bot/trackRecord/TrackRecordPage").then((module) => ({
-        default: module.TrackRecordPage,
-      })),
-    { module: "track-record" },
-  ),
+const TrackRecordPage = lazyScreen(
+  () => import("./portfolio/bot/trackRecord/TrackRecordPage"),
+  (m) => m.TrackRecordPage,
+  { module: "track-record" },
 );
-
-// The web build's public account-deletion page, in its own chunk as well.
-const DeleteAccountPage = lazy(() =>
-  loadWithReloadOnce(
-    () => import("./session/DeleteAccountPage").then((module) => ({ default: module.DeleteAccountPage })),
-    { module: "delete-account" },
-  ),
+const DeleteAccountPage = lazyScreen(
+  () => import("./session/DeleteAccountPage"),
+  (m) => m.DeleteAccountPage,
+  { module: "delete-account" },
+);
+const AuthModalHost = lazyScreen(
+  () => import("./session/auth/AuthModalHost"),
+  (m) => m.AuthModalHost,
+  { module: "auth-modal" },
 );
 
 // While the root's chunk is on its way the boot wait shows; its retry loads the page again.
 const reloadPage = async () => window.location.reload();
 
-function renderRoot(container: HTMLElement, view: BootView): void {
+function rootTree(view: BootView) {
   if (view === "delete-account") {
-    createRoot(container).render(
-      <StrictMode>
-        <ErrorBoundary scope="root">
-          <Suspense fallback={null}>
-            <DeleteAccountPage />
-          </Suspense>
-          <AuthModalHost />
-        </ErrorBoundary>
-      </StrictMode>,
+    return (
+      <Suspense fallback={null}>
+        <DeleteAccountPage />
+        <AuthModalHost />
+      </Suspense>
     );
-    return;
   }
   if (view === "track-record") {
-    createRoot(container).render(
-      <StrictMode>
-        <ErrorBoundary scope="root">
-          <Suspense fallback={null}>
-            <TrackRecordPage />
-          </Suspense>
-        </ErrorBoundary>
-      </StrictMode>,
+    return (
+      <Suspense fallback={null}>
+        <TrackRecordPage />
+      </Suspense>
     );
-    return;
   }
-  createRoot(container).render(
-    <StrictMode>
-      <ErrorBoundary scope="root">
-        <div data-boundary="root" className="contents">
-          <ConnectivityBanner />
-          <Suspense fallback={<BootScreen context="session-restore" onRetry={reloadPage} />}>
-            <AppShell />
-          </Suspense>
-          <AuthModalHost />
-        </div>
-      </ErrorBoundary>
-    </StrictMode>,
+  // The dialog's host comes with the root, so it listens from the root's first effects on.
+  return (
+    <div data-boundary="root" className="contents">
+      <ConnectivityBanner />
+      <Suspense fallback={<BootScreen context="session-restore" onRetry={reloadPage} />}>
+        <AppShell />
+        <AuthModalHost />
+      </Suspense>
+    </div>
+  );
+}
+
+// Rendered at once rather than in a later task, so the boot screen is in the page before anything
+// queued behind the entry runs, and the first rendering shows it.
+function renderRoot(container: HTMLElement, view: BootView): void {
+  const root = createRoot(container);
+  flushSync(() =>
+    root.render(
+      <StrictMode>
+        <ErrorBoundary scope="root">{rootTree(view)}</ErrorBoundary>
+      </StrictMode>,
+    ),
   );
 }
 
 export function bootFrontEnd(): void {
+  performance.mark("zuvo:boot");
   // An alert notification that opened the program left its alert in the page address.
   runBootStep("launch alert", () => captureLaunchAlert());
   installViewportLock();
@@ -108,7 +108,14 @@ export function bootFrontEnd(): void {
   // The account-deletion page records no visit; the desktop program has no advertising pixel.
   if (view !== "delete-account") {
     runBootStep("acquisition", () => captureAcquisition());
-    runBootStep("product analytics", () => void productAnalytics.initProductAnalytics());
+    // The library is fetched and started once the boot screen has painted; calls made before
+    // then wait in its queue.
+    runBootStep("product analytics", () => {
+      afterFirstPaint()
+        .then(() => import("./telemetry"))
+        .then((telemetry) => telemetry.productAnalytics.initProductAnalytics())
+        .catch((error: unknown) => console.warn("[analytics] not started", error));
+    });
   }
   // The web build's own worker; inside the desktop program it returns at once.
   runBootStep("service worker", () => {
@@ -124,6 +131,7 @@ export function bootFrontEnd(): void {
   // On mobile devices the touch drag-and-drop polyfill and its touch listeners start here once the polyfill is added.
   const container = document.getElementById("root");
   if (container) renderRoot(container, view);
+  performance.mark("zuvo:boot-rendered");
   // The reload flag of failed module loads is cleared by `loadWithReloadOnce` once a lazily loaded module has loaded.
   installRejectionLogger();
 }

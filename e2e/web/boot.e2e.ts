@@ -1,6 +1,7 @@
 // The page boots in Chromium: dark from the first paint, the root mounted inside the root error
-// boundary, nothing fetched from outside; a missing lazily loaded chunk reloads once, then shows
-// the boundary's panel instead of a blank page.
+// boundary, nothing fetched from outside; the page shell preloads its library chunks and has no
+// inline script; a German browser never sees English; a missing lazily loaded chunk reloads once,
+// then shows the boundary's panel instead of a blank page.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { isLocalRequest, launchBrowser, newPage, screenshot, startWebE2E, type WebE2E } from "./harness";
@@ -48,6 +49,48 @@ test("the page boots into its dark shell inside the root boundary", async () => 
     (url) => !isLocalRequest(url, env.standin.url) && !isCloudAnalyticsStart(url),
   );
   assert.deepEqual(outside, [], "nothing is fetched from outside the build and the stand-in");
+  await context.close();
+});
+
+test("the page shell has no inline script and preloads the four library chunks", async () => {
+  const { page, context } = await newPage(env.browser);
+  const answer = await page.request.get("/");
+  const shell = await answer.text();
+  const scripts = [...shell.matchAll(/<script\b([^>]*)>([\s\S]*?)<\/script>/g)];
+  assert.equal(scripts.length, 1, "the entry module alone");
+  assert.match(scripts[0]?.[1] ?? "", /type="module"[^>]*src="\/assets\/index-[\w-]+\.js"/);
+  assert.equal(scripts[0]?.[2], "");
+  const preloads = [
+    ...shell.matchAll(/<link rel="modulepreload"[^>]*href="\/assets\/([\w-]+)-[\w-]+\.js"/g),
+  ].map((match) => match[1]);
+  for (const library of ["docking-layout", "push-analytics", "crash-reporting", "charts"])
+    assert.ok(preloads.includes(library), `a module-preload link for the ${library} chunk`);
+  assert.match(shell, /<div id="root"><\/div>/);
+  await context.close();
+});
+
+test("a German browser sees German from the first screen on, with only its own texts loaded", async () => {
+  const { page, requests, context } = await newPage(env.browser, { locale: "de-DE" });
+  // Every text the root ever shows, from before the page's own scripts run.
+  await page.addInitScript(() => {
+    const seen: string[] = [];
+    (window as unknown as { seenTexts: string[] }).seenTexts = seen;
+    new MutationObserver(() => {
+      const text = document.getElementById("root")?.innerText.trim();
+      if (text && seen.at(-1) !== text) seen.push(text);
+    }).observe(document, { childList: true, subtree: true, characterData: true });
+  });
+  await page.goto("/");
+  await page.getByText("Dein KI-Investment-Terminal.").waitFor();
+  const seen = await page.evaluate(() => (window as unknown as { seenTexts: string[] }).seenTexts);
+  assert.ok(seen.some((text) => text.includes("Dein KI-Investment-Terminal.")), "the record holds the screen");
+  for (const english of ["Your AI investing terminal.", "Get started", "Connecting…", "welcome.heading"])
+    assert.ok(
+      !seen.some((text) => text.includes(english)),
+      `"${english}" never shows: ${JSON.stringify(seen)}`,
+    );
+  const texts = requests.map((url) => /\/assets\/texts-(\w+)-/.exec(url)?.[1]).filter((locale) => locale);
+  assert.deepEqual([...new Set(texts)].sort(), ["de", "en"]);
   await context.close();
 });
 

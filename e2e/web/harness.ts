@@ -111,12 +111,13 @@ export interface TrackedPage {
  */
 export async function newPage(
   browser: Browser,
-  options: { freshDevice?: boolean; serviceWorkers?: "block" } = {},
+  options: { freshDevice?: boolean; serviceWorkers?: "block"; locale?: string } = {},
 ): Promise<TrackedPage> {
   const context = await browser.newContext({
     baseURL: WEB_ORIGIN,
     viewport: { width: 1440, height: 900 },
     ...(options.serviceWorkers ? { serviceWorkers: options.serviceWorkers } : {}),
+    ...(options.locale ? { locale: options.locale } : {}),
   });
   if (!options.freshDevice) {
     await context.addInitScript((keys) => {

@@ -1,10 +1,14 @@
 // @vitest-environment node
 // The dashboard's service calls on a fake client: query strings, the exchange mapping, the prices
 // single flight, and the shapes the answers are mapped from.
-import { describe, expect, it, vi } from "vitest";
+import { beforeAll, describe, expect, it, vi } from "vitest";
 import { deferred } from "../test/deferred";
+import { loadAllDictionaries } from "../test/dictionaries";
 import { createDashboardApi, queryString, stockMoversExchange } from "./api";
 import { createMoversCache } from "./moversCache";
+
+// The texts these results are made of.
+beforeAll(loadAllDictionaries);
 
 function setup(answer: (path: string) => unknown = () => ({})) {
   const get = vi.fn(async (path: string) => answer(path));

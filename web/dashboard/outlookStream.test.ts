@@ -1,9 +1,13 @@
 // @vitest-environment node
 // The outlook stream over a body cut into chunks anywhere, even inside a character: frames arrive
 // whole, only a block's last data line counts, "[DONE]" is skipped, and an abort calls nothing.
-import { describe, expect, it, vi } from "vitest";
+import { beforeAll, describe, expect, it, vi } from "vitest";
 import { ApiError } from "../session/api";
+import { loadAllDictionaries } from "../test/dictionaries";
 import { createOutlookStream, OUTLOOK_STREAM_PATH, outlookFrameOf } from "./outlookStream";
+
+// The texts these results are made of.
+beforeAll(loadAllDictionaries);
 
 function chunkedBody(text: string, cuts: number[]): ReadableStream<Uint8Array> {
   const bytes = new TextEncoder().encode(text);

@@ -1,8 +1,11 @@
 import { afterEach, beforeAll, vi } from "vitest";
 
 // Files that test no page run in node (their first line says so) and skip the DOM helpers, whose
-// import costs more than most of those files' tests.
+// import costs more than most of those files' tests. A page test sees every language's texts at
+// once; the page itself loads them on demand (a node test that needs them loads them itself).
 if (typeof document !== "undefined") {
+  const { loadAllDictionaries } = await import("./dictionaries");
+  await loadAllDictionaries();
   await import("@testing-library/jest-dom/vitest");
   const { cleanup } = await import("@testing-library/react");
   const { useLocaleStore } = await import("../foundation/i18n/localeStore");

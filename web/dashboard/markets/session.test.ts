@@ -1,7 +1,11 @@
 // @vitest-environment node
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { translate } from "../../foundation/i18n";
+import { loadAllDictionaries } from "../../test/dictionaries";
 import { computeSession, formatCountdown, resolveTimeZone, sessionLabel } from "./session";
+
+// The texts these results are made of.
+beforeAll(loadAllDictionaries);
 
 const at = (iso: string) => Date.parse(iso);
 const US = [810, 1_200, "America/New_York"] as const;

@@ -1,3 +1,5 @@
+export { afterFirstPaint, type FramePacer, nextPaint } from "./firstPaint";
+export { type LazyScreenOptions, lazyScreen } from "./lazyScreen";
 export {
   CURRENT_PREFIX,
   LEGACY_KEYS,

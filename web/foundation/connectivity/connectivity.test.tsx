@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { loadAllDictionaries } from "../../test/dictionaries";
 
 const env = vi.hoisted(() => ({ API_URL: "https://api.example.com" }));
 vi.mock("../buildEnv", () => ({ BuildEnv: env }));
@@ -13,6 +14,7 @@ async function load(apiUrl = "https://api.example.com"): Promise<Connectivity & 
   env.API_URL = apiUrl;
   vi.resetModules();
   const i18n = await import("../i18n");
+  await loadAllDictionaries();
   return { ...(await import("./index")), i18n };
 }
 

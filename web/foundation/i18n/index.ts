@@ -1,4 +1,10 @@
-export { DICTIONARY_AREAS, type EnglishDictionary, TRANSLATIONS, type TranslationKey } from "./dictionaries";
+export {
+  type EnglishDictionary,
+  isDictionaryLoaded,
+  loadDictionaries,
+  TRANSLATIONS,
+  type TranslationKey,
+} from "./dictionaries";
 export {
   AI_LANGUAGE_KEY,
   AI_LANGUAGES,

@@ -1,14 +1,24 @@
 import { act, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { loadAllDictionaries } from "../../test/dictionaries";
+import type { UiLocale } from "./types";
 
 type LocaleModule = typeof import("./index");
 
-// The store reads storage and the browser language once, when the module loads.
-async function loadWith(stored: Record<string, string>, browserLanguage: string): Promise<LocaleModule> {
+// The store reads storage and the browser language once, when the module loads; every language's
+// texts are there unless the test says which alone.
+async function loadWith(
+  stored: Record<string, string>,
+  browserLanguage: string,
+  dictionaries?: readonly UiLocale[],
+): Promise<LocaleModule> {
   for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value);
   vi.spyOn(navigator, "language", "get").mockReturnValue(browserLanguage);
   vi.resetModules();
-  return import("./index");
+  const i18n = await import("./index");
+  if (dictionaries) await Promise.all(dictionaries.map(i18n.loadDictionaries));
+  else await loadAllDictionaries();
+  return i18n;
 }
 
 afterEach(() => {
@@ -90,6 +100,25 @@ describe("setLocaleOverride", () => {
     expect(localStorage.getItem("zuvo:locale-override")).toBeNull();
     expect(i18n.getLocale()).toBe("es");
     expect(screen.getByText("Reintentar / es-ES")).toBeInTheDocument();
+  });
+
+  it("switches to a language whose texts are still loading only once they are there", async () => {
+    const i18n = await loadWith({}, "es-ES", ["es"]);
+    const shown: string[] = [];
+    function Probe() {
+      const text = i18n.useT()("g8.retry");
+      shown.push(text);
+      return <p>{text}</p>;
+    }
+    render(<Probe />);
+    expect(screen.getByText("Reintentar")).toBeInTheDocument();
+
+    act(() => i18n.setLocaleOverride("de"));
+    expect(i18n.getLocale()).toBe("es");
+    expect(i18n.isDictionaryLoaded("de")).toBe(false);
+    expect(await screen.findByText("Erneut versuchen")).toBeInTheDocument();
+    expect(i18n.getLocale()).toBe("de");
+    expect(new Set(shown)).toEqual(new Set(["Reintentar", "Erneut versuchen"]));
   });
 
   it("a change made by another window is not picked up without a reload", async () => {

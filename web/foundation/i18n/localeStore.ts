@@ -1,5 +1,6 @@
 import { useSyncExternalStore } from "react";
 import { create } from "zustand";
+import { isDictionaryLoaded, loadDictionary } from "./dictionaries";
 import { isUiLocale, type UiLocale } from "./types";
 
 export const LOCALE_OVERRIDE_KEY = "zuvo:locale-override";
@@ -124,9 +125,19 @@ export const useLocaleStore = create<LocaleState>()((set) => ({
   setLocale: (locale) => set({ locale }),
 }));
 
+// A language whose dictionary has not loaded yet takes over once it has, so the screen never shows
+// its English fallback in between.
 subscribeLocaleChanges(() => {
   const next = computeUiLocale();
-  if (next !== useLocaleStore.getState().locale) useLocaleStore.setState({ locale: next });
+  if (next === useLocaleStore.getState().locale) return;
+  const take = () => {
+    if (computeUiLocale() === next) useLocaleStore.setState({ locale: next });
+  };
+  if (isDictionaryLoaded(next)) take();
+  else
+    loadDictionary(next).then(take, (error: unknown) => {
+      console.warn("[i18n] the texts of", next, "could not be loaded", error);
+    });
 });
 
 /** The current UI locale. */

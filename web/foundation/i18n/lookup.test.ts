@@ -1,9 +1,13 @@
 // @vitest-environment node
-import { describe, expect, it } from "vitest";
-import { DICTIONARY_AREAS, TRANSLATIONS, type TranslationKey } from "./dictionaries";
+import { beforeAll, describe, expect, it } from "vitest";
+import { loadAllDictionaries } from "../../test/dictionaries";
+import { TRANSLATIONS, type TranslationKey } from "./dictionaries";
+import { AREAS } from "./dictionaries/areas";
 import { lookupTranslation } from "./lookup";
 import { translate } from "./translate";
-import type { DictionaryShape, DictionaryTree, TranslationSet } from "./types";
+import { type DictionaryShape, type DictionaryTree, type TranslationSet, UI_LOCALES } from "./types";
+
+beforeAll(loadAllDictionaries);
 
 const fixture: TranslationSet = {
   en: {
@@ -63,8 +67,15 @@ function leaves(tree: DictionaryTree, prefix = ""): string[] {
 
 describe("dictionaries", () => {
   it("no two areas define the same text", () => {
-    const seen = DICTIONARY_AREAS.flatMap((area) => leaves(area.en));
+    const seen = AREAS.flatMap((area) => leaves(area.en));
     expect(seen.filter((key, index) => seen.indexOf(key) !== index)).toEqual([]);
+  });
+
+  it("each language loads the texts of every listed area, and of no other", () => {
+    for (const locale of UI_LOCALES) {
+      const listed = AREAS.flatMap((area) => leaves(area[locale])).sort();
+      expect(leaves(TRANSLATIONS[locale]).sort()).toEqual(listed);
+    }
   });
 
   it("Spanish has every English key; German and French lack only the welcome tagline", () => {

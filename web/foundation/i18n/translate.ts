@@ -1,5 +1,10 @@
-import { useCallback } from "react";
-import { TRANSLATIONS, type TranslationKey } from "./dictionaries";
+import { useCallback, useSyncExternalStore } from "react";
+import {
+  subscribeDictionaries,
+  TRANSLATIONS,
+  type TranslationKey,
+  translationsSnapshot,
+} from "./dictionaries";
 import { getLocale, useLocaleStore } from "./localeStore";
 import { lookupTranslation } from "./lookup";
 import type { InlineText, TranslationParams, UiLocale } from "./types";
@@ -11,12 +16,16 @@ export function translate(key: TranslationKey, params?: TranslationParams): stri
   return lookupTranslation(TRANSLATIONS, getLocale(), key, params);
 }
 
-/** `t` bound to the current UI locale; the component re-renders when the locale changes. */
+/**
+ * `t` bound to the current UI locale; the component re-renders when the locale changes, and when a
+ * dictionary arrives after it first rendered.
+ */
 export function useT(): TranslateFn {
   const locale = useLocaleStore((state) => state.locale);
+  const dictionaries = useSyncExternalStore(subscribeDictionaries, translationsSnapshot);
   return useCallback(
-    (key: TranslationKey, params?: TranslationParams) => lookupTranslation(TRANSLATIONS, locale, key, params),
-    [locale],
+    (key: TranslationKey, params?: TranslationParams) => lookupTranslation(dictionaries, locale, key, params),
+    [locale, dictionaries],
   );
 }
 

@@ -1,91 +1,5 @@
 import type { DictionaryTree, LeafKeys, UiLocale } from "../types";
-import { activity } from "./activity";
-import { alerts } from "./alerts";
-import { appConfig } from "./appConfig";
-import { asset } from "./asset";
-import { assetAi } from "./assetAi";
-import { assetFacts } from "./assetFacts";
-import { assetNotes } from "./assetNotes";
-import { assetSections } from "./assetSections";
-import { backup } from "./backup";
-import { botPortfolio } from "./botPortfolio";
-import { brokerage } from "./brokerage";
-import { chat } from "./chat";
-import { chatAnswers } from "./chatAnswers";
-import { chatDocuments } from "./chatDocuments";
-import { chatPanel } from "./chatPanel";
-import { command } from "./command";
-import { dashboard } from "./dashboard";
-import { dashboardCharts } from "./dashboardCharts";
-import { dashboardFeeds } from "./dashboardFeeds";
-import { dashboardQuotes } from "./dashboardQuotes";
-import { dashboardResearch } from "./dashboardResearch";
-import { dashboardScreener } from "./dashboardScreener";
-import { dashboardWidgets } from "./dashboardWidgets";
-import { foundation } from "./foundation";
-import { onboarding } from "./onboarding";
-import { osNotifications } from "./osNotifications";
-import { portfolio } from "./portfolio";
-import { portfolioAnalytics } from "./portfolioAnalytics";
-import { push } from "./push";
-import { rails } from "./rails";
-import { research } from "./research";
-import { session } from "./session";
-import { settings } from "./settings";
-import { serviceStatus } from "./status";
-import { updater } from "./updater";
-import { watchlists } from "./watchlists";
-import { widgetAi } from "./widgetAi";
-import { workspace } from "./workspace";
-import { workspaces } from "./workspaces";
-
-/*
- * The dictionaries are kept in areas, one folder per part of the product, each with one file per
- * language; a language file is typed against its area's English file, so a missing or stray key
- * is a compile error there. To add texts: add keys to the area's four files (or add an area folder
- * like ./chat and list it here). Two areas may share a section but never a leaf.
- */
-const AREAS = [
-  alerts,
-  foundation,
-  chat,
-  chatPanel,
-  chatAnswers,
-  workspace,
-  command,
-  workspaces,
-  session,
-  dashboard,
-  dashboardFeeds,
-  dashboardQuotes,
-  dashboardScreener,
-  dashboardResearch,
-  dashboardWidgets,
-  dashboardCharts,
-  watchlists,
-  portfolio,
-  portfolioAnalytics,
-  botPortfolio,
-  brokerage,
-  asset,
-  assetNotes,
-  assetAi,
-  assetFacts,
-  research,
-  assetSections,
-  settings,
-  updater,
-  appConfig,
-  rails,
-  widgetAi,
-  onboarding,
-  push,
-  activity,
-  chatDocuments,
-  backup,
-  serviceStatus,
-  osNotifications,
-] as const;
+import type { AREAS } from "./areas";
 
 type Area = (typeof AREAS)[number];
 type UnionToIntersection<U> = (U extends unknown ? (value: U) => void : never) extends (
@@ -118,19 +32,82 @@ function copyTree(value: string | DictionaryTree): string | DictionaryTree {
   return out;
 }
 
-function mergeAreas(locale: UiLocale): DictionaryTree {
+function mergeAreas(areas: readonly DictionaryTree[]): DictionaryTree {
   const out: Record<string, string | DictionaryTree> = {};
-  for (const area of AREAS) mergeInto(out, area[locale] as DictionaryTree);
+  for (const area of areas) mergeInto(out, area);
   return out;
 }
 
-/** The four dictionaries. German and French leave "chat.welcome.tagline" to English. */
-export const TRANSLATIONS: { readonly [L in UiLocale]: DictionaryTree } = {
-  en: mergeAreas("en"),
-  es: mergeAreas("es"),
-  de: mergeAreas("de"),
-  fr: mergeAreas("fr"),
+/*
+ * Each language comes in a chunk of its own, loaded when it is first needed: the page's entry
+ * carries none, and a user reads only English and their own language. A language's areas are
+ * found by their file names, so an area folder needs listing only in ./areas (for its types).
+ */
+const LANGUAGES: { readonly [L in UiLocale]: () => Promise<{ areas: readonly DictionaryTree[] }> } = {
+  en: () => import("../languages/en"),
+  es: () => import("../languages/es"),
+  de: () => import("../languages/de"),
+  fr: () => import("../languages/fr"),
 };
 
-/** The areas as written, for checks that no two areas define the same text. */
-export const DICTIONARY_AREAS: readonly { readonly [L in UiLocale]: DictionaryTree }[] = AREAS;
+const dictionaries: Record<UiLocale, DictionaryTree> = { en: {}, es: {}, de: {}, fr: {} };
+
+/**
+ * The four dictionaries, each empty until it has loaded (a lookup then falls back to English, and
+ * to the key while English is not there either). German and French leave "chat.welcome.tagline"
+ * to English.
+ */
+export const TRANSLATIONS: { readonly [L in UiLocale]: DictionaryTree } = dictionaries;
+
+// What hooks read: replaced, not changed, when a dictionary arrives.
+let snapshot: { readonly [L in UiLocale]: DictionaryTree } = { ...dictionaries };
+
+const loaded = new Set<UiLocale>();
+const loading = new Map<UiLocale, Promise<void>>();
+const listeners = new Set<() => void>();
+
+/** Whether `locale`'s dictionary is there. */
+export function isDictionaryLoaded(locale: UiLocale): boolean {
+  return loaded.has(locale);
+}
+
+/** Loads `locale`'s dictionary once; a failed load may be tried again. */
+export function loadDictionary(locale: UiLocale): Promise<void> {
+  if (loaded.has(locale)) return Promise.resolve();
+  let pending = loading.get(locale);
+  if (!pending) {
+    pending = LANGUAGES[locale]().then(
+      ({ areas }) => {
+        dictionaries[locale] = mergeAreas(areas);
+        loaded.add(locale);
+        snapshot = { ...dictionaries };
+        loading.delete(locale);
+        for (const listener of [...listeners]) listener();
+      },
+      (error: unknown) => {
+        loading.delete(locale);
+        throw error;
+      },
+    );
+    loading.set(locale, pending);
+  }
+  return pending;
+}
+
+/** English (every lookup's fallback) and `locale`. */
+export async function loadDictionaries(locale: UiLocale): Promise<void> {
+  await Promise.all([loadDictionary("en"), loadDictionary(locale)]);
+}
+
+/** Calls `listener` each time a dictionary has loaded. */
+export function subscribeDictionaries(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => {
+    listeners.delete(listener);
+  };
+}
+
+/** The dictionaries as they are now: a new object each time one has loaded (for hooks). */
+export function translationsSnapshot(): { readonly [L in UiLocale]: DictionaryTree } {
+  return snapshot;
+}

@@ -1,0 +1,47 @@
+// @vitest-environment node
+import { describe, expect, it } from "vitest";
+import { type FramePacer, nextPaint } from "./firstPaint";
+
+function pacer(visible = true) {
+  const frames: (() => void)[] = [];
+  const tasks: (() => void)[] = [];
+  const fake: FramePacer = {
+    visible: () => visible,
+    requestFrame: (callback) => frames.push(callback),
+    queueTask: (callback) => tasks.push(callback),
+  };
+  const run = (queue: (() => void)[]) => {
+    for (const callback of queue.splice(0)) callback();
+  };
+  return { fake, frames, tasks, runFrames: () => run(frames), runTasks: () => run(tasks) };
+}
+
+async function settled(promise: Promise<unknown>): Promise<boolean> {
+  let done = false;
+  void promise.then(() => {
+    done = true;
+  });
+  for (let i = 0; i < 5; i++) await Promise.resolve();
+  return done;
+}
+
+describe("nextPaint", () => {
+  it("settles in the task after the next frame, not before the frame has rendered", async () => {
+    const p = pacer();
+    const painted = nextPaint(p.fake);
+    p.runTasks();
+    expect(await settled(painted)).toBe(false);
+    p.runFrames();
+    // The frame callback runs before the frame renders: still waiting for the task behind it.
+    expect(await settled(painted)).toBe(false);
+    expect(p.tasks).toHaveLength(1);
+    p.runTasks();
+    expect(await settled(painted)).toBe(true);
+  });
+
+  it("does not wait on a hidden page, which gets no frames", async () => {
+    const p = pacer(false);
+    expect(await settled(nextPaint(p.fake))).toBe(true);
+    expect(p.frames).toHaveLength(0);
+  });
+});

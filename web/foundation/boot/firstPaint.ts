@@ -1,0 +1,33 @@
+// Work that can wait for the boot screen to be on screen: evaluating a large chunk before the
+// page's first rendering would hold that rendering back.
+
+export interface FramePacer {
+  /** Whether the page can be seen (a hidden page gets no frames, so nothing waits for one). */
+  visible: () => boolean;
+  requestFrame: (callback: () => void) => void;
+  /** Runs `callback` as a task of its own. */
+  queueTask: (callback: () => void) => void;
+}
+
+const pagePacer: FramePacer = {
+  visible: () => document.visibilityState !== "hidden",
+  requestFrame: (callback) => requestAnimationFrame(() => callback()),
+  queueTask: (callback) => setTimeout(callback, 0),
+};
+
+/** Settles in the first task after the next frame has been rendered; at once on a hidden page. */
+export function nextPaint(pacer: FramePacer = pagePacer): Promise<void> {
+  return new Promise((settle) => {
+    if (!pacer.visible()) return settle();
+    // The frame callback runs before that frame renders; a task queued from it runs after.
+    pacer.requestFrame(() => pacer.queueTask(settle));
+  });
+}
+
+let firstPaint: Promise<void> | null = null;
+
+/** `nextPaint` of the first call, shared by every later one. */
+export function afterFirstPaint(): Promise<void> {
+  firstPaint ??= nextPaint();
+  return firstPaint;
+}

@@ -1,0 +1,6 @@
+import type { DictionaryTree } from "../types";
+
+// Every area's texts in this language (one chunk of the build).
+export const areas = Object.values(
+  import.meta.glob<DictionaryTree>("../dictionaries/*/fr.ts", { eager: true, import: "fr" }),
+);
