@@ -1,19 +1,28 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import { type FramePacer, nextPaint } from "./firstPaint";
+import { FIRST_PAINT_WAIT_MS, type FramePacer, nextPaint } from "./firstPaint";
 
 function pacer(visible = true) {
   const frames: (() => void)[] = [];
   const tasks: (() => void)[] = [];
+  const delayed: { callback: () => void; delayMs: number }[] = [];
   const fake: FramePacer = {
     visible: () => visible,
     requestFrame: (callback) => frames.push(callback),
-    queueTask: (callback) => tasks.push(callback),
+    queueTask: (callback, delayMs = 0) =>
+      delayMs ? delayed.push({ callback, delayMs }) : tasks.push(callback),
   };
   const run = (queue: (() => void)[]) => {
     for (const callback of queue.splice(0)) callback();
   };
-  return { fake, frames, tasks, runFrames: () => run(frames), runTasks: () => run(tasks) };
+  return {
+    fake,
+    frames,
+    tasks,
+    delayed,
+    runFrames: () => run(frames),
+    runTasks: () => run(tasks),
+  };
 }
 
 async function settled(promise: Promise<unknown>): Promise<boolean> {
@@ -36,6 +45,15 @@ describe("nextPaint", () => {
     expect(await settled(painted)).toBe(false);
     expect(p.tasks).toHaveLength(1);
     p.runTasks();
+    expect(await settled(painted)).toBe(true);
+  });
+
+  it("goes on after its longest wait when no frame comes", async () => {
+    const p = pacer();
+    const painted = nextPaint(p.fake);
+    expect(p.delayed.map((task) => task.delayMs)).toEqual([FIRST_PAINT_WAIT_MS]);
+    expect(await settled(painted)).toBe(false);
+    p.delayed[0]?.callback();
     expect(await settled(painted)).toBe(true);
   });
 

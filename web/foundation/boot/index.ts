@@ -1,4 +1,4 @@
-export { afterFirstPaint, type FramePacer, nextPaint } from "./firstPaint";
+export { afterFirstPaint, FIRST_PAINT_WAIT_MS, type FramePacer, nextPaint } from "./firstPaint";
 export { type LazyScreenOptions, lazyScreen } from "./lazyScreen";
 export {
   CURRENT_PREFIX,

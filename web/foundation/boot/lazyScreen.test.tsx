@@ -37,7 +37,10 @@ describe("lazyScreen", () => {
       return <p>{text}</p>;
     }
     const load = vi.fn(async () => ({ Screen }));
-    const Lazy = boot.lazyScreen(load, (m) => m.Screen, { module: "test-screen", whenPainted: () => painted.promise });
+    const Lazy = boot.lazyScreen(load, (m) => m.Screen, {
+      module: "test-screen",
+      whenPainted: () => painted.promise,
+    });
     render(
       <Suspense fallback={<p>waiting</p>}>
         <Lazy />
