@@ -92,6 +92,23 @@ describe("ErrorBoundary", () => {
     act(() => useLocaleStore.getState().setLocale("en"));
   });
 
+  it("a box shown before any texts have loaded loads its language's and shows them", async () => {
+    quietConsole();
+    control.fail = true;
+    vi.spyOn(navigator, "language", "get").mockReturnValue("de-DE");
+    vi.resetModules();
+    const fresh = await import("./ErrorBoundary");
+    const i18n = await import("../i18n");
+    expect(i18n.isDictionaryLoaded("de")).toBe(false);
+    render(
+      <fresh.ErrorBoundary scope="root">
+        <Fragile />
+      </fresh.ErrorBoundary>,
+    );
+    expect(await screen.findByText("Widget-Fehler")).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Erneut versuchen" })).toBeInTheDocument();
+  });
+
   it("does not catch failures in event handlers", () => {
     const onError = vi.fn((event: ErrorEvent) => event.preventDefault());
     window.addEventListener("error", onError);

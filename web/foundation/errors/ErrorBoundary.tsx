@@ -1,6 +1,6 @@
-import { Component, type ErrorInfo, type ReactNode } from "react";
+import { Component, type ErrorInfo, type ReactNode, useEffect } from "react";
 import { reportError } from "../../telemetry/errorReports";
-import { useT } from "../i18n";
+import { getLocale, loadDictionaries, useT } from "../i18n";
 
 export interface ErrorBoundaryProps {
   /** Names the guarded area ("root", a panel id); tags the crash report. */
@@ -17,6 +17,10 @@ interface ErrorBoundaryState {
 
 function DefaultFallback({ onRetry }: { onRetry: () => void }) {
   const t = useT();
+  // The root's box may show before any screen has loaded the texts; it asks for them itself.
+  useEffect(() => {
+    loadDictionaries(getLocale()).catch((error: unknown) => console.warn("[i18n] texts not loaded", error));
+  }, []);
   return (
     <div
       role="alert"
