@@ -1,6 +1,8 @@
 // The entry module: its last statement boots the page. It carries what the boot screen and the
 // steps before the first render need; everything else comes in chunks once the boot screen has
-// painted, each screen with the texts of the user's language.
+// painted, each screen with the texts of the user's language. Some modules are imported by their
+// own paths rather than through their folder's index: the bundler keeps what an index re-exports
+// (dialogs, the watchdog) in the chunk of whoever imports the index.
 import "./styles.css";
 import { StrictMode, Suspense } from "react";
 import { flushSync } from "react-dom";
@@ -19,10 +21,10 @@ import {
   runBootStep,
 } from "./foundation/boot";
 import { ConnectivityBanner } from "./foundation/connectivity";
-import { ErrorBoundary } from "./foundation/errors";
-import { flushWhenLeaving, pendingSaves } from "./foundation/lifecycle";
+import { ErrorBoundary } from "./foundation/errors/ErrorBoundary";
+import { flushWhenLeaving, pendingSaves } from "./foundation/lifecycle/pendingSaves";
 import { IS_NATIVE_SHELL, IS_WEB_BUILD } from "./foundation/platform";
-import { BootScreen } from "./foundation/ui";
+import { BootScreen } from "./foundation/ui/BootScreen";
 import { captureAcquisition } from "./telemetry/acquisition";
 import { initCrashReporting } from "./telemetry/crash";
 
@@ -117,9 +119,11 @@ export function bootFrontEnd(): void {
         .catch((error: unknown) => console.warn("[analytics] not started", error));
     });
   }
-  // The web build's own worker; inside the desktop program it returns at once.
+  // The web build's own worker (inside the desktop program it returns at once), fetched once the
+  // boot screen has painted like the rest that can wait.
   runBootStep("service worker", () => {
-    import("./foundation/lifecycle/pageServiceWorker")
+    afterFirstPaint()
+      .then(() => import("./foundation/lifecycle/pageServiceWorker"))
       .then((module) => module.manageServiceWorker())
       .catch(() => {
         // The page works without its worker.

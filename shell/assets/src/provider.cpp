@@ -35,7 +35,8 @@ EmbeddedAssetProvider::EmbeddedAssetProvider(EmbeddedAssetTable table, std::size
 EmbeddedAssetProvider::~EmbeddedAssetProvider() = default;
 
 void EmbeddedAssetProvider::setup() {
-  if (warmUp_.joinable()) return;
+  if (warmUpStarted_) return;
+  warmUpStarted_ = true;
   warmUp_ = std::jthread([this](const std::stop_token& stop) {
     pthread_setname_np(pthread_self(), "asset warm-up");
     const auto entries = table_.assets.entries;

@@ -89,6 +89,7 @@ class EmbeddedAssetProvider final : public AssetProvider {
   std::unique_ptr<Inflated[]> slots_;
   mutable std::atomic<std::size_t> keptBytes_{0};
   mutable std::atomic<std::size_t> inflations_{0};
+  bool warmUpStarted_ = false;
   // Last: stopped and joined before the slots it fills go.
   std::jthread warmUp_;
 };
