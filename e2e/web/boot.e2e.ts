@@ -83,7 +83,10 @@ test("a German browser sees German from the first screen on, with only its own t
   await page.goto("/");
   await page.getByText("Dein KI-Investment-Terminal.").waitFor();
   const seen = await page.evaluate(() => (window as unknown as { seenTexts: string[] }).seenTexts);
-  assert.ok(seen.some((text) => text.includes("Dein KI-Investment-Terminal.")), "the record holds the screen");
+  assert.ok(
+    seen.some((text) => text.includes("Dein KI-Investment-Terminal.")),
+    "the record holds the screen",
+  );
   for (const english of ["Your AI investing terminal.", "Get started", "Connecting…", "welcome.heading"])
     assert.ok(
       !seen.some((text) => text.includes(english)),
