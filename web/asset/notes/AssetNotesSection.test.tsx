@@ -31,10 +31,14 @@ function fakeApi(items: AssetNote[] = []): AssetNotesApi {
   };
 }
 
+// Toast listeners of this file's mounts, removed after each test: the window outlives the file.
+const toastListeners: (() => void)[] = [];
+
 function mount(api: AssetNotesApi, symbol = "aapl") {
   const { useAssetNotesStore: store } = createAssetNotesStore({ api });
   const toasts: string[] = [];
   const offToast = onAppEvent("zuvo:toast", (detail) => toasts.push(detail.message));
+  toastListeners.push(offToast);
   const view = render(<AssetNotesSection symbol={symbol} compact store={store} />);
   return { store, toasts, view, offToast };
 }
@@ -43,6 +47,7 @@ const composer = () => screen.getByTestId("asset-notes-composer") as HTMLTextAre
 const button = (name: string) => screen.getByRole("button", { name });
 
 afterEach(() => {
+  for (const off of toastListeners.splice(0)) off();
   delete (window as { __noteScriptRan?: boolean }).__noteScriptRan;
 });
 
