@@ -216,6 +216,33 @@ informative(
   1,
 );
 
+// Xvfb has no GPU, so WebKit composites its layers with software GL, and in our UI process: each
+// frame of an animating page then holds up the main loop that answers every call. The same runs
+// with WebKit's compositing mode off, both programs alike, show the calls without that stall.
+process.env.WEBKIT_DISABLE_COMPOSITING_MODE = "1";
+const oursFlat = figures();
+const bareFlat = figures();
+for (let i = 0; i < Math.min(runs, 3); i++) {
+  for (const [into, run] of [
+    [bareFlat, await measure(baseline, bareRoundTrip)],
+    [oursFlat, await measure(executable, ourRoundTrip)],
+  ] as const) {
+    into.boot.push(run.bootPerCall);
+    into.perCall.push(run.perCall);
+  }
+}
+delete process.env.WEBKIT_DISABLE_COMPOSITING_MODE;
+const flatRuns = `, WebKit's compositing off in both, ${Math.min(runs, 3)} runs each`;
+informative("invoke round trip right after the first paint", oursFlat.boot, bareFlat.boot, "ms", 3, flatRuns);
+informative(
+  "invoke round trip once the page has settled",
+  oursFlat.perCall,
+  bareFlat.perCall,
+  "ms",
+  3,
+  flatRuns,
+);
+
 // Where our start-up went: the program's own marks, then the page's stages; and where the calls'
 // time went: the native handler's share as the program measures it (WebKit's taking of the reply
 // included), the page's share of sending one, and the rest: the messages between the two processes,
