@@ -175,19 +175,24 @@ test("signing out deletes the device token with the access token of the moment",
   const postsBefore = posts().length;
   await page.reload();
   await until(() => posts().length > postsBefore, "the new page's token post");
-  const token = JSON.parse(posts().at(-1)?.body ?? "{}") as { token: string };
-  assert.ok(token.token);
+  const lastPosted = () => JSON.parse(posts().at(-1)?.body ?? "{}") as { token: string };
+  assert.ok(lastPosted().token);
   const deletes = () =>
     env.standin.log().filter((r) => r.method === "DELETE" && r.path === "/users/me/device-tokens");
-  // Earlier deletions belong to registrations replaced when the access token was renewed.
+  // Other deletions belong to registrations replaced when the access token was renewed, which a
+  // loaded machine may see at any point: the sign-out's is the one of the token registered last.
   const earlier = deletes().length;
   // The explorer's own button: other buttons' names contain "settings" too ("Dashboard settings").
   await page.getByTestId("explorer").getByRole("button", { name: "Settings" }).click();
   await page.getByTestId("settings-logout").getByRole("button", { name: "Log Out" }).click();
+  const token = lastPosted();
   await page.getByRole("dialog").getByRole("button", { name: "Log Out" }).click();
-  await until(() => deletes().length > earlier, "the device-token deletion");
-  const request = deletes().at(-1);
-  assert.deepEqual(JSON.parse(request?.body ?? "{}"), { token: token.token });
+  const signOutDeletion = () =>
+    deletes()
+      .slice(earlier)
+      .find((r) => (JSON.parse(r.body ?? "{}") as { token?: string }).token === token.token);
+  await until(() => signOutDeletion() !== undefined, "the deletion of the token registered last");
+  const request = signOutDeletion();
   assert.match(String(request?.headers.authorization), /^Bearer .+/);
   // Tokens of this browser's earlier page loads are not this sign-out's to remove.
   assert.ok(
