@@ -160,20 +160,25 @@ const figures = () => ({
   send: [] as number[],
   unsettled: 0,
 });
-const ours = figures();
-const bare = figures();
-for (let i = 0; i < runs; i++) {
-  for (const [into, run] of [
-    [bare, await measure(baseline, bareRoundTrip)],
-    [ours, await measure(executable, ourRoundTrip)],
-  ] as const) {
-    into.startup.push(run.startup);
-    into.boot.push(run.bootPerCall);
-    into.perCall.push(run.perCall);
-    into.send.push(run.sendMicros);
-    if (!run.settled) into.unsettled += 1;
+/** `count` runs of each program, taking turns so both see the same load. */
+async function takeTurns(count: number) {
+  const ours = figures();
+  const bare = figures();
+  for (let i = 0; i < count; i++) {
+    for (const [into, run] of [
+      [bare, await measure(baseline, bareRoundTrip)],
+      [ours, await measure(executable, ourRoundTrip)],
+    ] as const) {
+      into.startup.push(run.startup);
+      into.boot.push(run.bootPerCall);
+      into.perCall.push(run.perCall);
+      into.send.push(run.sendMicros);
+      if (!run.settled) into.unsettled += 1;
+    }
   }
+  return { ours, bare };
 }
+const { ours, bare } = await takeTurns(runs);
 
 const unsettled =
   ours.unsettled + bare.unsettled > 0
@@ -216,28 +221,25 @@ informative(
   1,
 );
 
-// Xvfb has no GPU, so WebKit composites its layers with software GL, and in our UI process: each
-// frame of an animating page then holds up the main loop that answers every call. The same runs
-// with WebKit's compositing mode off, both programs alike, show the calls without that stall.
+// Xvfb has no GPU: there each frame of an animating page's composited layers holds up the main
+// loop that answers every call. The same runs with WebKit's compositing mode off, both programs
+// alike, show the calls without that stall.
 process.env.WEBKIT_DISABLE_COMPOSITING_MODE = "1";
-const oursFlat = figures();
-const bareFlat = figures();
-for (let i = 0; i < Math.min(runs, 3); i++) {
-  for (const [into, run] of [
-    [bareFlat, await measure(baseline, bareRoundTrip)],
-    [oursFlat, await measure(executable, ourRoundTrip)],
-  ] as const) {
-    into.boot.push(run.bootPerCall);
-    into.perCall.push(run.perCall);
-  }
-}
+const flat = await takeTurns(Math.min(runs, 3));
 delete process.env.WEBKIT_DISABLE_COMPOSITING_MODE;
 const flatRuns = `, WebKit's compositing off in both, ${Math.min(runs, 3)} runs each`;
-informative("invoke round trip right after the first paint", oursFlat.boot, bareFlat.boot, "ms", 3, flatRuns);
+informative(
+  "invoke round trip right after the first paint",
+  flat.ours.boot,
+  flat.bare.boot,
+  "ms",
+  3,
+  flatRuns,
+);
 informative(
   "invoke round trip once the page has settled",
-  oursFlat.perCall,
-  bareFlat.perCall,
+  flat.ours.perCall,
+  flat.bare.perCall,
   "ms",
   3,
   flatRuns,

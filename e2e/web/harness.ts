@@ -313,9 +313,8 @@ export function requireBuild(root: string): string {
   return root;
 }
 
-/** The whole environment of one test file: stand-in, web server and browser. */
 /**
- * `recording` has the product-analytics stub turn session recording on, for the runs that look at
+ * The whole environment of one test file: stand-in, web server and browser. `recording` has the product-analytics stub turn session recording on, for the runs that look at
  * recordings; the others go without, as recording takes a share of every page's main thread.
  */
 export async function startWebE2E(options: { root?: string; recording?: boolean } = {}): Promise<WebE2E> {

@@ -13,6 +13,13 @@ interface Posted {
 
 let posted: Posted[];
 
+// Switching analytics on again starts the product library, whose start would run on past the
+// file's page: a client that does nothing stands in for it.
+vi.mock("posthog-js", () => {
+  const client: object = new Proxy({}, { get: () => () => client });
+  return { default: { init: () => client } };
+});
+
 beforeEach(() => {
   vi.useFakeTimers();
   posted = [];

@@ -143,11 +143,8 @@ export class ChartMountBudget {
    * removal still waits keeps its chart.
    */
   request(id: string, list: HTMLElement | null, draw: () => void, drop: () => void): void {
-    if (this.drawn.has(id)) {
-      this.steps.delete(id);
-      return;
-    }
     this.steps.delete(id);
+    if (this.drawn.has(id)) return;
     this.steps.set(id, {
       kind: "draw",
       list,
