@@ -95,9 +95,9 @@ TEST(ApplicationConfig, PluginSettingsOfUpdaterAndDeepLink) {
   EXPECT_EQ(updater["windows"], nlohmann::json::parse(R"({"installMode": "passive"})"));
   EXPECT_EQ(updater.size(), 3u);  // no "dangerous…" switch
   const std::string pubkey = updater["pubkey"].get<std::string>();
-  EXPECT_EQ(pubkey.size(), 152u);
   if (s["UPDATER_PUBKEY"].is_null()) {
-    // The local configuration's key was made for this build: a real minisign public-key file.
+    // The local configuration's key was made for this build: a real minisign public-key file. Its
+    // length is not fixed: the comment prints the key id in hex without leading zeros.
     ASSERT_GE(sodium_init(), 0);
     std::string file(pubkey.size(), '\0');
     std::size_t length = 0;
@@ -105,7 +105,18 @@ TEST(ApplicationConfig, PluginSettingsOfUpdaterAndDeepLink) {
                                 nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL),
               0);
     file.resize(length);
-    EXPECT_TRUE(file.starts_with("untrusted comment: minisign public key")) << file;
+    EXPECT_TRUE(file.starts_with("untrusted comment: minisign public key ")) << file;
+    // The second line is the key itself: "Ed", the 8-byte id and the 32-byte key, 56 base64 characters.
+    const std::size_t lineStart = file.find('\n') + 1;
+    ASSERT_NE(lineStart, 0u) << file;
+    const std::string keyLine = file.substr(lineStart, file.find('\n', lineStart) - lineStart);
+    ASSERT_EQ(keyLine.size(), 56u) << file;
+    std::string key(42, '\0');
+    ASSERT_EQ(sodium_base642bin(reinterpret_cast<unsigned char*>(key.data()), key.size(), keyLine.data(), keyLine.size(),
+                                nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL),
+              0);
+    EXPECT_EQ(length, 42u);
+    EXPECT_TRUE(key.starts_with("Ed"));
   } else {
     EXPECT_EQ(pubkey, s["UPDATER_PUBKEY"].get<std::string>());
   }
