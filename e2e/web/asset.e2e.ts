@@ -153,13 +153,20 @@ test("a crypto tab reloads every 30 s on the page's clock, and not while the pag
     await screenshot(page, "asset-btc-own-chart");
     const now = await page.evaluate(() => Date.now());
     await page.clock.pauseAt(now + 3_000);
+    await btc.and(page.locator('[aria-busy="false"]')).waitFor();
     await quietly();
     const start = requestsTo("/crypto/prices");
 
+    // A tick that comes while the last reload is still loading is skipped, so each step waits for
+    // the reload to finish, not only for its request to arrive.
+    const reloaded = async (count: number) => {
+      await waitForRequests("/crypto/prices", count);
+      await btc.and(page.locator('[aria-busy="false"]')).waitFor();
+    };
     await page.clock.runFor(30_000);
-    await waitForRequests("/crypto/prices", start + 1);
+    await reloaded(start + 1);
     await page.clock.runFor(30_000);
-    await waitForRequests("/crypto/prices", start + 2);
+    await reloaded(start + 2);
 
     await setHidden(page, true);
     await page.clock.runFor(90_000);
@@ -168,9 +175,9 @@ test("a crypto tab reloads every 30 s on the page's clock, and not while the pag
 
     // Back after more than a minute: one silent reload at once, then the 30 s pace again.
     await setHidden(page, false);
-    await waitForRequests("/crypto/prices", start + 3);
+    await reloaded(start + 3);
     await page.clock.runFor(30_000);
-    await waitForRequests("/crypto/prices", start + 4);
+    await reloaded(start + 4);
     await quietly();
     assert.equal(requestsTo("/crypto/prices"), start + 4);
   } finally {

@@ -184,6 +184,8 @@ function AssetView({
   const quote = useStore(store, (s) => s.quote);
   const bars = useStore(store, (s) => s.bars);
   const loading = useStore(store, (s) => s.loading);
+  // Silent reloads too: assistive technology (and a test's wait) can tell the tab is updating.
+  const busy = useStore(store, (s) => s.loadInProgress);
   const error = useStore(store, (s) => s.error);
   const stockMarketStatus = useStore(store, (s) => s.stockMarketStatus);
   const sentiment = useStore(store, (s) => s.cryptoSentiment);
@@ -251,7 +253,12 @@ function AssetView({
 
   const box = CHART_BOX[widthClass];
   return (
-    <div data-testid="asset-panel" data-symbol={symbol} className="flex h-full flex-col bg-stone-950">
+    <div
+      data-testid="asset-panel"
+      data-symbol={symbol}
+      aria-busy={busy}
+      className="flex h-full flex-col bg-stone-950"
+    >
       <AssetHeader asset={asset} quote={quote} loading={loading} stockMarketStatus={stockMarketStatus} />
       {asset.type === "CRYPTO" && <MarketStrip sentiment={sentiment} />}
       <div
