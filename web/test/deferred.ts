@@ -8,3 +8,14 @@ export function deferred<T = void>() {
   });
   return { promise, resolve, reject };
 }
+
+/** Whether the promise has settled (either way) once the pending microtasks have run. */
+export async function hasSettled(promise: Promise<unknown>): Promise<boolean> {
+  let done = false;
+  const finish = () => {
+    done = true;
+  };
+  promise.then(finish, finish);
+  for (let i = 0; i < 10; i++) await Promise.resolve();
+  return done;
+}

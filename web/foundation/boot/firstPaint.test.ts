@@ -1,5 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
+import { hasSettled } from "../../test/deferred";
 import { FIRST_PAINT_WAIT_MS, type FramePacer, nextPaint } from "./firstPaint";
 
 function pacer(visible = true) {
@@ -25,41 +26,32 @@ function pacer(visible = true) {
   };
 }
 
-async function settled(promise: Promise<unknown>): Promise<boolean> {
-  let done = false;
-  void promise.then(() => {
-    done = true;
-  });
-  for (let i = 0; i < 5; i++) await Promise.resolve();
-  return done;
-}
-
 describe("nextPaint", () => {
   it("settles in the task after the next frame, not before the frame has rendered", async () => {
     const p = pacer();
     const painted = nextPaint(p.fake);
     p.runTasks();
-    expect(await settled(painted)).toBe(false);
+    expect(await hasSettled(painted)).toBe(false);
     p.runFrames();
     // The frame callback runs before the frame renders: still waiting for the task behind it.
-    expect(await settled(painted)).toBe(false);
+    expect(await hasSettled(painted)).toBe(false);
     expect(p.tasks).toHaveLength(1);
     p.runTasks();
-    expect(await settled(painted)).toBe(true);
+    expect(await hasSettled(painted)).toBe(true);
   });
 
   it("goes on after its longest wait when no frame comes", async () => {
     const p = pacer();
     const painted = nextPaint(p.fake);
     expect(p.delayed.map((task) => task.delayMs)).toEqual([FIRST_PAINT_WAIT_MS]);
-    expect(await settled(painted)).toBe(false);
+    expect(await hasSettled(painted)).toBe(false);
     p.delayed[0]?.callback();
-    expect(await settled(painted)).toBe(true);
+    expect(await hasSettled(painted)).toBe(true);
   });
 
   it("does not wait on a hidden page, which gets no frames", async () => {
     const p = pacer(false);
-    expect(await settled(nextPaint(p.fake))).toBe(true);
+    expect(await hasSettled(nextPaint(p.fake))).toBe(true);
     expect(p.frames).toHaveLength(0);
   });
 });

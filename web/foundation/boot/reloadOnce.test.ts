@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
+import { hasSettled } from "../../test/deferred";
 import {
   isModuleLoadFailure,
   LAZY_RELOAD_KEY,
@@ -12,17 +13,6 @@ function environment() {
   const reload = vi.fn<() => void>();
   const env: ReloadOnceEnvironment = { storage: () => sessionStorage, reload };
   return Object.assign(env, { reload });
-}
-
-/** Whether the promise has settled after pending microtasks ran. */
-async function settled(promise: Promise<unknown>): Promise<boolean> {
-  let done = false;
-  const finish = () => {
-    done = true;
-  };
-  promise.then(finish, finish);
-  for (let i = 0; i < 10; i++) await Promise.resolve();
-  return done;
 }
 
 describe("loadWithReloadOnce", () => {
@@ -41,7 +31,7 @@ describe("loadWithReloadOnce", () => {
     const failing = () => Promise.reject(chunkError());
 
     const first = loadWithReloadOnce(failing, {}, env);
-    expect(await settled(first)).toBe(false);
+    expect(await hasSettled(first)).toBe(false);
     expect(env.reload).toHaveBeenCalledTimes(1);
     expect(sessionStorage.getItem(LAZY_RELOAD_KEY)).toBe("1");
 
@@ -57,7 +47,7 @@ describe("loadWithReloadOnce", () => {
     });
     expect(sessionStorage.getItem(LAZY_RELOAD_KEY)).toBeNull();
 
-    expect(await settled(loadWithReloadOnce(failing, {}, env))).toBe(false);
+    expect(await hasSettled(loadWithReloadOnce(failing, {}, env))).toBe(false);
     expect(env.reload).toHaveBeenCalledTimes(2);
   });
 
@@ -67,7 +57,7 @@ describe("loadWithReloadOnce", () => {
     const panelLoaded = () => Promise.resolve("panel");
     const root = () => Promise.resolve("root");
 
-    expect(await settled(loadWithReloadOnce(panel, { module: "dashboard" }, env))).toBe(false);
+    expect(await hasSettled(loadWithReloadOnce(panel, { module: "dashboard" }, env))).toBe(false);
     expect(env.reload).toHaveBeenCalledTimes(1);
     // After the reload the root loads first; the panel's chunk is still missing.
     await loadWithReloadOnce(root, { module: "app-shell" }, env);
