@@ -6,14 +6,20 @@
 //   started right after the first paint, while our page still loads and runs its start-up and the
 //   bare window has nothing to do. The same calls once each page has settled (loaded, its finite
 //   animations over, its main thread free of long work for a second) are printed beside it without
-//   a goal: they are no purer a measure of the bridge, since the settled page still animates its
-//   endless ticker bands, and under Xvfb each of their frames holds up the main loop of our UI
-//   process, where every call is answered. So is what sending one call costs the page.
+//   a goal: the settled page still animates its endless ticker bands, and under Xvfb every frame of
+//   any animation, however small, is a full-window present that keeps our UI process's main thread
+//   waiting on the X server, where every call is answered. So is what sending one call costs the
+//   page.
+// - the same round trips with both pages idle: each program gets the desktop's reduced-motion
+//   setting from the GTK settings of its own configuration folder, so that nothing animates in
+//   either page once settled. This is the bridge's own cost: the page's start-up work and the
+//   frames of its animations are left out alike in both.
 // Runs alternate between the two programs so both see the same load; the figures are medians,
 // with the range of the runs beside them. One more run of ours with ZUVO_STARTUP_TRACE and
 // ZUVO_BRIDGE_TRACE set prints where its start-up time went and where the calls' time went, and
 // one of the baseline with ZUVO_STARTUP_TRACE set its own start-up marks.
 // Run: node --import tsx bench/desktop/run.ts   (ZUVO_EXE / ZUVO_BENCH_BASELINE to override paths)
+import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { Desktop, executable, repoRoot, type Session, waitFor } from "../../e2e/desktop/harness";
 import { reportMeasure } from "../report";
@@ -38,6 +44,8 @@ interface Run {
   /** Per call, once the page has settled (or a minute after its first paint, if it did not). */
   perCall: number;
   settled: boolean;
+  /** Whether no animation ran in the page when the settled calls began. */
+  still: boolean;
   /** Per call, the page's own time to send it: a burst of calls without waiting for replies. */
   sendMicros: number;
   output: string;
@@ -99,10 +107,16 @@ async function settle(session: Session): Promise<boolean> {
 
 const bridgeLines = (output: string) => output.split("\n").filter((line) => line.startsWith("[bridge]"));
 
-async function measure(binary: string, roundTrip: string): Promise<Run> {
+/** Both programs' desktop setting for reduced motion (GTK's animations off), in the run's own folder. */
+const reducedMotion = (folder: string) => {
+  mkdirSync(join(folder, "config/gtk-3.0"), { recursive: true });
+  writeFileSync(join(folder, "config/gtk-3.0/settings.ini"), "[Settings]\ngtk-enable-animations=false\n");
+};
+
+async function measure(binary: string, roundTrip: string, prepare?: (folder: string) => void): Promise<Run> {
   const desktop = new Desktop();
   try {
-    const session = await desktop.start(binary);
+    const session = await desktop.start(binary, prepare);
     // 500 calls of a page busy with its start-up can take longer than the default 30 s.
     await session.call("POST", "/timeouts", { script: 180_000 });
     const paintedAt = await waitFor("the first contentful paint", async () => {
@@ -131,6 +145,9 @@ async function measure(binary: string, roundTrip: string): Promise<Run> {
     const bootTotal = await session.executeAsync<number>(perCallScript(roundTrip), [calls]);
     const bootBridge = printedBefore(beforeBoot);
     const settled = await settle(session);
+    const still = await session.execute<boolean>(
+      `return document.getAnimations().every((a) => a.playState !== "running");`,
+    );
     const beforeSettled = new Set(bridgeLines(desktop.output));
     const total = await session.executeAsync<number>(perCallScript(roundTrip), [calls]);
     const bridge = printedBefore(beforeSettled);
@@ -140,6 +157,7 @@ async function measure(binary: string, roundTrip: string): Promise<Run> {
       bootPerCall: bootTotal / calls,
       perCall: total / calls,
       settled,
+      still,
       sendMicros: (sent / calls) * 1000,
       output: desktop.output,
       page: `navigation started ${(navigationStartedAt - desktop.sessionRequestedAt).toFixed(0)} ms after the session was asked for; ${page}`,
@@ -159,31 +177,34 @@ const figures = () => ({
   perCall: [] as number[],
   send: [] as number[],
   unsettled: 0,
+  still: 0,
 });
 /** `count` runs of each program, taking turns so both see the same load. */
-async function takeTurns(count: number) {
+async function takeTurns(count: number, prepare?: (folder: string) => void) {
   const ours = figures();
   const bare = figures();
   for (let i = 0; i < count; i++) {
     for (const [into, run] of [
-      [bare, await measure(baseline, bareRoundTrip)],
-      [ours, await measure(executable, ourRoundTrip)],
+      [bare, await measure(baseline, bareRoundTrip, prepare)],
+      [ours, await measure(executable, ourRoundTrip, prepare)],
     ] as const) {
       into.startup.push(run.startup);
       into.boot.push(run.bootPerCall);
       into.perCall.push(run.perCall);
       into.send.push(run.sendMicros);
       if (!run.settled) into.unsettled += 1;
+      if (run.still) into.still += 1;
     }
   }
   return { ours, bare };
 }
 const { ours, bare } = await takeTurns(runs);
 
-const unsettled =
-  ours.unsettled + bare.unsettled > 0
-    ? ` (not settled within a minute: ours ${ours.unsettled}, baseline ${bare.unsettled} of ${runs} runs)`
+const unsettledNote = (set: { ours: { unsettled: number }; bare: { unsettled: number } }, count: number) =>
+  set.ours.unsettled + set.bare.unsettled > 0
+    ? ` (not settled within a minute: ours ${set.ours.unsettled}, baseline ${set.bare.unsettled} of ${count} runs)`
     : "";
+const unsettled = unsettledNote({ ours, bare }, runs);
 console.log(`desktop benchmarks, median of ${runs} runs each under Xvfb, the two programs taking turns`);
 reportMeasure({
   name: "start-up to first contentful paint",
@@ -221,9 +242,39 @@ informative(
   1,
 );
 
-// Xvfb has no GPU: there each frame of an animating page's composited layers holds up the main
-// loop that answers every call. The same runs with WebKit's compositing mode off, both programs
-// alike, show the calls without that stall.
+// Both pages idle: nothing animates in either once settled, so the calls pay for the bridge alone.
+const idle = await takeTurns(runs, reducedMotion);
+reportMeasure({
+  name: "invoke round trip, both pages idle (plugin:app|version)",
+  ours: median(idle.ours.perCall),
+  baseline: median(idle.bare.perCall),
+  unit: "ms",
+  baselineName: "an empty script-message round trip",
+  goal: "≤ 1.5× (proposed for this condition)",
+  note:
+    `both programs with reduced motion from their own GTK settings, once settled${unsettledNote(idle, runs)}; ` +
+    `nothing animating in ours ${idle.ours.still}, in the baseline ${idle.bare.still} of ${runs} runs; ` +
+    `ours ${range(idle.ours.perCall, 3)}, baseline ${range(idle.bare.perCall, 3)}`,
+  digits: 3,
+});
+informative(
+  "start-up to first contentful paint, both programs with reduced motion",
+  idle.ours.startup,
+  idle.bare.startup,
+  "ms",
+  0,
+);
+informative(
+  "invoke round trip right after the first paint, both pages with reduced motion",
+  idle.ours.boot,
+  idle.bare.boot,
+  "ms",
+  3,
+);
+
+// Xvfb has no GPU: there each frame of an animating page is a full-window present that keeps the
+// main loop answering every call waiting on the X server. The same runs with WebKit's compositing
+// mode off, both programs alike, show the calls without that stall.
 process.env.WEBKIT_DISABLE_COMPOSITING_MODE = "1";
 const flat = await takeTurns(Math.min(runs, 3));
 delete process.env.WEBKIT_DISABLE_COMPOSITING_MODE;
