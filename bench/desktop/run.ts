@@ -3,17 +3,16 @@
 // - start-up: from asking WebKitWebDriver for a session (which starts the program) to the page's
 //   first contentful paint;
 // - invoke round trip: one "plugin:app|version" call against one empty script-message round trip,
-//   started right after the first paint, while our page still loads and runs its start-up and the
-//   bare window has nothing to do. The same calls once each page has settled (loaded, its finite
-//   animations over, its main thread free of long work for a second) are printed beside it without
-//   a goal: the settled page still animates its endless ticker bands, and under Xvfb every frame of
-//   any animation, however small, is a full-window present that keeps our UI process's main thread
-//   waiting on the X server, where every call is answered. So is what sending one call costs the
-//   page.
-// - the same round trips with both pages idle: each program gets the desktop's reduced-motion
-//   setting from the GTK settings of its own configuration folder, so that nothing animates in
-//   either page once settled. This is the bridge's own cost: the page's start-up work and the
-//   frames of its animations are left out alike in both.
+//   with both pages idle: each program gets the desktop's reduced-motion setting from the GTK
+//   settings of its own configuration folder, so that nothing animates in either page once
+//   settled. This is the bridge's own cost, and the figure with the goal.
+// - without a goal, the same calls right after the first paint (while our page still loads and
+//   runs its start-up and the bare window has nothing to do) and once each page has settled
+//   (loaded, its finite animations over, its main thread free of long work for a second) with
+//   motion on: the settled page still animates its endless ticker bands, and under Xvfb every
+//   frame of any animation, however small, is a full-window present that keeps our UI process's
+//   main thread waiting on the X server, where every call is answered. So is what sending one call
+//   costs the page.
 // Runs alternate between the two programs so both see the same load; the figures are medians,
 // with the range of the runs beside them. One more run of ours with ZUVO_STARTUP_TRACE and
 // ZUVO_BRIDGE_TRACE set prints where its start-up time went and where the calls' time went, and
@@ -216,23 +215,15 @@ reportMeasure({
   note: `ours ${range(ours.startup, 0)}, baseline ${range(bare.startup, 0)}`,
   digits: 0,
 });
-reportMeasure({
-  name: "invoke round trip (plugin:app|version)",
-  ours: median(ours.boot),
-  baseline: median(bare.boot),
-  unit: "ms",
-  baselineName: "an empty script-message round trip",
-  goal: "≤ 1.5×",
-  note: `right after the first paint; ours ${range(ours.boot, 3)}, baseline ${range(bare.boot, 3)}`,
-  digits: 3,
-});
-// Informative only, no goal: the same calls once the pages have settled, and the page's own time
-// to send one (a burst of calls not waiting for their replies).
+// Informative only, no goal: the calls right after the first paint (our page's start-up work and
+// its animations' full-window presents, against an idle page), the same calls once the pages have
+// settled, and the page's own time to send one (a burst of calls not waiting for their replies).
 const informative = (name: string, a: number[], b: number[], unit: string, digits: number, note = "") =>
   console.log(
     `${name}: ${median(a).toFixed(digits)} ${unit} vs ${median(b).toFixed(digits)} ${unit} — ` +
       `${(median(a) / median(b)).toFixed(2)}× (no goal${note}; ours ${range(a, digits)}, baseline ${range(b, digits)})`,
   );
+informative("invoke round trip right after the first paint", ours.boot, bare.boot, "ms", 3);
 informative("invoke round trip once the page has settled", ours.perCall, bare.perCall, "ms", 3, unsettled);
 informative(
   "sending one call, page side (invoke until posted, against postMessage alone)",
@@ -250,7 +241,7 @@ reportMeasure({
   baseline: median(idle.bare.perCall),
   unit: "ms",
   baselineName: "an empty script-message round trip",
-  goal: "≤ 1.5× (proposed for this condition)",
+  goal: "≤ 1.5×",
   note:
     `both programs with reduced motion from their own GTK settings, once settled${unsettledNote(idle, runs)}; ` +
     `nothing animating in ours ${idle.ours.still}, in the baseline ${idle.bare.still} of ${runs} runs; ` +
