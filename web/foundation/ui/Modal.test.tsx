@@ -85,6 +85,30 @@ describe("Modal", () => {
     expect(screen.getByRole("button", { name: "Schließen" })).toBeInTheDocument();
   });
 
+  it("leaves focus on a field of the dialog the user reached before the first frame", () => {
+    function WithInitial() {
+      const [open, setOpen] = useState(false);
+      const ref = useRef<HTMLInputElement>(null);
+      return (
+        <>
+          <button type="button" onClick={() => setOpen(true)}>
+            opener
+          </button>
+          <Modal open={open} onClose={() => {}} title="T" initialFocus={ref}>
+            <input aria-label="symbol" ref={ref} />
+            <input aria-label="threshold" />
+          </Modal>
+        </>
+      );
+    }
+    render(<WithInitial />);
+    fireEvent.click(screen.getByText("opener"));
+    const threshold = screen.getByLabelText("threshold");
+    threshold.focus();
+    nextFrame();
+    expect(threshold).toHaveFocus();
+  });
+
   it("cycles Tab and Shift+Tab inside the panel, skipping disabled buttons", () => {
     openHarness();
     const close = screen.getByRole("button", { name: "Close" });

@@ -107,7 +107,9 @@ function OpenModal({
     pushDialog(id);
     const frame = requestAnimationFrame(() => {
       const panel = panelRef.current;
-      if (!panel) return;
+      // On a late frame the user may already be in one of the dialog's fields: focus stays there,
+      // or what they type next would land in the field focused first.
+      if (!panel || panel.contains(document.activeElement)) return;
       (initialFocusRef.current?.current ?? focusableElements(panel)[0])?.focus();
     });
 
