@@ -145,9 +145,13 @@ export async function closeWelcomeTour(session: Session): Promise<void> {
 
 /**
  * Ends the program (the driver closes it with the session) and starts it again under the same
- * driver, so with the same display, XDG folders and session bus.
+ * driver, so with the same display, XDG folders and session bus. `whileOff` runs once the old copy
+ * has ended and before the new one starts.
  */
-export async function restartProgram(desktop: Desktop, binary: string = executable): Promise<Session> {
+export async function restartProgram(
+  desktop: Desktop,
+  { binary = executable, whileOff }: { binary?: string; whileOff?: () => void | Promise<void> } = {},
+): Promise<Session> {
   const old = desktop.session;
   if (!old) throw new Error("no program to restart");
   await fetch(`${old.base}/session/${old.id}`, { method: "DELETE" });
@@ -159,6 +163,7 @@ export async function restartProgram(desktop: Desktop, binary: string = executab
     const probe = await run("flock", ["-n", lock, "true"], desktop.env.env);
     return probe.code === 0 ? true : undefined;
   });
+  await whileOff?.();
   desktop.sessionRequestedAt = Date.now();
   const response = await fetch(`${old.base}/session`, {
     method: "POST",

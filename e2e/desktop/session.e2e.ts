@@ -186,10 +186,14 @@ describe("the session in the desktop window", () => {
     const signedIn = issued.at(-1);
     assert.ok(signedIn);
     const count = issued.length;
-    authServiceFor(standin.router)?.data.expireAccessTokens();
-    standin.reset();
-
-    const session = await restartProgram(desktop);
+    // Not before the old copy has ended: still running, it would meet the expired token itself and
+    // spend the refresh token while the driver closes it.
+    const session = await restartProgram(desktop, {
+      whileOff: () => {
+        authServiceFor(standin.router)?.data.expireAccessTokens();
+        standin.reset();
+      },
+    });
     await element(session, "[data-testid='workspace-frame']");
     const rotated = await waitFor("the refreshed session", async () => issued[count]);
     const { text, saved } = await savedSession(firstSaved);
