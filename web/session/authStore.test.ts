@@ -698,6 +698,29 @@ describe("API client hooks", () => {
     expect(sessionStorage.getItem(REFRESH)).toBe("r-2");
   });
 
+  it("stores a rotated refresh token before the access token", async () => {
+    // The writes reach the file one by one; a program that ends between them must not be left
+    // with the new access token beside the refresh token the service has already spent.
+    const written: string[] = [];
+    vi.doMock("./persistStore", () => ({
+      persistGet: vi.fn(async () => null),
+      persistSet: vi.fn(async (key: string) => {
+        written.push(key);
+      }),
+      persistRemove: vi.fn(async () => undefined),
+    }));
+    try {
+      requests.loginRequest.mockResolvedValue({ accessToken: "a-1", refreshToken: "r-1", user: alice });
+      const { useAuthStore } = await loadStore();
+      await useAuthStore.getState().login("alice@example.com", "pw");
+      written.length = 0;
+      await api.state.hooks?.onTokenRefreshed("a-2", "r-2", undefined, () => undefined);
+      expect(written).toEqual([REFRESH, ACCESS, USER]);
+    } finally {
+      vi.doUnmock("./persistStore");
+    }
+  });
+
   it("does nothing with refreshed tokens when no user is known", async () => {
     const { useAuthStore } = await loadStore();
     await api.state.hooks?.onTokenRefreshed("a-2", "r-2", null, () => undefined);

@@ -167,10 +167,13 @@ export async function saveSession(
   guard?: Guard,
 ): Promise<void> {
   await runSessionWrite(async () => {
+    // The store writes the keys one after another. The refresh token goes first: a program that
+    // ends between two writes keeps a refresh token the service still takes, never a new access
+    // token beside the spent one it rotated out.
     firstFailure(
       await Promise.allSettled([
-        persistSet(SESSION_KEYS.accessToken, accessToken),
         persistSet(SESSION_KEYS.refreshToken, refreshToken),
+        persistSet(SESSION_KEYS.accessToken, accessToken),
         persistSet(SESSION_KEYS.user, JSON.stringify(user)),
       ]),
     );
