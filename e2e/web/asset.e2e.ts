@@ -157,16 +157,29 @@ test("a crypto tab reloads every 30 s on the page's clock, and not while the pag
     await quietly();
     const start = requestsTo("/crypto/prices");
 
-    // A tick that comes while the last reload is still loading is skipped, so each step waits for
-    // the reload to finish, not only for its request to arrive.
-    const reloaded = async (count: number) => {
-      await waitForRequests("/crypto/prices", count);
-      await btc.and(page.locator('[aria-busy="false"]')).waitFor();
+    // The page's clock stands still while a reload is answered, so a reload that ends after the
+    // clock was moved on past its tick counts as loaded at the end of that move, and the next tick,
+    // measured from it, would be skipped. The clock therefore moves in short steps, and stops once a
+    // reload has begun (the tab says it is busy at once) until it has finished: it is then loaded
+    // within a step of its tick, as on a running clock.
+    const STEP_MS = 500;
+    const reloadWithin = async (count: number, limitMs: number): Promise<void> => {
+      for (let waited = STEP_MS; waited <= limitMs; waited += STEP_MS) {
+        await page.clock.runFor(STEP_MS);
+        const begun =
+          (await btc.getAttribute("aria-busy")) === "true" || requestsTo("/crypto/prices") >= count;
+        if (!begun) continue;
+        await waitForRequests("/crypto/prices", count);
+        await btc.and(page.locator('[aria-busy="false"]')).waitFor();
+        return;
+      }
+      throw new Error(
+        `expected ${count} requests to /crypto/prices within ${limitMs} ms, saw ${requestsTo("/crypto/prices")}`,
+      );
     };
-    await page.clock.runFor(30_000);
-    await reloaded(start + 1);
-    await page.clock.runFor(30_000);
-    await reloaded(start + 2);
+    // The first tick may find the tab's first load (on the running clock) less than 29 s old.
+    await reloadWithin(start + 1, 60_000);
+    await reloadWithin(start + 2, 30_000);
 
     await setHidden(page, true);
     await page.clock.runFor(90_000);
@@ -175,9 +188,9 @@ test("a crypto tab reloads every 30 s on the page's clock, and not while the pag
 
     // Back after more than a minute: one silent reload at once, then the 30 s pace again.
     await setHidden(page, false);
-    await reloaded(start + 3);
-    await page.clock.runFor(30_000);
-    await reloaded(start + 4);
+    await waitForRequests("/crypto/prices", start + 3);
+    await btc.and(page.locator('[aria-busy="false"]')).waitFor();
+    await reloadWithin(start + 4, 30_000);
     await quietly();
     assert.equal(requestsTo("/crypto/prices"), start + 4);
   } finally {
