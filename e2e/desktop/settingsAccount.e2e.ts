@@ -36,19 +36,28 @@ describe("notifications and account deletion in the settings tab", () => {
     });
     ({ session } = started);
     await signInThroughForm(session, EMAIL, PASSWORD);
+    // With a notification server on the bus, the section's first read of the permission answers
+    // "granted" and takes the Enable button away: it is there only while that read runs, so it is
+    // pressed as soon as it is shown, before any answer of the program can reach the page.
+    await session.execute(`
+      const observer = new MutationObserver(() => {
+        const button = document.querySelector("[data-testid='os-notifications-enable']");
+        if (!button || button.disabled) return;
+        observer.disconnect();
+        button.click();
+        window.__enablePressed = true;
+      });
+      observer.observe(document.body, { childList: true, subtree: true });
+    `);
     await click(session, "[data-testid='explorer'] button[aria-label='Settings']");
   });
 
   after(() => started?.stop());
 
   test("Enable notifications posts exactly the test notification", async () => {
-    // The section re-renders once it read the permission; the button is pressed as it then is.
     await waitFor(
-      "the enable button",
-      async () =>
-        (await session.execute<boolean>(
-          "const b = document.querySelector(\"[data-testid='os-notifications-enable']\"); if (b && !b.disabled) b.click(); return !!b;",
-        )) || undefined,
+      "the enable button pressed",
+      async () => (await session.execute<boolean>("return window.__enablePressed === true;")) || undefined,
     );
     await waitFor("the granted state", async () =>
       (await textOf("[data-testid='os-notifications-status']")) === "Enabled" ? true : undefined,
