@@ -6,9 +6,12 @@ import {
   createChart,
   HistogramSeries,
   type IChartApi,
+  type IPriceLine,
   type ISeriesApi,
   LineSeries,
   LineStyle,
+  type SeriesDefinition,
+  type SeriesPartialOptionsMap,
   type SeriesType,
   type UTCTimestamp,
 } from "lightweight-charts";
@@ -16,7 +19,8 @@ import { createContext, type RefObject, useCallback, useContext, useEffect, useR
 import { intlLocaleTag } from "../../foundation/format";
 import { CHART_COLORS, CHART_THEME } from "../../foundation/format/constants";
 import { getLocale } from "../../foundation/i18n";
-import { followSize, wholeSize } from "./sizes";
+import { followSize, type WholeSize, wholeSize } from "./sizes";
+import { Spares } from "./spares";
 import type { Candle, LinePoint } from "./transforms";
 
 export interface LineSpec {
@@ -48,83 +52,213 @@ export type ChartFactory = (container: HTMLElement) => ChartSurface;
 const at = (time: number) => time as UTCTimestamp;
 const percentLabel = (v: number) => (v === 0 ? "0%" : `${v.toFixed(Math.abs(v) < 10 ? 2 : 1)}%`);
 
-/** The chart library's surface: fitted content, no scrolling or zooming, width from the container. */
-export const lightweightChartFactory: ChartFactory = (container) => {
-  const size = wholeSize(container);
-  const chart: IChartApi = createChart(container, {
-    ...CHART_THEME,
-    layout: { ...CHART_THEME.layout, background: { ...CHART_THEME.layout.background } },
-    ...size,
-    handleScroll: false,
-    handleScale: false,
-    localization: { locale: intlLocaleTag(getLocale()) ?? "en-US" },
-  } as Parameters<typeof createChart>[1]);
-  const unfollow = followSize(container, size, (next) => chart.resize(next.width, next.height));
-  let drawn: ISeriesApi<SeriesType>[] = [];
-  const clear = () => {
-    for (const series of drawn) chart.removeSeries(series);
-    drawn = [];
-  };
-  return {
-    drawPrice({ candles, volumes, lines }) {
-      clear();
-      const candleSeries = chart.addSeries(CandlestickSeries, {
+/** Charts kept off the page for the next one; with the six drawn, at most eight exist. */
+const SPARE_CHARTS = 2;
+
+const DEFINITIONS = {
+  candles: CandlestickSeries,
+  volume: HistogramSeries,
+  line: LineSeries,
+} as const;
+
+/** One series of a drawing: what it is, where it is scaled, how it looks and what it shows. */
+interface SeriesSpec {
+  kind: keyof typeof DEFINITIONS;
+  scale: string;
+  options: SeriesPartialOptionsMap[SeriesType];
+  data: { time: UTCTimestamp }[];
+  zeroLine: boolean;
+}
+
+interface DrawnSeries {
+  kind: SeriesSpec["kind"];
+  scale: string;
+  looks: string;
+  series: ISeriesApi<SeriesType>;
+  zeroLine: IPriceLine | null;
+}
+
+/** A chart of the library in a box of its own, which moves between containers. */
+interface MadeChart {
+  box: HTMLDivElement;
+  chart: IChartApi;
+  drawn: DrawnSeries[];
+  size: WholeSize;
+  locale: string;
+}
+
+const spares = new Spares<MadeChart>(SPARE_CHARTS, (made) => made.chart.remove());
+
+function makeChart(container: HTMLElement, size: WholeSize, locale: string): MadeChart {
+  const box = document.createElement("div");
+  box.style.height = "100%";
+  container.appendChild(box);
+  try {
+    const chart = createChart(box, {
+      ...CHART_THEME,
+      layout: { ...CHART_THEME.layout, background: { ...CHART_THEME.layout.background } },
+      ...size,
+      handleScroll: false,
+      handleScale: false,
+      localization: { locale },
+    } as Parameters<typeof createChart>[1]);
+    return { box, chart, drawn: [], size, locale };
+  } catch (error) {
+    box.remove();
+    throw error;
+  }
+}
+
+/** A spare moved into `container` at `size`, or a new chart there. */
+function chartIn(container: HTMLElement, size: WholeSize, locale: string): MadeChart {
+  const spare = spares.take();
+  if (!spare) return makeChart(container, size, locale);
+  container.appendChild(spare.box);
+  if (spare.size.width !== size.width || spare.size.height !== size.height) {
+    spare.chart.resize(size.width, size.height);
+    spare.size = size;
+  }
+  if (spare.locale !== locale) {
+    spare.chart.applyOptions({ localization: { locale } });
+    spare.locale = locale;
+  }
+  return spare;
+}
+
+/**
+ * Draws `specs` with the series the chart already has where they are of the same kind on the same
+ * scale: new data, and new looks only where the looks changed. The rest are removed or added.
+ */
+function drawSeries(made: MadeChart, specs: readonly SeriesSpec[]): void {
+  const { chart } = made;
+  const next: DrawnSeries[] = [];
+  specs.forEach((spec, i) => {
+    const looks = JSON.stringify(spec.options);
+    let drawn = made.drawn[i];
+    if (drawn && (drawn.kind !== spec.kind || drawn.scale !== spec.scale)) {
+      chart.removeSeries(drawn.series);
+      drawn = undefined;
+    }
+    if (!drawn) {
+      drawn = {
+        kind: spec.kind,
+        scale: spec.scale,
+        looks,
+        series: chart.addSeries(DEFINITIONS[spec.kind] as SeriesDefinition<SeriesType>, spec.options),
+        zeroLine: null,
+      };
+    } else if (drawn.looks !== looks) {
+      drawn.series.applyOptions(spec.options);
+      drawn.looks = looks;
+    }
+    drawn.series.setData(spec.data);
+    if (spec.zeroLine && !drawn.zeroLine) {
+      drawn.zeroLine = drawn.series.createPriceLine({
+        price: 0,
+        color: CHART_COLORS.fgDim,
+        lineWidth: 1,
+        lineStyle: LineStyle.Dashed,
+        axisLabelVisible: false,
+      });
+    } else if (!spec.zeroLine && drawn.zeroLine) {
+      drawn.series.removePriceLine(drawn.zeroLine);
+      drawn.zeroLine = null;
+    }
+    next.push(drawn);
+  });
+  for (const extra of made.drawn.slice(specs.length)) chart.removeSeries(extra.series);
+  made.drawn = next;
+  chart.timeScale().fitContent();
+}
+
+function priceSpecs({ candles, volumes, lines }: PriceDrawing): SeriesSpec[] {
+  const specs: SeriesSpec[] = [
+    {
+      kind: "candles",
+      scale: "right",
+      options: {
         upColor: CHART_COLORS.green,
         downColor: CHART_COLORS.red,
         wickUpColor: CHART_COLORS.green,
         wickDownColor: CHART_COLORS.red,
         borderVisible: false,
-      });
-      candleSeries.setData(candles.map((c) => ({ ...c, time: at(c.time) })));
-      drawn.push(candleSeries);
-      if (volumes.length > 0) {
-        const volume = chart.addSeries(HistogramSeries, {
-          priceScaleId: "volume",
-          priceFormat: { type: "volume" },
-        });
-        chart.priceScale("volume").applyOptions({ scaleMargins: { top: 0.7, bottom: 0 } });
-        volume.setData(volumes.map((v) => ({ ...v, time: at(v.time) })));
-        drawn.push(volume);
-      }
-      for (const line of lines) {
-        const series = chart.addSeries(LineSeries, {
-          color: line.color,
-          lineWidth: 1,
-          priceLineVisible: false,
-          lastValueVisible: false,
-          ...(line.scale === "indicators" ? { priceScaleId: "indicators" } : {}),
-        });
-        series.setData(line.data.map((p) => ({ ...p, time: at(p.time) })));
-        drawn.push(series);
-      }
-      chart.timeScale().fitContent();
+      },
+      data: candles.map((c) => ({ ...c, time: at(c.time) })),
+      zeroLine: false,
     },
-    drawPercent({ series }) {
-      clear();
-      series.forEach((s, index) => {
-        const line = chart.addSeries(LineSeries, {
-          color: s.color,
-          lineWidth: 2,
-          priceLineVisible: false,
-          priceFormat: { type: "custom", formatter: percentLabel, minMove: 0.01 },
-        });
-        line.setData(s.points.map((p) => ({ ...p, time: at(p.time) })));
-        if (index === 0) {
-          line.createPriceLine({
-            price: 0,
-            color: CHART_COLORS.fgDim,
-            lineWidth: 1,
-            lineStyle: LineStyle.Dashed,
-            axisLabelVisible: false,
-          });
-        }
-        drawn.push(line);
-      });
-      chart.timeScale().fitContent();
+  ];
+  if (volumes.length > 0) {
+    specs.push({
+      kind: "volume",
+      scale: "volume",
+      options: { priceScaleId: "volume", priceFormat: { type: "volume" } },
+      data: volumes.map((v) => ({ ...v, time: at(v.time) })),
+      zeroLine: false,
+    });
+  }
+  for (const line of lines) {
+    const indicators = line.scale === "indicators";
+    specs.push({
+      kind: "line",
+      scale: indicators ? "indicators" : "right",
+      options: {
+        color: line.color,
+        lineWidth: 1,
+        priceLineVisible: false,
+        lastValueVisible: false,
+        ...(indicators ? { priceScaleId: "indicators" } : {}),
+      },
+      data: line.data.map((p) => ({ ...p, time: at(p.time) })),
+      zeroLine: false,
+    });
+  }
+  return specs;
+}
+
+function percentSpecs({ series }: PercentDrawing): SeriesSpec[] {
+  // Its own kind of scale: the formatter makes these lines unlike price lines on the same scale.
+  return series.map((s, index) => ({
+    kind: "line",
+    scale: "percent",
+    options: {
+      color: s.color,
+      lineWidth: 2,
+      priceLineVisible: false,
+      priceFormat: { type: "custom", formatter: percentLabel, minMove: 0.01 },
+    },
+    data: s.points.map((p) => ({ ...p, time: at(p.time) })),
+    zeroLine: index === 0,
+  }));
+}
+
+/**
+ * The chart library's surface: fitted content, no scrolling or zooming, width from the container.
+ * A removed surface's chart is kept as a spare, off the page, while there are few of them.
+ */
+export const lightweightChartFactory: ChartFactory = (container) => {
+  const size = wholeSize(container);
+  const made = chartIn(container, size, intlLocaleTag(getLocale()) ?? "en-US");
+  const unfollow = followSize(container, size, (next) => {
+    made.chart.resize(next.width, next.height);
+    made.size = next;
+  });
+  let removed = false;
+  return {
+    drawPrice(drawing) {
+      drawSeries(made, priceSpecs(drawing));
+      if (drawing.volumes.length > 0) {
+        made.chart.priceScale("volume").applyOptions({ scaleMargins: { top: 0.7, bottom: 0 } });
+      }
+    },
+    drawPercent(drawing) {
+      drawSeries(made, percentSpecs(drawing));
     },
     remove: () => {
+      if (removed) return;
+      removed = true;
       unfollow();
-      chart.remove();
+      made.box.remove();
+      spares.give(made);
     },
   };
 };
