@@ -92,9 +92,15 @@ const spares = new Spares<MadeChart>(SPARE_CHARTS, (made) => made.chart.remove()
 function makeChart(container: HTMLElement, size: WholeSize, locale: string): MadeChart {
   const box = document.createElement("div");
   box.style.height = "100%";
+  // The chart lives in a tree of its own: the style element the library adds for its logo then
+  // restyles only that tree, where in the page's it made the whole page's style sheets be looked
+  // at again each time a chart came or went.
+  const inner = document.createElement("div");
+  inner.style.height = "100%";
+  box.attachShadow({ mode: "open" }).appendChild(inner);
   container.appendChild(box);
   try {
-    const chart = createChart(box, {
+    const chart = createChart(inner, {
       ...CHART_THEME,
       layout: { ...CHART_THEME.layout, background: { ...CHART_THEME.layout.background } },
       ...size,
