@@ -18,6 +18,9 @@ import {
   sharesPriceScale,
 } from "./transforms";
 
+/** A chart's box is its own size: what the chart puts in it never lays out or repaints the list. */
+export const CHART_BOX_STYLE = { height: CHART_HEIGHT_PX, contain: "strict" } as const;
+
 const LINE_CYCLE = [
   CHART_COLORS.cyan,
   CHART_COLORS.orange,
@@ -155,7 +158,7 @@ export function InlineChart({ bars, indicatorSeries, headerSlot }: InlineChartPr
       <div
         ref={box}
         className="relative w-full"
-        style={{ height: CHART_HEIGHT_PX }}
+        style={CHART_BOX_STYLE}
         data-testid="inline-chart-canvas"
         data-candles={drawing.candles.length}
       />

@@ -5,12 +5,11 @@ import { useMemo, useState } from "react";
 import { CHART_COLORS } from "../../foundation/format/constants";
 import { useT } from "../../foundation/i18n";
 import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
-import { InlineChart } from "./InlineChart";
+import { CHART_BOX_STYLE, InlineChart } from "./InlineChart";
 import { LazyChartHost } from "./LazyChartHost";
 import { PinButton } from "./PinButton";
 import { type ChartSurface, useChartSurface } from "./surface";
 import {
-  CHART_HEIGHT_PX,
   type ComparisonSeries,
   type CorrelationModel,
   comparisonOf,
@@ -259,7 +258,7 @@ const drawPercent = (surface: ChartSurface, series: readonly ComparisonSeries[])
 
 function PercentLines({ series }: { series: readonly ComparisonSeries[] }) {
   const box = useChartSurface(series, drawPercent);
-  return <div ref={box} className="relative w-full" style={{ height: CHART_HEIGHT_PX }} />;
+  return <div ref={box} className="relative w-full" style={CHART_BOX_STYLE} />;
 }
 
 const PALETTE = {
