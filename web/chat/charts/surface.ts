@@ -120,6 +120,8 @@ function chartIn(container: HTMLElement, size: WholeSize, locale: string): MadeC
   const spare = spares.take();
   if (!spare) return makeChart(container, size, locale);
   container.appendChild(spare.box);
+  // The pointer left with the page it was taken from, without the chart seeing it go.
+  spare.chart.clearCrosshairPosition();
   if (spare.size.width !== size.width || spare.size.height !== size.height) {
     spare.chart.resize(size.width, size.height);
     spare.size = size;
