@@ -94,10 +94,13 @@ describe("the chat rail in the desktop window", () => {
     await askInChat(session, "NVDA chart");
     const chart = `${RAIL} [data-testid='answer'][data-streaming='false'] [data-testid='inline-chart-canvas'][data-candles='31']`;
     await element(session, chart);
+    // The chart draws in a shadow tree of its box.
     await waitFor("the chart's canvas", async () =>
-      (await session.execute<boolean>("return document.querySelector(arguments[0]) !== null;", [
-        `${chart} canvas`,
-      ]))
+      (await session.execute<boolean>(
+        `const box = document.querySelector(arguments[0]);
+         return !!box && [...box.querySelectorAll("*")].some((el) => el.shadowRoot?.querySelector("canvas"));`,
+        [chart],
+      ))
         ? true
         : undefined,
     );
