@@ -197,14 +197,20 @@ describe("the session in the desktop window", () => {
     await element(session, "[data-testid='workspace-frame']");
     const rotated = await waitFor("the refreshed session", async () => issued[count]);
     const { text, saved } = await savedSession(firstSaved);
-    assert.deepEqual(
-      authRequests().map((r) => [r.method, r.path, r.headers.authorization ?? null]),
-      [
-        ["GET", "/auth/me", `Bearer ${signedIn.accessToken}`],
-        ["POST", "/auth/refresh", null],
-      ],
-    );
-    assert.equal(JSON.parse(authRequests()[1]?.body ?? "{}").refreshToken, signedIn.refreshToken);
+    // The start's first requests go out together: the refresh answers whichever of them met the 401
+    // first, and a check of the user that met the refresh on its way is asked again with the new token.
+    const auth = authRequests();
+    assert.deepEqual([...new Set(auth.map((r) => `${r.method} ${r.path}`))].sort(), [
+      "GET /auth/me",
+      "POST /auth/refresh",
+    ]);
+    const refreshes = auth.filter((r) => r.path === "/auth/refresh");
+    assert.equal(refreshes.length, 1);
+    assert.equal(refreshes[0]?.headers.authorization, undefined);
+    assert.equal(JSON.parse(refreshes[0]?.body ?? "{}").refreshToken, signedIn.refreshToken);
+    const checks = auth.filter((r) => r.path === "/auth/me").map((r) => r.headers.authorization);
+    assert.equal(checks[0], `Bearer ${signedIn.accessToken}`);
+    assert.ok(checks.slice(1).every((check) => check === `Bearer ${rotated.accessToken}`));
     assert.equal(issued.length, count + 1, "refreshed more than once");
     assert.ok(
       await session.execute<boolean>("return !document.querySelector(arguments[0]);", [SIGNED_OUT_SCREEN]),
