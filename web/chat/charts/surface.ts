@@ -251,22 +251,34 @@ export const lightweightChartFactory: ChartFactory = (container) => {
     made.size = next;
   });
   let removed = false;
+  // A draw that threw may have left series the chart holds but `made` does not know of: such a
+  // chart is not kept as a spare, where the next chart would show them.
+  let broken = false;
+  const draw = (specs: readonly SeriesSpec[]) => {
+    try {
+      drawSeries(made, specs);
+    } catch (error) {
+      broken = true;
+      throw error;
+    }
+  };
   return {
     drawPrice(drawing) {
-      drawSeries(made, priceSpecs(drawing));
+      draw(priceSpecs(drawing));
       if (drawing.volumes.length > 0) {
         made.chart.priceScale("volume").applyOptions({ scaleMargins: { top: 0.7, bottom: 0 } });
       }
     },
     drawPercent(drawing) {
-      drawSeries(made, percentSpecs(drawing));
+      draw(percentSpecs(drawing));
     },
     remove: () => {
       if (removed) return;
       removed = true;
       unfollow();
       made.box.remove();
-      spares.give(made);
+      if (broken) made.chart.remove();
+      else spares.give(made);
     },
   };
 };
