@@ -10,13 +10,9 @@
 namespace zuvo::acl {
 namespace {
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = detail::lowerAscii(c);
-  return out;
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  return detail::loweredAscii(a) == detail::loweredAscii(b);
 }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) { return lowered(a) == lowered(b); }
 
 // One part of the handle; nothing when libcurl says the URL has none.
 std::optional<std::string> part(CURLU* handle, CURLUPart which, unsigned flags = 0) {
@@ -69,8 +65,8 @@ std::expected<HttpTarget, std::string> HttpTarget::read(std::string_view text) {
     if (!plain && !ipv6) return refused("URL host holds a character that is read more than one way");
   }
 
-  target.parts_.scheme = lowered(*scheme);
-  target.parts_.host = lowered(*host);
+  target.parts_.scheme = detail::loweredAscii(*scheme);
+  target.parts_.host = detail::loweredAscii(*host);
   target.parts_.port = part(h, CURLUPART_PORT, CURLU_NO_DEFAULT_PORT).value_or("");
   target.parts_.path = part(h, CURLUPART_PATH).value_or("/");
   target.parts_.query = part(h, CURLUPART_QUERY).value_or("");

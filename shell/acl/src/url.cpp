@@ -9,14 +9,6 @@
 namespace zuvo::acl {
 namespace {
 
-constexpr char lower(char c) noexcept { return detail::lowerAscii(c); }
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = lower(c);
-  return out;
-}
-
 struct SchemeInfo {
   std::string_view name;
   std::string_view defaultPort;
@@ -33,7 +25,7 @@ const SchemeInfo* special(std::string_view scheme) noexcept {
 }
 
 bool isDotSegment(std::string_view s, bool twoDots) {
-  const std::string l = lowered(s);
+  const std::string l = detail::loweredAscii(s);
   return twoDots ? (l == ".." || l == ".%2e" || l == "%2e." || l == "%2e%2e")
                  : (l == "." || l == "%2e");
 }
@@ -76,14 +68,14 @@ std::expected<std::string, std::string> parseHost(std::string_view host, bool re
   if (host.front() == '[') {
     if (host.back() != ']' || host.size() < 3) return std::unexpected(std::string("bad IPv6 host"));
     for (const char c : host.substr(1, host.size() - 2)) {
-      const char l = lower(c);
+      const char l = detail::lowerAscii(c);
       if (!((l >= '0' && l <= '9') || (l >= 'a' && l <= 'f') || l == ':' || l == '.')) {
         return std::unexpected(std::string("bad IPv6 host"));
       }
     }
-    return lowered(host);
+    return detail::loweredAscii(host);
   }
-  std::string out = lowered(host);
+  std::string out = detail::loweredAscii(host);
   std::size_t labelLength = 0;
   for (const char c : out) {
     if (c == '.') {
@@ -119,7 +111,7 @@ std::expected<Url, std::string> Url::parse(std::string_view text) {
       return std::unexpected(std::string("bad scheme"));
     }
   }
-  url.scheme = lowered(scheme);
+  url.scheme = detail::loweredAscii(scheme);
   std::string_view rest = text.substr(colon + 1);
 
   const SchemeInfo* info = special(url.scheme);

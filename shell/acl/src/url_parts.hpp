@@ -2,11 +2,18 @@
 // Pieces shared by the URL parser and the URL-pattern parser, so a URL and the pattern it is
 // checked against split their authority the same way.
 
+#include <string>
 #include <string_view>
 
 namespace zuvo::acl::detail {
 
 constexpr char lowerAscii(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+inline std::string loweredAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = lowerAscii(c);
+  return out;
+}
 
 struct AuthorityParts {
   std::string_view username;

@@ -10,8 +10,6 @@
 namespace zuvo::acl {
 namespace {
 
-constexpr char lower(char c) noexcept { return detail::lowerAscii(c); }
-
 std::string_view defaultPort(std::string_view scheme) noexcept {
   if (scheme == "http" || scheme == "ws") return "80";
   if (scheme == "https" || scheme == "wss") return "443";
@@ -104,7 +102,7 @@ std::expected<UrlPattern, std::string> UrlPattern::compile(std::string_view patt
       } else if (c == '(' || c == ')' || c == '{' || c == '}') {
         return fail("groups are not supported");
       } else {
-        literal += lowerCase ? lower(c) : c;
+        literal += lowerCase ? detail::lowerAscii(c) : c;
       }
     }
     flush();
@@ -118,7 +116,7 @@ std::expected<UrlPattern, std::string> UrlPattern::compile(std::string_view patt
   const std::size_t colon = pattern.find(':');
   if (colon == std::string_view::npos || colon == 0) return fail("no scheme");
   std::string scheme;
-  for (const char c : pattern.substr(0, colon)) scheme += lower(c);
+  for (const char c : pattern.substr(0, colon)) scheme += detail::lowerAscii(c);
   std::string_view rest = pattern.substr(colon + 1);
 
   std::string_view username, password, host, port;
