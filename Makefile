@@ -13,10 +13,11 @@ DEBIAN_PACKAGES := \
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth dbus dbus-x11 \
   libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev libbrotli-dev libsecret-1-dev libpng-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  chromium minisign desktop-file-utils openssl gnome-keyring libsecret-tools fonts-dejavu-core libnss3-tools openbox xdotool iproute2
+  chromium minisign desktop-file-utils openssl gnome-keyring libsecret-tools fonts-dejavu-core libnss3-tools openbox xdotool iproute2 util-linux
 
 .PHONY: deps deps-debian deps-npm build web native native-e2e native-san ca test lint unit native-test fuzz e2e e2e-web \
-  e2e-desktop e2e-tiers run-e2e-web run-e2e-desktop run bench clean \
+  e2e-desktop e2e-tiers run-e2e-web run-e2e-desktop run bench clean native-e2e-only native-san-only \
+  native-test-only fuzz-build test-page-line test-native-line \
   install-desktop-entry uninstall-desktop-entry
 
 deps: deps-debian deps-npm
@@ -68,10 +69,17 @@ native: web ca
 # and run in the sanitizer build, so `make test` does not compile them a second time here.
 E2E_NATIVE_TARGETS := zuvo-terminal zuvo-desktop-entry zuvo_fake_notification_server
 native-e2e: web ca
+	@$(MAKE) --no-print-directory native-e2e-only
+
+native-san: web ca
+	@$(MAKE) --no-print-directory native-san-only
+
+# The builds alone, once the web build and the CA are there.
+native-e2e-only:
 	$(CONFIGURE_RELEASE)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(E2E_NATIVE_TARGETS)
 
-native-san: web ca
+native-san-only:
 	cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON -DZUVO_CONFIG=$(CONFIG) >/dev/null
 	cmake --build $(SAN_DIR) -j $(JOBS)
 
@@ -84,12 +92,18 @@ unit: deps-npm
 	npx vitest run
 
 native-test: native-san
+	@$(MAKE) --no-print-directory native-test-only
+
+native-test-only:
 	cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 120
 
 # A short libFuzzer run of the URL-pattern matcher (clang 16: clang 14 cannot compile libstdc++'s <expected>).
-fuzz: deps-debian
-	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
+fuzz: fuzz-build
 	cmake --build build-fuzz --target fuzz-url-pattern-run
+
+fuzz-build: deps-debian
+	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
+	cmake --build build-fuzz --target zuvo-fuzz-url-pattern
 
 # The web e2e needs the web build and the stand-in's CA only. Each e2e tier, and each of its files,
 # runs in a network namespace of its own where one can be made (e2e/isolated.sh), so both tiers can
@@ -117,7 +131,31 @@ run-e2e-web:
 run-e2e-desktop:
 	bash e2e/isolated.sh node --import tsx e2e/desktop/run.ts
 
-test: deps lint unit native-test fuzz e2e-tiers
+# `make test` runs two lines of work side by side. The page's line: lint, unit tests, web e2e. The
+# native line compiles at idle priority meanwhile (SCHED_IDLE: a compile only gets the time the
+# page's line leaves, as while a web e2e step waits for the browser or the stand-in), then runs the
+# native tests, the fuzz run and the desktop e2e. On fewer cores than two browsers need, the lines
+# take turns for their tests (a lock): the page's line holds it from lint to the end of its web e2e.
+IDLE := chrt --idle 0
+TURN = $(if $(filter 1,$(E2E_JOBS)),flock $(abspath $(BUILD_DIR))/test-turn.lock,)
+NATIVE_BUILD_LOG := $(BUILD_DIR)/native-builds.log
+# Left by a failed page line, so that the native line does not start its tests after it.
+PAGE_LINE_FAILED := $(BUILD_DIR)/test-page-line.failed
+
+test: deps web ca
+	@rm -f $(PAGE_LINE_FAILED)
+	@$(MAKE) --no-print-directory -j 2 test-page-line test-native-line
+
+test-page-line:
+	@$(TURN) $(MAKE) --no-print-directory -j 1 lint unit run-e2e-web || { touch $(PAGE_LINE_FAILED); exit 1; }
+
+test-native-line:
+	@echo "[native] building at idle priority (output in $(NATIVE_BUILD_LOG))"
+	@$(IDLE) $(MAKE) --no-print-directory -j 1 native-san-only fuzz-build native-e2e-only > $(NATIVE_BUILD_LOG) 2>&1 \
+	  || { cat $(NATIVE_BUILD_LOG); echo "[native] the native builds failed"; exit 1; }
+	@echo "[native] builds done"
+	@[ ! -e $(PAGE_LINE_FAILED) ] || { echo "[native] tests not started: the page's line failed"; exit 1; }
+	@$(TURN) $(MAKE) --no-print-directory -j 1 native-test-only fuzz run-e2e-desktop
 
 run: deps build
 	node --import tsx tools/run.ts
