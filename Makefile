@@ -17,7 +17,7 @@ DEBIAN_PACKAGES := \
 
 .PHONY: deps deps-debian deps-npm build web native native-e2e native-san ca test lint unit native-test fuzz e2e e2e-web \
   e2e-desktop e2e-tiers run-e2e-web run-e2e-desktop run bench clean native-e2e-only native-san-only \
-  native-test-only fuzz-build test-page-line test-native-line \
+  native-test-only fuzz-only test-page-line test-native-line \
   install-desktop-entry uninstall-desktop-entry
 
 deps: deps-debian deps-npm
@@ -79,8 +79,10 @@ native-e2e-only:
 	$(CONFIGURE_RELEASE)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(E2E_NATIVE_TARGETS)
 
+# The sanitizer build is compiled by clang, in half the time gcc takes, and so holds the fuzz target too.
 native-san-only:
-	cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON -DZUVO_CONFIG=$(CONFIG) >/dev/null
+	cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON -DZUVO_CONFIG=$(CONFIG) \
+	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
 	cmake --build $(SAN_DIR) -j $(JOBS)
 
 build: deps web native
@@ -97,13 +99,12 @@ native-test: native-san
 native-test-only:
 	cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 120
 
-# A short libFuzzer run of the URL-pattern matcher (clang 16: clang 14 cannot compile libstdc++'s <expected>).
-fuzz: fuzz-build
-	cmake --build build-fuzz --target fuzz-url-pattern-run
+# A short libFuzzer run of the URL-pattern matcher, from the sanitizer build.
+fuzz: native-san
+	@$(MAKE) --no-print-directory fuzz-only
 
-fuzz-build: deps-debian
-	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
-	cmake --build build-fuzz --target zuvo-fuzz-url-pattern
+fuzz-only:
+	cmake --build $(SAN_DIR) --target fuzz-url-pattern-run
 
 # The web e2e needs the web build and the stand-in's CA only. Each e2e tier, and each of its files,
 # runs in a network namespace of its own where one can be made (e2e/isolated.sh), so both tiers can
@@ -151,11 +152,11 @@ test-page-line:
 
 test-native-line:
 	@echo "[native] building at idle priority (output in $(NATIVE_BUILD_LOG))"
-	@$(IDLE) $(MAKE) --no-print-directory -j 1 native-san-only fuzz-build native-e2e-only > $(NATIVE_BUILD_LOG) 2>&1 \
+	@$(IDLE) $(MAKE) --no-print-directory -j 1 native-san-only native-e2e-only > $(NATIVE_BUILD_LOG) 2>&1 \
 	  || { cat $(NATIVE_BUILD_LOG); echo "[native] the native builds failed"; exit 1; }
 	@echo "[native] builds done"
 	@[ ! -e $(PAGE_LINE_FAILED) ] || { echo "[native] tests not started: the page's line failed"; exit 1; }
-	@$(TURN) $(MAKE) --no-print-directory -j 1 native-test-only fuzz run-e2e-desktop
+	@$(TURN) $(MAKE) --no-print-directory -j 1 native-test-only fuzz-only run-e2e-desktop
 
 run: deps build
 	node --import tsx tools/run.ts
