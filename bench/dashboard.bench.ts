@@ -70,6 +70,9 @@ const perRun = (name: string) => {
 };
 
 beforeAll(() => {
+  // The widgets' own loads stay unanswered: one settling after the run would reach React once the
+  // DOM environment is gone.
+  vi.stubGlobal("fetch", () => new Promise<Response>(() => {}));
   vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(
     () =>
       ({
@@ -123,7 +126,6 @@ describe("dashboard prices merge", () => {
 });
 
 afterAll(() => {
-  // The widgets' own loads must not settle into React once the DOM environment is gone.
   cleanup();
   reportMeasure({
     name: "dashboard prices merge render",

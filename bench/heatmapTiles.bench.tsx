@@ -3,7 +3,7 @@
 // refreshes remounted (goal: none).
 import { act, render } from "@testing-library/react";
 import { createElement } from "react";
-import { afterAll, bench, describe, vi } from "vitest";
+import { afterAll, beforeAll, bench, describe, vi } from "vitest";
 import type { HeatmapTileData } from "../web/dashboard/heatmap/api";
 import { TileField } from "../web/dashboard/heatmap/TileField";
 import { createTimings, reportMeasure } from "./report";
@@ -41,7 +41,11 @@ const tiles = (step: number): HeatmapTileData[] =>
 
 const { timed, perRun } = createTimings();
 let step = 0;
-const mounted = render(createElement(TileField, { tiles: tiles(0) }));
+// Mounted once the test set-up has given the file its fresh page.
+let mounted: ReturnType<typeof render>;
+beforeAll(() => {
+  mounted = render(createElement(TileField, { tiles: tiles(0) }));
+});
 const OPTIONS = { warmupIterations: 20, time: 1_000 };
 
 describe("heat-map refresh", () => {
