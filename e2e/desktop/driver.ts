@@ -143,6 +143,15 @@ export async function closeWelcomeTour(session: Session): Promise<void> {
   );
 }
 
+/** Resolves once the program has ended: its single-instance lock is free again. */
+export async function programEnded(desktop: Desktop, what = "the program to end"): Promise<void> {
+  const lock = join(desktop.env.env.XDG_RUNTIME_DIR ?? "", "com.zuvo.terminal-sim");
+  await waitFor(what, async () => {
+    const probe = await run("flock", ["-n", lock, "true"], desktop.env.env);
+    return probe.code === 0 ? true : undefined;
+  });
+}
+
 /**
  * Ends the program (the driver closes it with the session) and starts it again under the same
  * driver, so with the same display, XDG folders and session bus. `whileOff` runs once the old copy
@@ -156,13 +165,8 @@ export async function restartProgram(
   if (!old) throw new Error("no program to restart");
   await fetch(`${old.base}/session/${old.id}`, { method: "DELETE" });
   desktop.session = undefined;
-  // The single-instance lock is free once the old copy has ended; a new copy started before that
-  // would hand its start to the old one and exit.
-  const lock = join(desktop.env.env.XDG_RUNTIME_DIR ?? "", "com.zuvo.terminal-sim");
-  await waitFor("the old copy to end", async () => {
-    const probe = await run("flock", ["-n", lock, "true"], desktop.env.env);
-    return probe.code === 0 ? true : undefined;
-  });
+  // A new copy started before the old one ended would hand its start to the old one and exit.
+  await programEnded(desktop, "the old copy to end");
   await whileOff?.();
   desktop.sessionRequestedAt = Date.now();
   const response = await fetch(`${old.base}/session`, {

@@ -8,6 +8,7 @@ import {
   element,
   programWindow,
   rectOf,
+  programEnded,
   restartProgram,
   SIGNED_OUT_SCREEN,
   signInThroughForm,
@@ -201,6 +202,9 @@ describe("the workspace frame in the desktop window", () => {
     await xdotool("windowactivate", "--sync", windowId);
     await xdotool("key", "--clearmodifiers", "alt+F4");
     assert.deepEqual(opened, before, "the tab was saved before the close began");
+    // The close ends the program by itself once the page has written its saves; a restart at once
+    // would have the driver end it first, in the middle of that.
+    await programEnded(desktop, "the closed program to end");
     session = await restartProgram(desktop);
     // Without a Secret Service on this display the tokens were kept in memory only: sign in again.
     await signInThroughForm(session, EMAIL, PASSWORD);
