@@ -6,9 +6,9 @@ import { type ChildProcess, spawn } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 import {
   element,
+  programEnded,
   programWindow,
   rectOf,
-  programEnded,
   restartProgram,
   SIGNED_OUT_SCREEN,
   signInThroughForm,
