@@ -16,7 +16,7 @@ DEBIAN_PACKAGES := \
   chromium minisign desktop-file-utils openssl gnome-keyring libsecret-tools fonts-dejavu-core libnss3-tools openbox xdotool iproute2 util-linux
 
 .PHONY: deps deps-debian deps-npm build web native native-e2e native-san ca test lint unit native-test fuzz e2e e2e-web \
-  e2e-desktop e2e-tiers run-e2e-web run-e2e-desktop run bench clean native-e2e-only native-san-only \
+  e2e-desktop run-e2e-web run-e2e-desktop run bench clean native-e2e-only native-san-only \
   native-test-only fuzz-only test-page-line test-native-line \
   install-desktop-entry uninstall-desktop-entry
 
@@ -115,14 +115,12 @@ e2e-web: deps web ca
 e2e-desktop: deps native-e2e
 	$(MAKE) --no-print-directory run-e2e-desktop
 
-e2e: e2e-web e2e-desktop
-
 # Both e2e tiers once their builds are there: side by side where there are cores enough for two
 # browsers (each tier's output printed whole as it ends), one after the other on fewer, where two
 # browsers at once would slow each other past their tests' waits.
 # Without a namespace of their own the tiers take turns on the port lock, so side by side gains nothing.
 E2E_JOBS ?= $(shell [ "$$(nproc)" -ge 4 ] && unshare --net ip link set lo up 2>/dev/null && echo 2 || echo 1)
-e2e-tiers: deps web ca native-e2e
+e2e: deps web ca native-e2e
 	$(MAKE) --no-print-directory -j $(E2E_JOBS) --output-sync=target run-e2e-web run-e2e-desktop
 
 # The runs alone, without their builds.
