@@ -5,7 +5,9 @@
 // - invoke round trip: one "plugin:app|version" call against one empty script-message round trip,
 //   with both pages idle: each program gets the desktop's reduced-motion setting from the GTK
 //   settings of its own configuration folder, so that nothing animates in either page once
-//   settled. This is the bridge's own cost, and the figure with the goal.
+//   settled. This is the bridge's own cost, and the figure with the goal. For it the two programs
+//   run at the same time and take turns by batches of calls, so that both see the same load; the
+//   same calls with the programs one after the other are printed beside it.
 // - without a goal, the same calls right after the first paint (while our page still loads and
 //   runs its start-up and the bare window has nothing to do) and once each page has settled
 //   (loaded, its finite animations over, its main thread free of long work for a second) with
@@ -13,7 +15,7 @@
 //   frame of any animation, however small, is a full-window present that keeps our UI process's
 //   main thread waiting on the X server, where every call is answered. So is what sending one call
 //   costs the page.
-// Runs alternate between the two programs so both see the same load; the figures are medians,
+// Otherwise runs alternate between the two programs so both see the same load; the figures are medians,
 // with the range of the runs beside them. One more run of ours with ZUVO_STARTUP_TRACE and
 // ZUVO_BRIDGE_TRACE set prints where its start-up time went and where the calls' time went, and
 // one of the baseline with ZUVO_STARTUP_TRACE set its own start-up marks.
@@ -234,31 +236,103 @@ informative(
 );
 
 // Both pages idle: nothing animates in either once settled, so the calls pay for the bridge alone.
-const idle = await takeTurns(runs, reducedMotion);
+// The two programs run at the same time and take turns by batches of calls: this machine's load
+// drifts over the seconds that separate two program runs, by more than the difference measured.
+const batch = 50;
+const rounds = 20;
+async function sideBySide() {
+  const bareDesktop = new Desktop();
+  const ourDesktop = new Desktop();
+  try {
+    const bare = {
+      session: await bareDesktop.start(baseline, reducedMotion),
+      roundTrip: bareRoundTrip,
+      total: 0,
+    };
+    const ours = {
+      session: await ourDesktop.start(executable, reducedMotion),
+      roundTrip: ourRoundTrip,
+      total: 0,
+    };
+    const sides = [bare, ours];
+    let settled = true;
+    let still = 0;
+    for (const side of sides) {
+      await side.session.call("POST", "/timeouts", { script: 180_000 });
+      await waitFor(
+        "the internals or the handler",
+        async () =>
+          (await side.session.execute<boolean>(
+            "return !!window.webkit?.messageHandlers?.zuvo || !!window.__ZUVO_INTERNALS__;",
+          )) || undefined,
+      );
+      if (!(await settle(side.session))) settled = false;
+      if (
+        await side.session.execute<boolean>(
+          `return document.getAnimations().every((a) => a.playState !== "running");`,
+        )
+      )
+        still += 1;
+    }
+    for (let round = 0; round < rounds; round++) {
+      // Each goes first in every other round.
+      for (const side of round % 2 ? [...sides].reverse() : sides)
+        side.total += await side.session.executeAsync<number>(perCallScript(side.roundTrip), [batch]);
+    }
+    return {
+      bare: bare.total / (rounds * batch),
+      ours: ours.total / (rounds * batch),
+      settled,
+      still: still === 2,
+    };
+  } finally {
+    await Promise.all([bareDesktop.stop(), ourDesktop.stop()]);
+  }
+}
+const idle = { ours: [] as number[], bare: [] as number[], unsettled: 0, still: 0 };
+for (let i = 0; i < runs; i++) {
+  const run = await sideBySide();
+  idle.ours.push(run.ours);
+  idle.bare.push(run.bare);
+  if (!run.settled) idle.unsettled += 1;
+  if (run.still) idle.still += 1;
+}
 reportMeasure({
   name: "invoke round trip, both pages idle (plugin:app|version)",
-  ours: median(idle.ours.perCall),
-  baseline: median(idle.bare.perCall),
+  ours: median(idle.ours),
+  baseline: median(idle.bare),
   unit: "ms",
   baselineName: "an empty script-message round trip",
   goal: "≤ 1.5×",
   note:
-    `both programs with reduced motion from their own GTK settings, once settled${unsettledNote(idle, runs)}; ` +
-    `nothing animating in ours ${idle.ours.still}, in the baseline ${idle.bare.still} of ${runs} runs; ` +
-    `ours ${range(idle.ours.perCall, 3)}, baseline ${range(idle.bare.perCall, 3)}`,
+    `both programs running at once with reduced motion from their own GTK settings, once settled, taking turns ` +
+    `by ${batch} calls ${rounds} times a run` +
+    (idle.unsettled ? ` (not settled within a minute in ${idle.unsettled} of ${runs} runs)` : "") +
+    `; nothing animating in either in ${idle.still} of ${runs} runs; ` +
+    `ours ${range(idle.ours, 3)}, baseline ${range(idle.bare, 3)}`,
   digits: 3,
 });
+// The same calls with each program on its own, one after the other, as this benchmark first measured them.
+const apart = await takeTurns(runs, reducedMotion);
+informative(
+  "invoke round trip, both pages idle, the programs one after the other",
+  apart.ours.perCall,
+  apart.bare.perCall,
+  "ms",
+  3,
+  unsettledNote(apart, runs),
+);
 informative(
   "start-up to first contentful paint, both programs with reduced motion",
-  idle.ours.startup,
-  idle.bare.startup,
+  apart.ours.startup,
+  apart.bare.startup,
   "ms",
   0,
 );
 informative(
   "invoke round trip right after the first paint, both pages with reduced motion",
-  idle.ours.boot,
-  idle.bare.boot,
+  apart.ours.boot,
+  apart.bare.boot,
   "ms",
   3,
 );
