@@ -1,8 +1,11 @@
 // How a ticker item reads on the tape: its price text, its change text and the class of its change.
+import { numberFormat } from "../../foundation/format";
 import type { TickerItem } from "../tickerItems";
 
 const grouped = (value: number, digits: number) =>
-  Math.abs(value).toLocaleString("en-US", { minimumFractionDigits: digits, maximumFractionDigits: digits });
+  numberFormat("en-US", { minimumFractionDigits: digits, maximumFractionDigits: digits }).format(
+    Math.abs(value),
+  );
 
 export function tickerPriceText(item: TickerItem): string {
   if (item.priceKind === "yield") return `${item.price.toFixed(2)}%`;

@@ -108,12 +108,17 @@ export function createTapeTrack(track: HTMLElement, deps: TapeTrackDeps): TapeTr
 
   const refresh = () => {
     const count = items.length;
+    // Each item's texts once for both copies of the track.
+    const texts = items.map((item) => ({
+      price: tickerPriceText(item),
+      change: tickerChangeText(item),
+      changeClass: `tk-chg ${tickerChangeClass(item)}`,
+    }));
     cells.forEach((cell, position) => {
       const item = items[position % count];
-      if (!item) return;
-      const price = tickerPriceText(item);
-      const change = tickerChangeText(item);
-      const changeClass = `tk-chg ${tickerChangeClass(item)}`;
+      const shown = texts[position % count];
+      if (!item || !shown) return;
+      const { price, change, changeClass } = shown;
       if (price !== cell.shown.price) cell.price.textContent = cell.shown.price = price;
       if (change !== cell.shown.change) cell.change.textContent = cell.shown.change = change;
       if (changeClass !== cell.shown.changeClass)

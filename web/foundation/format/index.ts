@@ -20,6 +20,7 @@ export {
   formatSignedNumber,
   intlLocaleTag,
   isShowable,
+  numberFormat,
   pricePrecision,
 } from "./numbers";
 export {

@@ -24,7 +24,8 @@ function fractionDigits(digits: number): number {
 
 const numberFormats = new Map<string, Intl.NumberFormat>();
 
-function numberFormat(tag: string | undefined, options: Intl.NumberFormatOptions): Intl.NumberFormat {
+/** One formatter per locale tag and options for the page's life: making one costs far more than using it. */
+export function numberFormat(tag: string | undefined, options: Intl.NumberFormatOptions): Intl.NumberFormat {
   const key = `${tag ?? ""}|${JSON.stringify(options)}`;
   let format = numberFormats.get(key);
   if (!format) {
