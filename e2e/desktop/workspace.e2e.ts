@@ -142,21 +142,27 @@ describe("the workspace frame in the desktop window", () => {
   });
 
   test("the strip's workspace chip opens its menu and starts no window drag", async () => {
-    // Toasts stack over the strip's right end (this display has no keyring to keep the session).
-    await session.execute(
-      `for (const b of document.querySelectorAll("[data-toast-kind] button[aria-label='Dismiss']")) b.click();`,
-    );
-    await waitFor("the toasts to go", async () =>
-      (await session.execute<number>(`return document.querySelectorAll("[data-toast-kind]").length;`)) === 0
-        ? true
-        : undefined,
-    );
     const start = await geometry();
     const chip = await rectOf(session, "[data-testid='workspace-chip']");
     const [x, y] = [
       String(Math.round(chip.x + chip.width / 2)),
       String(Math.round(chip.y + chip.height / 2)),
     ];
+    // Toasts stack over the strip's right end (this display has no keyring to keep the session),
+    // and one can come late, on a loaded machine after the chip was found: each press waits until
+    // the chip is what lies at its point.
+    const chipUncovered = () =>
+      waitFor("nothing over the workspace chip", async () =>
+        (await session.execute<boolean>(
+          `for (const b of document.querySelectorAll("[data-toast-kind] button[aria-label='Dismiss']")) b.click();
+           const chip = document.querySelector("[data-testid='workspace-chip']");
+           const at = document.elementFromPoint(${x}, ${y});
+           return document.querySelectorAll("[data-toast-kind]").length === 0 && !!chip && !!at && chip.contains(at);`,
+        ))
+          ? true
+          : undefined,
+      );
+    await chipUncovered();
     await xdotool("mousemove", "--window", windowId, x, y);
     await xdotool("mousedown", "1");
     try {
@@ -171,6 +177,7 @@ describe("the workspace frame in the desktop window", () => {
     }
     assert.deepEqual(await geometry(), start, "a press on the chip moved the window");
 
+    await chipUncovered();
     await xdotool("mousemove", "--window", windowId, x, y);
     await xdotool("click", "1");
     const names = await waitFor("the workspace menu", async () => {
