@@ -137,8 +137,15 @@ test("an entry dragged with the pointer onto a nested folder joins that folder, 
   assert.ok(from && to);
   await page.mouse.move(from.x + 10, from.y + from.height / 2);
   await page.mouse.down();
-  // The pane's drag starts after a 180 ms hold.
+  // The pane's drag starts after a 180 ms hold, and a move before then cancels it: on a loaded
+  // machine the page's hold timer can fire well after the test's, so the moves wait for the drag
+  // to have started (the dragged entry is dimmed).
   await page.waitForTimeout(300);
+  await page.waitForFunction(() =>
+    document
+      .querySelector('[data-testid="watchlist-entry"][data-symbol="BTC-USD"]')
+      ?.classList.contains("opacity-50"),
+  );
   for (let i = 1; i <= 10; i++) {
     await page.mouse.move(
       from.x + 10 + ((to.x + 40 - from.x - 10) * i) / 10,
