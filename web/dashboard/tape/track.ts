@@ -36,16 +36,20 @@ function span(className: string, text: string): HTMLElement {
   return el;
 }
 
+function textsOf(item: TickerItem): Cell["shown"] {
+  return {
+    price: tickerPriceText(item),
+    change: tickerChangeText(item),
+    changeClass: `tk-chg ${tickerChangeClass(item)}`,
+  };
+}
+
 function buildCell(item: TickerItem, index: number): Cell {
   const root = document.createElement("div");
   root.className = item.type === null ? "tk-item" : "tk-item tk-clickable";
   root.dataset.symbol = item.symbol;
   root.dataset.index = String(index);
-  const shown = {
-    price: tickerPriceText(item),
-    change: tickerChangeText(item),
-    changeClass: `tk-chg ${tickerChangeClass(item)}`,
-  };
+  const shown = textsOf(item);
   const price = span("tk-price", shown.price);
   const change = span(shown.changeClass, shown.change);
   root.append(span("tk-sym", item.symbol), price, change);
@@ -109,11 +113,7 @@ export function createTapeTrack(track: HTMLElement, deps: TapeTrackDeps): TapeTr
   const refresh = () => {
     const count = items.length;
     // Each item's texts once for both copies of the track.
-    const texts = items.map((item) => ({
-      price: tickerPriceText(item),
-      change: tickerChangeText(item),
-      changeClass: `tk-chg ${tickerChangeClass(item)}`,
-    }));
+    const texts = items.map(textsOf);
     cells.forEach((cell, position) => {
       const item = items[position % count];
       const shown = texts[position % count];
