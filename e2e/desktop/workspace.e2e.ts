@@ -143,6 +143,11 @@ describe("the workspace frame in the desktop window", () => {
 
   test("the strip's workspace chip opens its menu and starts no window drag", async () => {
     const start = await geometry();
+    // The page lays out at a window size it is told of after the window has it: the chip's place
+    // is read once the page's width is the window's (a restore just before left it at the old one).
+    await waitFor("the page at the window's width", async () =>
+      (await session.execute<number>("return window.innerWidth;")) === start.width ? true : undefined,
+    );
     const chip = await rectOf(session, "[data-testid='workspace-chip']");
     const [x, y] = [
       String(Math.round(chip.x + chip.width / 2)),

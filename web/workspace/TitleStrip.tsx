@@ -29,6 +29,9 @@ export function TitleStrip({ children }: { children?: ReactNode }) {
         if (event.detail > 1) return;
         startDragging().catch(logWindowError);
       }}
+      // A press-and-move here moves the window or nothing: a page drag of the strip's text (seen
+      // from the workspace chip's label) would take the pointer's following clicks with it.
+      onDragStart={(event) => event.preventDefault()}
       onDoubleClick={(event) => {
         if (!onBareStrip(event) || !IS_NATIVE_SHELL) return;
         toggleMaximized().catch(logWindowError);
