@@ -275,6 +275,8 @@ describe("title strip", () => {
     expect(screen.getByRole("menu", { name: "Workspaces" })).toBeInTheDocument();
     fireEvent.mouseDown(screen.getByRole("menuitem", { name: "New workspace" }), { button: 0, detail: 1 });
     expect(invokeMock).not.toHaveBeenCalledWith("plugin:window|start_dragging", expect.anything());
+    // Nor a page drag of its label: that would take the pointer's following clicks with it.
+    expect(fireEvent.dragStart(chip.querySelector("span") ?? chip)).toBe(false);
   });
 
   it.each([
