@@ -296,9 +296,17 @@ TEST_F(HttpPluginTest, CancelMidBodyClosesTheConnectionAndFreesTheBody) {
 }
 
 TEST_F(HttpPluginTest, CancelBeforeTheAnswerRejectsTheSend) {
+  const int hangsBefore = server_->hangsReceived();
   const auto rid = fetch(config(server_->url("/hang")));
   auto sending = std::async(std::launch::async, [&] { return send(rid); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The cancel comes once the request is at the server, while the send waits for its answer: one
+  // sooner would find the request not yet sent.
+  bool arrived = false;
+  for (int i = 0; i < 200 && !arrived; ++i) {
+    arrived = server_->hangsReceived() > hangsBefore;
+    if (!arrived) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(arrived);
   ASSERT_TRUE(call("fetch_cancel", {{"rid", rid}}).has_value());
   auto answer = sending.get();
   ASSERT_FALSE(answer.has_value());

@@ -45,6 +45,10 @@ class TestServer {
     (void)!::write(toServer_, "stalls\n", 7);
     return std::stoi(readLine());
   }
+  int hangsReceived() {
+    (void)!::write(toServer_, "hangs\n", 6);
+    return std::stoi(readLine());
+  }
 
  private:
   std::string readLine() {

@@ -64,6 +64,7 @@ const server = createServer({ key: readFileSync(`${dir}/server-key.pem`), cert: 
         req.socket.on("close", () => server.emit("stall-closed"));
         return;
       case "hang":
+        hangs += 1;
         return;
       default:
         res.writeHead(404);
@@ -72,15 +73,18 @@ const server = createServer({ key: readFileSync(`${dir}/server-key.pem`), cert: 
   });
 });
 let stallClosed = 0;
+let hangs = 0;
 server.on("stall-closed", () => {
   stallClosed += 1;
 });
 server.listen(0, "127.0.0.1", () => {
   process.stdout.write(`${server.address().port}\n`);
 });
-// A line "stalls" asks how many stalled answers saw their connection closed.
+// A line "stalls" asks how many stalled answers saw their connection closed; "hangs" how many
+// requests for an answer that never comes arrived.
 process.stdin.setEncoding("utf8");
 process.stdin.on("data", (text) => {
   if (text.includes("stalls")) process.stdout.write(`${stallClosed}\n`);
+  if (text.includes("hangs")) process.stdout.write(`${hangs}\n`);
 });
 process.stdin.on("end", () => process.exit(0));
