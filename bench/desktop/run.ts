@@ -259,13 +259,6 @@ async function sideBySide() {
     let still = 0;
     for (const side of sides) {
       await side.session.call("POST", "/timeouts", { script: 180_000 });
-      await waitFor(
-        "the internals or the handler",
-        async () =>
-          (await side.session.execute<boolean>(
-            "return !!window.webkit?.messageHandlers?.zuvo || !!window.__ZUVO_INTERNALS__;",
-          )) || undefined,
-      );
       if (!(await settle(side.session))) settled = false;
       if (
         await side.session.execute<boolean>(

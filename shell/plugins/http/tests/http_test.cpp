@@ -170,13 +170,19 @@ class HttpPluginTest : public ::testing::Test {
     }
   }
 
-  // Waits until the engine has let go of every transfer.
-  bool settles(std::size_t live = 0) {
+  // Whether `holds` comes true within two seconds.
+  template <typename Condition>
+  static bool eventually(Condition holds) {
     for (int i = 0; i < 400; ++i) {
-      if (engineOf(*plugin_)->liveTransfers() == live) return true;
+      if (holds()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+  }
+
+  // Waits until the engine has let go of every transfer.
+  bool settles(std::size_t live = 0) {
+    return eventually([&] { return engineOf(*plugin_)->liveTransfers() == live; });
   }
 
   static std::string* certDir_;
@@ -287,12 +293,7 @@ TEST_F(HttpPluginTest, CancelMidBodyClosesTheConnectionAndFreesTheBody) {
   EXPECT_TRUE(settles());
   EXPECT_EQ(openResources(*plugin_), 0u);
   EXPECT_EQ(call("fetch_read_body", {{"rid", rid}}).error(), (CommandError{notFound, "resource id " + std::to_string(rid) + " is invalid"}));
-  bool closed = false;
-  for (int i = 0; i < 200 && !closed; ++i) {
-    closed = server_->closedStalls() > closedBefore;
-    if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(closed);
+  EXPECT_TRUE(eventually([&] { return server_->closedStalls() > closedBefore; }));
 }
 
 TEST_F(HttpPluginTest, CancelBeforeTheAnswerRejectsTheSend) {
@@ -301,12 +302,7 @@ TEST_F(HttpPluginTest, CancelBeforeTheAnswerRejectsTheSend) {
   auto sending = std::async(std::launch::async, [&] { return send(rid); });
   // The cancel comes once the request is at the server, while the send waits for its answer: one
   // sooner would find the request not yet sent.
-  bool arrived = false;
-  for (int i = 0; i < 200 && !arrived; ++i) {
-    arrived = server_->hangsReceived() > hangsBefore;
-    if (!arrived) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(arrived);
+  ASSERT_TRUE(eventually([&] { return server_->hangsReceived() > hangsBefore; }));
   ASSERT_TRUE(call("fetch_cancel", {{"rid", rid}}).has_value());
   auto answer = sending.get();
   ASSERT_FALSE(answer.has_value());
