@@ -99,8 +99,17 @@ function zuvoCachesRequest(request, workerLocation) {
   return HASHED_ASSET.test(path);
 }
 
+/**
+ * The worker's cache, made at activation; null once it is gone. A removal deletes the cache while
+ * this worker still answers the page that asked for it, so opening it here would make it again.
+ */
+async function existingCache() {
+  return (await caches.has(ZUVO_CACHE)) ? caches.open(ZUVO_CACHE) : null;
+}
+
 async function cacheFirst(event) {
-  const cache = await caches.open(ZUVO_CACHE);
+  const cache = await existingCache();
+  if (!cache) return fetch(event.request);
   const cached = await cache.match(event.request);
   if (cached) return cached;
   const response = await fetch(event.request);
@@ -134,6 +143,7 @@ self.addEventListener("activate", (event) => {
         return;
       }
       await deleteZuvoCaches(ZUVO_CACHE);
+      await caches.open(ZUVO_CACHE);
       await self.clients.claim();
     })(),
   );

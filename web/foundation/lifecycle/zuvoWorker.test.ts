@@ -15,7 +15,10 @@ interface FakeRequest {
   destination: string;
 }
 
-function startWorker(network: (url: string) => Response, options: { importFails?: boolean } = {}) {
+function startWorker(
+  network: (url: string) => Response | Promise<Response>,
+  options: { importFails?: boolean } = {},
+) {
   const listeners = new Map<string, (event: unknown) => void>();
   const stores = new Map<string, Map<string, Response>>([
     ["zuvo-shell-v2", new Map()],
@@ -46,6 +49,7 @@ function startWorker(network: (url: string) => Response, options: { importFails?
     }),
     caches: {
       keys: async () => [...stores.keys()],
+      has: async (name: string) => stores.has(name),
       delete: async (name: string) => stores.delete(name),
       open: async (name: string) => cacheOf(name),
     },
@@ -142,6 +146,7 @@ describe("the web build's worker", () => {
 
   it("answers a hashed asset from its cache the second time, never index.html", async () => {
     const worker = startWorker(network());
+    await worker.dispatch("activate", {});
     const asset = worker.request("/assets/index-12345678.js");
     expect(await (await worker.fetch(asset))?.text()).toBe("ok");
     expect(await (await worker.fetch(asset))?.text()).toBe("ok");
@@ -155,7 +160,7 @@ describe("the web build's worker", () => {
   it("on activation drops older generations, then claims the pages", async () => {
     const worker = startWorker(network());
     await worker.dispatch("activate", {});
-    expect([...worker.stores.keys()]).toEqual(["other"]);
+    expect([...worker.stores.keys()]).toEqual(["other", "zuvo-shell-v3"]);
     expect(worker.context.clients).toMatchObject({ claim: expect.any(Function) });
     expect((worker.context.clients as { claim: ReturnType<typeof vi.fn> }).claim).toHaveBeenCalled();
   });
@@ -174,10 +179,35 @@ describe("the web build's worker", () => {
     await worker.dispatch("activate", {});
     const unregister = (worker.context.registration as { unregister: ReturnType<typeof vi.fn> }).unregister;
     expect(unregister).toHaveBeenCalledTimes(removes ? 1 : 0);
-    expect([...worker.stores.keys()]).toEqual(["other"]);
+    expect([...worker.stores.keys()]).toEqual(removes ? ["other"] : ["other", "zuvo-shell-v3"]);
     // A request for the kill file checks it again.
     await worker.fetch(worker.request("/zuvo-sw-kill.json"));
     expect(unregister).toHaveBeenCalledTimes(removes ? 2 : 0);
+  });
+
+  it("never makes its cache again once a removal deleted it, though it still answers the page", async () => {
+    let answer: (response: Response) => void = () => {};
+    const slow = new Promise<Response>((resolve) => {
+      answer = resolve;
+    });
+    let sent: () => void = () => {};
+    const onNetwork = new Promise<void>((resolve) => {
+      sent = resolve;
+    });
+    const worker = startWorker((url) => {
+      if (!url.includes("late-")) return network()(url);
+      sent();
+      return slow;
+    });
+    await worker.dispatch("activate", {});
+    const late = worker.fetch(worker.request("/assets/late-12345678.js"));
+    // The page removes the worker while that request is on the network, then loads another chunk.
+    await onNetwork;
+    await (worker.context.caches as CacheStorage).delete("zuvo-shell-v3");
+    answer(Object.defineProperty(okScript(), "type", { value: "basic" }));
+    expect(await (await late)?.text()).toBe("ok");
+    expect(await (await worker.fetch(worker.request("/assets/next-12345678.js")))?.text()).toBe("ok");
+    expect([...worker.stores.keys()]).toEqual(["other"]);
   });
 
   it("takes the two messages", async () => {
