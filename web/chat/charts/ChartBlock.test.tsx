@@ -86,6 +86,21 @@ describe("lazy mounting", () => {
     expect(charts.surfaces[0]!.removed).toBe(true);
   });
 
+  it("keeps the card's controls while its chart waits, and draws at the range chosen meanwhile", () => {
+    render(
+      <Page>
+        <ChartBlock chartData={priceChart("NVDA")} messageId="m1" />
+      </Page>,
+    );
+    fireEvent.click(screen.getByRole("button", { name: "1W" }));
+    expect(charts.surfaces).toHaveLength(0);
+    show(hosts()[0]!);
+    expect(lastPriceDrawing().candles).toHaveLength(8);
+    // Out of view again, the controls stay and keep the choice.
+    show(hosts()[0]!, false);
+    expect(screen.getByRole("button", { name: "1W" }).getAttribute("aria-pressed")).toBe("true");
+  });
+
   it("keeps at most six drawn: each one more drops the one drawn longest", () => {
     render(
       <Page>

@@ -4,9 +4,10 @@ import { type ReactNode, useMemo, useState } from "react";
 import { VOLUME_DOWN, VOLUME_UP } from "../../asset/chart/series";
 import { CHART_COLORS } from "../../foundation/format/constants";
 import { useT } from "../../foundation/i18n";
+import { LazyChartHost } from "./LazyChartHost";
+import { CHART_BOX_STYLE } from "./sizes";
 import { type ChartSurface, type LineSpec, type PriceDrawing, useChartSurface } from "./surface";
 import {
-  CHART_HEIGHT_PX,
   CHART_RANGES,
   type ChartRange,
   DEFAULT_CHART_RANGE,
@@ -17,9 +18,6 @@ import {
   rangeCut,
   sharesPriceScale,
 } from "./transforms";
-
-/** A chart's box is its own size: what the chart puts in it never lays out or repaints the list. */
-export const CHART_BOX_STYLE = { height: CHART_HEIGHT_PX, contain: "strict" } as const;
 
 const LINE_CYCLE = [
   CHART_COLORS.cyan,
@@ -35,6 +33,8 @@ export interface InlineChartProps {
   bars: readonly RawBar[];
   indicatorSeries: readonly IndicatorSeries[];
   headerSlot?: ReactNode;
+  /** Drawn only near view, within the page's budget of drawn charts (an answer's chart). */
+  lazy?: boolean;
 }
 
 /** Which named indicators are drawn: all of them, or the chosen ones. */
@@ -106,7 +106,20 @@ function IndicatorFilter({
   );
 }
 
-export function InlineChart({ bars, indicatorSeries, headerSlot }: InlineChartProps) {
+function PriceBox({ drawing }: { drawing: PriceDrawing }) {
+  const box = useChartSurface(drawing, drawPrice);
+  return (
+    <div
+      ref={box}
+      className="relative w-full"
+      style={CHART_BOX_STYLE}
+      data-testid="inline-chart-canvas"
+      data-candles={drawing.candles.length}
+    />
+  );
+}
+
+export function InlineChart({ bars, indicatorSeries, headerSlot, lazy = false }: InlineChartProps) {
   const [range, setRange] = useState<ChartRange>(DEFAULT_CHART_RANGE);
   const [chosen, setChosen] = useState<Chosen>("all");
   const names = useMemo(
@@ -134,8 +147,6 @@ export function InlineChart({ bars, indicatorSeries, headerSlot }: InlineChartPr
     };
   }, [bars, indicatorSeries, range, chosen]);
 
-  const box = useChartSurface(drawing, drawPrice);
-
   return (
     <div className="flex flex-col gap-1" data-testid="inline-chart">
       <div className="flex flex-wrap items-center gap-1">
@@ -155,13 +166,11 @@ export function InlineChart({ bars, indicatorSeries, headerSlot }: InlineChartPr
         </div>
         {names.length > 0 ? <IndicatorFilter names={names} chosen={chosen} onChange={setChosen} /> : null}
       </div>
-      <div
-        ref={box}
-        className="relative w-full"
-        style={CHART_BOX_STYLE}
-        data-testid="inline-chart-canvas"
-        data-candles={drawing.candles.length}
-      />
+      {lazy ? (
+        <LazyChartHost>{() => <PriceBox drawing={drawing} />}</LazyChartHost>
+      ) : (
+        <PriceBox drawing={drawing} />
+      )}
     </div>
   );
 }

@@ -1,11 +1,12 @@
-// A chart body that is drawn only near the visible part of its scrolling list, within the page's
-// budget of drawn charts and in its turn, and not while the list is flung past it. Out of view,
-// waiting, or dropped for a newer one, it is a placeholder of the chart's height, so the list does
-// not jump.
+// A chart's drawing area that is drawn only near the visible part of its scrolling list, within
+// the page's budget of drawn charts and in its turn, and not while the list is flung past it. Out
+// of view, waiting, or dropped for a newer one, it is a placeholder. The box is the chart's own
+// size either way and contains what happens inside it, so a chart coming or going never lays out
+// the list around it; the card's controls stay as they are.
 import { type ReactNode, useContext, useEffect, useId, useRef, useState } from "react";
 import { scrollingAncestor } from "../../foundation/ui/scrollingAncestor";
 import { ChartBudgetContext } from "./budget";
-import { CHART_PLACEHOLDER_PX } from "./transforms";
+import { CHART_BOX_STYLE } from "./sizes";
 
 type HostState = "waiting" | "drawn" | "dropped";
 
@@ -38,14 +39,18 @@ export function LazyChartHost({ children }: { children: () => ReactNode }) {
   }, [budget, id]);
 
   return (
-    <div ref={box} data-testid="chart-host" data-drawn={state === "drawn" ? "true" : "false"}>
+    <div
+      ref={box}
+      style={CHART_BOX_STYLE}
+      data-testid="chart-host"
+      data-drawn={state === "drawn" ? "true" : "false"}
+    >
       {state === "drawn" ? (
         children()
       ) : (
         <div
           aria-hidden="true"
-          className={`rounded bg-stone-900/60 ${state === "dropped" ? "animate-pulse" : ""}`}
-          style={{ height: CHART_PLACEHOLDER_PX }}
+          className={`h-full rounded bg-stone-900/60 ${state === "dropped" ? "animate-pulse" : ""}`}
         />
       )}
     </div>

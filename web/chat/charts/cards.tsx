@@ -5,9 +5,10 @@ import { useMemo, useState } from "react";
 import { CHART_COLORS } from "../../foundation/format/constants";
 import { useT } from "../../foundation/i18n";
 import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
-import { CHART_BOX_STYLE, InlineChart } from "./InlineChart";
+import { InlineChart } from "./InlineChart";
 import { LazyChartHost } from "./LazyChartHost";
 import { PinButton } from "./PinButton";
+import { CHART_BOX_STYLE } from "./sizes";
 import { type ChartSurface, useChartSurface } from "./surface";
 import {
   type ComparisonSeries,
@@ -83,11 +84,7 @@ export function PriceChartCard({
           />
         </span>
       </div>
-      {open ? (
-        <LazyChartHost>
-          {() => <InlineChart bars={model.bars} indicatorSeries={model.indicatorSeries} />}
-        </LazyChartHost>
-      ) : null}
+      {open ? <InlineChart bars={model.bars} indicatorSeries={model.indicatorSeries} lazy /> : null}
     </section>
   );
 }

@@ -3,6 +3,11 @@
 // at once whenever the container's width is not a whole number of pixels, which it seldom is in a
 // list, so every chart was painted twice as it appeared; and each chart had a watch of its own.
 
+import { CHART_HEIGHT_PX } from "./transforms";
+
+/** A chart's box is its own size: what the chart puts in it never lays out or repaints the list. */
+export const CHART_BOX_STYLE = { height: CHART_HEIGHT_PX, contain: "strict" } as const;
+
 export interface WholeSize {
   width: number;
   height: number;

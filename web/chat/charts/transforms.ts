@@ -6,7 +6,6 @@ import type { ChartPayload } from "../types";
 export const MAX_CHARTS_PER_ANSWER = 3;
 export const MAX_MOUNTED_CHARTS = 6;
 export const CHART_HEIGHT_PX = 220;
-export const CHART_PLACEHOLDER_PX = 248;
 
 export const CHART_RANGES = ["1W", "1M", "3M", "6M", "1Y", "ALL"] as const;
 export type ChartRange = (typeof CHART_RANGES)[number];
