@@ -229,13 +229,15 @@ export function MessageList(props: MessageListProps) {
   const last = messages[messages.length - 1];
   return (
     <div className="relative min-h-0 flex-1">
+      {/* The log's opaque background (the panel's colour) lets the browser scroll it on the
+          compositor: without one, every scrolled frame painted the log again. */}
       <div
         ref={scroller}
         onScroll={onScroll}
         role="log"
         aria-label={t("chat.list.log")}
         aria-busy={isStreaming}
-        className="zuvo-log flex h-full flex-col gap-4 overflow-y-auto px-3 py-3"
+        className="zuvo-log flex h-full flex-col gap-4 overflow-y-auto bg-[#0c0a09] px-3 py-3"
         data-testid="message-list"
       >
         {messages.map((message, index) => {
