@@ -176,7 +176,8 @@ test("drag, resize and remove are kept across a reload, and reset restores the d
   const dragged = await storedCell(page, "lg", "crypto");
   assert.ok(dragged && dragged.x > (before?.x ?? 5), `moved right: ${JSON.stringify(dragged)}`);
 
-  // Resize from the corner handle by two rows.
+  // Resize from the corner handle by two rows; it shows while the pointer is on the widget.
+  await crypto.hover();
   const handle = crypto.locator(".react-resizable-handle");
   const hbox = await handle.boundingBox();
   assert.ok(hbox);

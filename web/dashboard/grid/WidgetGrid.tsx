@@ -5,6 +5,7 @@
 import { type Compactor, GridLayout, type Layout } from "react-grid-layout";
 import { errorMessage } from "../../foundation/errors";
 import "react-grid-layout/css/styles.css";
+import "./grid.css";
 import {
   memo,
   type Ref,
