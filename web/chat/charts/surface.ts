@@ -87,9 +87,14 @@ interface MadeChart {
   locale: string;
 }
 
-const spares = new Spares<MadeChart>(SPARE_CHARTS, (made) => made.chart.remove());
+/** A spare is made ahead only in an idle period at least this long: making one takes about that. */
+const IDLE_MS_TO_MAKE_SPARE = 30;
 
-function makeChart(container: HTMLElement, size: WholeSize, locale: string): MadeChart {
+/** The size and language of the chart drawn last: spares made ahead are made like it. */
+let lastDrawn: { size: WholeSize; locale: string } | null = null;
+
+/** A chart of the library in a box of its own, off the page. */
+function makeChart(size: WholeSize, locale: string): MadeChart {
   const box = document.createElement("div");
   box.style.height = "100%";
   // The chart lives in a tree of its own: the style element the library adds for its logo then
@@ -98,27 +103,38 @@ function makeChart(container: HTMLElement, size: WholeSize, locale: string): Mad
   const inner = document.createElement("div");
   inner.style.height = "100%";
   box.attachShadow({ mode: "open" }).appendChild(inner);
-  container.appendChild(box);
-  try {
-    const chart = createChart(inner, {
-      ...CHART_THEME,
-      layout: { ...CHART_THEME.layout, background: { ...CHART_THEME.layout.background } },
-      ...size,
-      handleScroll: false,
-      handleScale: false,
-      localization: { locale },
-    } as Parameters<typeof createChart>[1]);
-    return { box, chart, drawn: [], size, locale };
-  } catch (error) {
-    box.remove();
-    throw error;
-  }
+  const chart = createChart(inner, {
+    ...CHART_THEME,
+    layout: { ...CHART_THEME.layout, background: { ...CHART_THEME.layout.background } },
+    ...size,
+    handleScroll: false,
+    handleScale: false,
+    localization: { locale },
+  } as Parameters<typeof createChart>[1]);
+  return { box, chart, drawn: [], size, locale };
 }
+
+const spares = new Spares<MadeChart>(SPARE_CHARTS, (made) => made.chart.remove(), {
+  make: () => (lastDrawn ? makeChart(lastDrawn.size, lastDrawn.locale) : null),
+  idle: {
+    // Without idle callbacks (some web views) no spare is made ahead.
+    request: (callback) =>
+      typeof requestIdleCallback === "function"
+        ? requestIdleCallback((deadline) => callback(deadline.timeRemaining()))
+        : 0,
+  },
+  minIdleMs: IDLE_MS_TO_MAKE_SPARE,
+});
 
 /** A spare moved into `container` at `size`, or a new chart there. */
 function chartIn(container: HTMLElement, size: WholeSize, locale: string): MadeChart {
+  lastDrawn = { size, locale };
   const spare = spares.take();
-  if (!spare) return makeChart(container, size, locale);
+  if (!spare) {
+    const made = makeChart(size, locale);
+    container.appendChild(made.box);
+    return made;
+  }
   container.appendChild(spare.box);
   // The pointer left with the page it was taken from, without the chart seeing it go.
   spare.chart.clearCrosshairPosition();
