@@ -8,7 +8,6 @@ function idlePeriods(): IdleTime & { waiting: number; pass(ms: number): void } {
   return {
     request(callback) {
       queued.push(callback);
-      return queued.length;
     },
     get waiting() {
       return queued.length;

@@ -6,7 +6,7 @@
 
 /** When the page is idle, with the time left in that idle period. */
 export interface IdleTime {
-  request(callback: (timeRemaining: number) => void): number;
+  request(callback: (timeRemaining: number) => void): void;
 }
 
 export interface MakeAhead<T> {
@@ -20,7 +20,7 @@ export interface MakeAhead<T> {
 /** Keeps up to `max` spares; a spare given beyond that is discarded at once. */
 export class Spares<T> {
   private readonly kept: T[] = [];
-  private pending = 0;
+  private waiting = false;
 
   constructor(
     private readonly max: number,
@@ -47,9 +47,10 @@ export class Spares<T> {
   /** One spare an idle period until there are `max`. */
   private fillAhead(): void {
     const ahead = this.ahead;
-    if (!ahead || this.pending !== 0 || this.kept.length >= this.max) return;
-    this.pending = ahead.idle.request((timeRemaining) => {
-      this.pending = 0;
+    if (!ahead || this.waiting || this.kept.length >= this.max) return;
+    this.waiting = true;
+    ahead.idle.request((timeRemaining) => {
+      this.waiting = false;
       if (this.kept.length >= this.max) return;
       if (timeRemaining >= ahead.minIdleMs) {
         const made = ahead.make();

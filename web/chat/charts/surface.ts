@@ -114,17 +114,20 @@ function makeChart(size: WholeSize, locale: string): MadeChart {
   return { box, chart, drawn: [], size, locale };
 }
 
-const spares = new Spares<MadeChart>(SPARE_CHARTS, (made) => made.chart.remove(), {
-  make: () => (lastDrawn ? makeChart(lastDrawn.size, lastDrawn.locale) : null),
-  idle: {
-    // Without idle callbacks (some web views) no spare is made ahead.
-    request: (callback) =>
-      typeof requestIdleCallback === "function"
-        ? requestIdleCallback((deadline) => callback(deadline.timeRemaining()))
-        : 0,
-  },
-  minIdleMs: IDLE_MS_TO_MAKE_SPARE,
-});
+const spares = new Spares<MadeChart>(
+  SPARE_CHARTS,
+  (made) => made.chart.remove(),
+  // Without idle callbacks (some web views) no spare is made ahead.
+  typeof requestIdleCallback === "function"
+    ? {
+        make: () => (lastDrawn ? makeChart(lastDrawn.size, lastDrawn.locale) : null),
+        idle: {
+          request: (callback) => requestIdleCallback((deadline) => callback(deadline.timeRemaining())),
+        },
+        minIdleMs: IDLE_MS_TO_MAKE_SPARE,
+      }
+    : undefined,
+);
 
 /** A spare moved into `container` at `size`, or a new chart there. */
 function chartIn(container: HTMLElement, size: WholeSize, locale: string): MadeChart {
