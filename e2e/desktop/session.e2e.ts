@@ -29,15 +29,40 @@ describe("the session in the desktop window", () => {
   const authRequests = () =>
     standin.log().filter((r) => r.path.startsWith("/auth/") && r.method !== "OPTIONS");
 
-  /** session.json once it holds the three session keys, with an access token other than `stale`. */
-  const savedSession = (stale?: string) =>
-    waitFor("the session in session.json", async () => {
+  /** The session the running program's store holds (each change of it is saved before it answers). */
+  const heldPair = async (session: Session) => {
+    const rid = (await session.invoke("plugin:store|get_store", { path: "session.json" })).ok;
+    if (typeof rid !== "number") return undefined;
+    const read = async (key: string) => {
+      const [value] = ((await session.invoke("plugin:store|get", { rid, key })).ok ?? []) as unknown[];
+      return value;
+    };
+    return { accessToken: await read("zuvo:accessToken"), refreshToken: await read("zuvo:refreshToken") };
+  };
+
+  /**
+   * session.json once it holds the three session keys, with an access token other than `stale`;
+   * given `pair`, only once the program has saved both of its tokens. A sealed text changes with
+   * every save, so a save of the refresh token alone already looks like a new access token.
+   */
+  const savedSession = async (stale?: string, pair?: IssuedSession) => {
+    if (pair) {
+      const session = desktop.session as Session;
+      await waitFor("the rotated pair in the program's store", async () => {
+        const held = await heldPair(session);
+        return held?.accessToken === pair.accessToken && held.refreshToken === pair.refreshToken
+          ? true
+          : undefined;
+      });
+    }
+    return waitFor("the session in session.json", async () => {
       if (!existsSync(sessionFile())) return undefined;
       const text = readFileSync(sessionFile(), "utf8");
       const saved = JSON.parse(text) as Record<string, unknown>;
       if (!SESSION_KEYS.every((key) => typeof saved[key] === "string")) return undefined;
       return saved["zuvo:accessToken"] === stale ? undefined : { text, saved };
     });
+  };
   let firstSaved: string | undefined;
   let secrets: SecretService | undefined;
 
@@ -178,7 +203,7 @@ describe("the session in the desktop window", () => {
     );
     const refreshBody = exchange.find((r) => r.path === "/auth/refresh")?.body;
     assert.equal(JSON.parse(refreshBody ?? "{}").refreshToken, current.refreshToken);
-    const { text, saved } = await savedSession(firstSaved);
+    const { text, saved } = await savedSession(firstSaved, rotated);
     assert.ok(!text.includes(rotated.accessToken) && !text.includes(rotated.refreshToken));
     firstSaved = String(saved["zuvo:accessToken"]);
   });
@@ -196,7 +221,7 @@ describe("the session in the desktop window", () => {
     });
     await element(session, "[data-testid='workspace-frame']");
     const rotated = await waitFor("the refreshed session", async () => issued[count]);
-    const { text, saved } = await savedSession(firstSaved);
+    const { text, saved } = await savedSession(firstSaved, rotated);
     // The start's first requests go out together: the refresh answers whichever of them met the 401
     // first, and a check of the user that met the refresh on its way is asked again with the new token.
     const auth = authRequests();
