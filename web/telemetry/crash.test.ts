@@ -4,14 +4,18 @@ import { HttpResponse, http } from "msw";
 import { setupServer } from "msw/node";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { ApiError } from "../session/api/errors";
+import { deferred } from "../test/deferred";
 import {
   type CrashConfig,
+  type CrashReportingDeps,
   type CrashSdk,
   crashOptions,
   createCrashReporting,
   filterCrashEvent,
   NO_DSN_WARNING,
+  WAITING_REPORTS_KEPT,
 } from "./crash";
+import { sentrySdk } from "./crashSdk";
 import { reportError, setErrorReporter } from "./errorReports";
 import { crashBreadcrumbs } from "./recorders";
 
@@ -169,10 +173,22 @@ describe("crash reporting through the SDK", () => {
         .filter((item) => "exception" in item),
     );
 
+  /** Crash reporting with the real SDK, loaded at once; settles once the SDK has started. */
+  async function started(over: Partial<CrashConfig> = {}, deps: CrashReportingDeps = {}) {
+    const crash = createCrashReporting({
+      config: () => config(over),
+      loadSdk: async () => sentrySdk,
+      whenToLoad: async () => {},
+      ...deps,
+    });
+    crash.init();
+    await crash.ready();
+    return crash;
+  }
+
   async function reportWithUser(target: CrashConfig["target"]) {
     // jsdom's page is on localhost, which is never reported: this page claims another host.
-    const crash = createCrashReporting(() => config({ target }));
-    crash.init();
+    await started({ target });
     Sentry.setUser({ id: "u1", email: "ann@example.test", ip_address: "10.1.2.3", username: "ann" });
     Sentry.getCurrentScope().addEventProcessor((e) => ({ ...e, request: { url: "https://app.zuvo.test/" } }));
     // A fresh error each time: the SDK marks an error it has captured and never sends it again.
@@ -199,34 +215,111 @@ describe("crash reporting through the SDK", () => {
   });
 
   it("adds no trace header to the page's requests", async () => {
-    createCrashReporting(() => config()).init();
+    await started();
     await fetch("https://api.test/ping");
     expect(seenHeaders).toHaveLength(1);
     expect(seenHeaders[0]?.has("sentry-trace")).toBe(false);
     expect(seenHeaders[0]?.has("baggage")).toBe(false);
   });
 
-  it("starts once, and without a DSN warns once and reports nothing", () => {
-    const init = vi.fn(Sentry.init);
-    const sdk: CrashSdk = { ...Sentry, init };
-    const crash = createCrashReporting(() => config(), sdk);
+  it("starts once, and without a DSN warns once, loads nothing and reports nothing", async () => {
+    const init = vi.fn(sentrySdk.init);
+    const loadSdk = vi.fn(async (): Promise<CrashSdk> => ({ ...sentrySdk, init }));
+    const crash = await started({}, { loadSdk });
     crash.init();
-    crash.init();
+    await crash.ready();
     expect(init).toHaveBeenCalledTimes(1);
+    expect(loadSdk).toHaveBeenCalledTimes(1);
 
     setErrorReporter(null);
     const warn = vi.fn();
-    const silent = createCrashReporting(() => config({ target: "web", dsn: "" }), sdk, warn);
-    silent.init();
+    const silent = await started({ target: "web", dsn: "" }, { loadSdk, warn });
     silent.init();
     expect(warn).toHaveBeenCalledExactlyOnceWith(NO_DSN_WARNING);
     expect(silent.isStarted()).toBe(false);
-    expect(init).toHaveBeenCalledTimes(1);
+    expect(await silent.ready()).toBe(false);
+    expect(loadSdk).toHaveBeenCalledTimes(1);
+  });
+
+  it("sends what was reported or thrown before the SDK had loaded, once it has", async () => {
+    const load = deferred();
+    const page = new EventTarget();
+    const crash = createCrashReporting({
+      config: () => config(),
+      loadSdk: async () => sentrySdk,
+      whenToLoad: () => load.promise,
+      page,
+    });
+    crash.init();
+    Sentry.getCurrentScope().addEventProcessor((e) => ({ ...e, request: { url: "https://app.zuvo.test/" } }));
+    expect(crash.isStarted()).toBe(true);
+    crashBreadcrumbs.record({ category: "boot", message: "before the SDK", level: "info" });
+    reportError(notFound(), { feature: "watchlists" });
+    page.dispatchEvent(new ErrorEvent("error", { error: new Error("early boom"), message: "early boom" }));
+    // An uncaught client error of the API stays unsent, as it would with the SDK listening.
+    page.dispatchEvent(Object.assign(new Event("unhandledrejection"), { reason: notFound() }));
+    expect(envelopes).toHaveLength(0);
+
+    load.resolve();
+    expect(await crash.ready()).toBe(true);
+    await Sentry.flush(2_000);
+    const sent = eventsOf() as { exception: { values: { value: string; mechanism: unknown }[] } }[];
+    expect(sent.map((e) => e.exception.values[0]?.value)).toEqual([
+      "GET /watchlists: 404 Not found",
+      "early boom",
+    ]);
+    expect(sent[0]).toMatchObject({ tags: { feature: "watchlists" } });
+    expect(sent[0]).toHaveProperty(
+      "breadcrumbs",
+      expect.arrayContaining([expect.objectContaining({ message: "before the SDK", category: "boot" })]),
+    );
+    expect(sent[1]?.exception.values[0]?.mechanism).toMatchObject({ handled: false });
+  });
+
+  it("keeps a bounded number of reports while it loads, stops listening once loaded, and runs on without a loadable SDK", async () => {
+    const captured: unknown[] = [];
+    const sdk: CrashSdk = {
+      init: () => {},
+      setUser: () => {},
+      withScope: (callback) => callback(new Sentry.Scope()),
+      captureException: (error) => captured.push(error),
+      addBreadcrumb: () => {},
+    };
+    const load = deferred();
+    const page = new EventTarget();
+    const crash = createCrashReporting({
+      config: () => config(),
+      loadSdk: async () => sdk,
+      whenToLoad: () => load.promise,
+      page,
+    });
+    crash.init();
+    for (let i = 0; i < 1_000; i++) reportError(new Error(`loop ${i}`));
+    load.resolve();
+    await crash.ready();
+    expect(captured).toHaveLength(WAITING_REPORTS_KEPT);
+    expect(captured[0]).toMatchObject({ message: "loop 0" });
+    page.dispatchEvent(new ErrorEvent("error", { error: new Error("heard by the SDK") }));
+    reportError(new Error("after"));
+    expect(captured).toHaveLength(WAITING_REPORTS_KEPT + 1);
+
+    setErrorReporter(null);
+    const failing = createCrashReporting({
+      config: () => config(),
+      loadSdk: () => Promise.reject(new Error("chunk not found")),
+      whenToLoad: async () => {},
+      page,
+    });
+    failing.init();
+    expect(await failing.ready()).toBe(false);
+    expect(failing.isStarted()).toBe(false);
+    expect(() => reportError(new Error("nowhere"))).not.toThrow();
+    page.dispatchEvent(new ErrorEvent("error", { error: new Error("nobody listens") }));
+    failing.clearUser();
   });
 
   it("clears the user at sign-out once started", async () => {
-    const crash = createCrashReporting(() => config());
-    crash.init();
+    const crash = await started();
     Sentry.setUser({ id: "u1" });
     crash.clearUser();
     expect(Sentry.getIsolationScope().getUser()).toEqual({});

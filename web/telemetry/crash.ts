@@ -1,13 +1,15 @@
 // Crash reporting of the page: the same crash-reporting service as the native shell, started once
-// before the first render. The analytics opt-out does not stop it.
+// before the first render. The SDK itself is fetched once the boot screen has painted; what is
+// reported before then (handed in, or thrown and not caught) waits for it. The analytics opt-out
+// does not stop it.
 
-import type { ErrorEvent, EventHint } from "@sentry/browser";
-import * as Sentry from "@sentry/browser";
+import type { BrowserOptions, ErrorEvent, EventHint, Scope } from "@sentry/browser";
+import { afterFirstPaint } from "../foundation/boot/firstPaint";
 import { BuildEnv } from "../foundation/buildEnv";
 import { BUILD_CHANNEL, IS_IOS, IS_WEB_BUILD } from "../foundation/platform";
 import { ApiError } from "../session/api/errors";
 import { type ErrorReportContexts, type ErrorReportTags, setErrorReporter } from "./errorReports";
-import { crashBreadcrumbs } from "./recorders";
+import { type Breadcrumb, crashBreadcrumbs } from "./recorders";
 
 export type CrashTarget = "web" | "ios" | "desktop";
 
@@ -101,7 +103,10 @@ function withoutPersonalData(event: ErrorEvent): ErrorEvent {
   return { ...event, user: rest };
 }
 
-export function crashOptions(config: CrashConfig): Sentry.BrowserOptions {
+/** The SDK's options; the SDK adds the browser-tracing integration itself. */
+export type CrashOptions = Omit<BrowserOptions, "integrations">;
+
+export function crashOptions(config: CrashConfig): CrashOptions {
   const web = config.target === "web";
   const fallbackRelease = config.release || `zuvo-terminal@${config.appVersion}`;
   const filter = { environment: config.environment, isDev: config.isDev };
@@ -120,7 +125,6 @@ export function crashOptions(config: CrashConfig): Sentry.BrowserOptions {
         : { distribution_channel: config.channel ?? "direct" },
     },
     ignoreErrors: [...CRASH_IGNORE_PATTERNS],
-    integrations: [Sentry.browserTracingIntegration()],
     beforeSend: (event, hint) => {
       const kept = filterCrashEvent(event, hint, filter);
       return kept && web ? withoutPersonalData(kept) : kept;
@@ -128,47 +132,134 @@ export function crashOptions(config: CrashConfig): Sentry.BrowserOptions {
   };
 }
 
+/** What an uncaught failure is marked with, as the SDK's own handlers mark it. */
+export interface UnhandledMechanism {
+  handled: false;
+  type: "auto.browser.global_handlers.onerror" | "auto.browser.global_handlers.onunhandledrejection";
+}
+
 export interface CrashSdk {
-  init(options: Sentry.BrowserOptions): unknown;
+  init(options: CrashOptions): unknown;
   setUser(user: null): void;
-  withScope: typeof Sentry.withScope;
-  captureException: typeof Sentry.captureException;
-  addBreadcrumb: typeof Sentry.addBreadcrumb;
+  withScope(callback: (scope: Scope) => void): void;
+  captureException(error: unknown, hint?: { mechanism: UnhandledMechanism }): unknown;
+  /** `timestamp` in seconds, when the breadcrumb was recorded before it was handed on. */
+  addBreadcrumb(breadcrumb: Breadcrumb & { timestamp?: number }): void;
 }
 
 export interface CrashReporting {
   init(): void;
   clearUser(): void;
   isStarted(): boolean;
+  /** Settles once the SDK has started (true), or will not (false: no DSN, not loadable). */
+  ready(): Promise<boolean>;
 }
 
-/**
- * The SDK calls crash reporting makes, named one by one: handing on the whole namespace would keep
- * every integration of the SDK (session replay, feedback) in the entry chunk the boot screen waits for.
- */
-const SENTRY_SDK: CrashSdk = {
-  init: Sentry.init,
-  setUser: Sentry.setUser,
-  withScope: Sentry.withScope,
-  captureException: Sentry.captureException,
-  addBreadcrumb: Sentry.addBreadcrumb,
-};
+export interface CrashReportingDeps {
+  config?: () => CrashConfig;
+  loadSdk?: () => Promise<CrashSdk>;
+  /** When to fetch the SDK: once the boot screen has painted. */
+  whenToLoad?: () => Promise<void>;
+  /** Where failures nobody caught are heard before the SDK listens itself. */
+  page?: Pick<EventTarget, "addEventListener" | "removeEventListener">;
+  warn?: (message: string) => void;
+}
 
-export function createCrashReporting(
-  config: () => CrashConfig = defaultCrashConfig,
-  sdk: CrashSdk = SENTRY_SDK,
-  warn: (message: string) => void = (message) => console.warn(message),
-): CrashReporting {
+/** Failures kept for the SDK while it loads; a page failing in a loop keeps only the first ones. */
+export const WAITING_REPORTS_KEPT = 30;
+
+type Waiting =
+  | { error: unknown; tags: ErrorReportTags; contexts?: ErrorReportContexts }
+  | { error: unknown; mechanism: UnhandledMechanism };
+
+const loadSentry = () => import("./crashSdk").then((module) => module.sentrySdk);
+
+export function createCrashReporting({
+  config = defaultCrashConfig,
+  loadSdk = loadSentry,
+  whenToLoad = afterFirstPaint,
+  page = typeof window === "undefined" ? undefined : window,
+  warn = (message) => console.warn(message),
+}: CrashReportingDeps = {}): CrashReporting {
   let initialised = false;
   let started = false;
-  const report = (error: unknown, tags: ErrorReportTags, contexts?: ErrorReportContexts) => {
-    sdk.withScope((scope) => {
+  let sdk: CrashSdk | null = null;
+  let settle: (started: boolean) => void = () => {};
+  const ready = new Promise<boolean>((resolve) => {
+    settle = resolve;
+  });
+
+  const report = (to: CrashSdk, error: unknown, tags: ErrorReportTags, contexts?: ErrorReportContexts) => {
+    to.withScope((scope) => {
       for (const [key, value] of Object.entries(tags))
         if (value !== undefined) scope.setTag(key, String(value));
       for (const [name, context] of Object.entries(contexts ?? {})) scope.setContext(name, { ...context });
-      sdk.captureException(error);
+      to.captureException(error);
     });
   };
+
+  const start = (options: CrashOptions) => {
+    const waiting: Waiting[] = [];
+    const crumbs: (Breadcrumb & { timestamp: number })[] = [];
+    const wait = (entry: Waiting) => {
+      if (waiting.length < WAITING_REPORTS_KEPT) waiting.push(entry);
+    };
+    const onError = (event: Event) => {
+      const { error, message } = event as globalThis.ErrorEvent;
+      wait({
+        error: error ?? new Error(message),
+        mechanism: { handled: false, type: "auto.browser.global_handlers.onerror" },
+      });
+    };
+    const onRejection = (event: Event) => {
+      wait({
+        error: (event as PromiseRejectionEvent).reason,
+        mechanism: { handled: false, type: "auto.browser.global_handlers.onunhandledrejection" },
+      });
+    };
+    page?.addEventListener("error", onError);
+    page?.addEventListener("unhandledrejection", onRejection);
+    setErrorReporter((error, tags, contexts) => wait({ error, tags, contexts }));
+    crashBreadcrumbs.forwardTo((crumb) => {
+      crumbs.push({ ...crumb, timestamp: Date.now() / 1000 });
+      if (crumbs.length > WAITING_REPORTS_KEPT) crumbs.shift();
+    });
+    const stopWaiting = () => {
+      page?.removeEventListener("error", onError);
+      page?.removeEventListener("unhandledrejection", onRejection);
+    };
+
+    whenToLoad()
+      .then(loadSdk)
+      .then((loaded) => {
+        // The SDK's own handlers hear every failure from here on.
+        loaded.init(options);
+        stopWaiting();
+        sdk = loaded;
+        setErrorReporter((error, tags, contexts) => report(loaded, error, tags, contexts));
+        for (const crumb of crumbs.splice(0)) loaded.addBreadcrumb(crumb);
+        crashBreadcrumbs.forwardTo((crumb) => loaded.addBreadcrumb(crumb));
+        for (const entry of waiting.splice(0)) {
+          try {
+            if ("mechanism" in entry) loaded.captureException(entry.error, { mechanism: entry.mechanism });
+            else report(loaded, entry.error, entry.tags, entry.contexts);
+          } catch {
+            // One report that fails does not keep the others back.
+          }
+        }
+        settle(true);
+      })
+      .catch(() => {
+        // The page runs without crash reporting.
+        stopWaiting();
+        started = false;
+        waiting.length = 0;
+        setErrorReporter(null);
+        crashBreadcrumbs.forwardTo(null);
+        settle(false);
+      });
+  };
+
   return {
     init() {
       if (initialised) return;
@@ -177,18 +268,20 @@ export function createCrashReporting(
         const options = crashOptions(config());
         if (!options.dsn) {
           warn(NO_DSN_WARNING);
+          settle(false);
           return;
         }
-        sdk.init(options);
         started = true;
-        setErrorReporter(report);
-        crashBreadcrumbs.forwardTo((crumb) => sdk.addBreadcrumb(crumb));
+        start(options);
       } catch {
         // The page runs without crash reporting.
+        started = false;
+        settle(false);
       }
     },
     clearUser() {
-      if (!started) return;
+      // Before the SDK has started there is no user to clear.
+      if (!started || !sdk) return;
       try {
         sdk.setUser(null);
       } catch {
@@ -196,6 +289,7 @@ export function createCrashReporting(
       }
     },
     isStarted: () => started,
+    ready: () => ready,
   };
 }
 
