@@ -241,16 +241,22 @@ describe("crash reporting through the SDK", () => {
     expect(loadSdk).toHaveBeenCalledTimes(1);
   });
 
-  it("sends what was reported or thrown before the SDK had loaded, once it has", async () => {
+  /** Crash reporting started on a page of its own, whose SDK loads once `load` is resolved. */
+  function loadingLater(sdk: CrashSdk) {
     const load = deferred();
     const page = new EventTarget();
     const crash = createCrashReporting({
       config: () => config(),
-      loadSdk: async () => sentrySdk,
+      loadSdk: async () => sdk,
       whenToLoad: () => load.promise,
       page,
     });
     crash.init();
+    return { crash, load, page };
+  }
+
+  it("sends what was reported or thrown before the SDK had loaded, once it has", async () => {
+    const { crash, load, page } = loadingLater(sentrySdk);
     Sentry.getCurrentScope().addEventProcessor((e) => ({ ...e, request: { url: "https://app.zuvo.test/" } }));
     expect(crash.isStarted()).toBe(true);
     crashBreadcrumbs.record({ category: "boot", message: "before the SDK", level: "info" });
@@ -285,15 +291,7 @@ describe("crash reporting through the SDK", () => {
       captureException: (error) => captured.push(error),
       addBreadcrumb: () => {},
     };
-    const load = deferred();
-    const page = new EventTarget();
-    const crash = createCrashReporting({
-      config: () => config(),
-      loadSdk: async () => sdk,
-      whenToLoad: () => load.promise,
-      page,
-    });
-    crash.init();
+    const { crash, load, page } = loadingLater(sdk);
     for (let i = 0; i < 1_000; i++) reportError(new Error(`loop ${i}`));
     load.resolve();
     await crash.ready();

@@ -281,7 +281,7 @@ export function createCrashReporting({
     },
     clearUser() {
       // Before the SDK has started there is no user to clear.
-      if (!started || !sdk) return;
+      if (!sdk) return;
       try {
         sdk.setUser(null);
       } catch {
