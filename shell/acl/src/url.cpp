@@ -178,6 +178,10 @@ std::string Url::serialize() const {
     }
     out += host;
     if (!port.empty()) out += ":" + port;
+  } else if (path.starts_with("//")) {
+    // Written as it stands, a path that begins with "//" would be read back as an authority
+    // ("file:.//x/y" resolves to the path "//x/y"); "/." keeps it a path and resolves away again.
+    out += "/.";
   }
   out += path;
   if (!query.empty()) out += "?" + query;

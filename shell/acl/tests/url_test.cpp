@@ -66,6 +66,22 @@ TEST(Url, OpaqueSchemes) {
   EXPECT_EQ(file->path, "/etc/passwd");
 }
 
+TEST(Url, ASerialisedUrlReadsBackAsTheSameUrl) {
+  // A file URL without an authority whose path resolves to begin with "//" must not come back
+  // with that path read as a host.
+  for (const char* text : {"file:.//.0//v:/v", "file:/.//evil.example/x", "file:./..//evil.example",
+                           "file:///a//b", "https://api.zuvo.example//a", "mailto:a//b"}) {
+    auto once = Url::parse(text);
+    ASSERT_TRUE(once.has_value()) << text;
+    auto again = Url::parse(once->serialize());
+    ASSERT_TRUE(again.has_value()) << text << " -> " << once->serialize();
+    EXPECT_EQ(again->serialize(), once->serialize()) << text;
+    EXPECT_EQ(again->host, once->host) << text;
+    EXPECT_EQ(again->path, once->path) << text;
+    EXPECT_EQ(again->hierarchical, once->hierarchical) << text;
+  }
+}
+
 TEST(UrlPattern, MatchesPerComponent) {
   const std::vector<std::tuple<const char*, const char*, bool>> cases{
       {"https://api.zuvo.example/**", "https://api.zuvo.example/dashboard/market-overview?x=1", true},
