@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { PAST_ONBOARDING_KEYS } from "../pastOnboarding";
-import { type Desktop, executable, run, Session, waitFor } from "./harness";
+import { type Desktop, executable, run, type Session, waitFor } from "./harness";
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
@@ -168,19 +168,7 @@ export async function restartProgram(
   // A new copy started before the old one ended would hand its start to the old one and exit.
   await programEnded(desktop, "the old copy to end");
   await whileOff?.();
-  desktop.sessionRequestedAt = Date.now();
-  const response = await fetch(`${old.base}/session`, {
-    method: "POST",
-    headers: { "content-type": "application/json" },
-    body: JSON.stringify({
-      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } } },
-    }),
-  });
-  const json = (await response.json()) as { value: { sessionId?: string; message?: string } };
-  if (!response.ok || !json.value.sessionId)
-    throw new Error(`no session: ${json.value.message ?? response.status}`);
-  const session = new Session(old.base, json.value.sessionId);
-  desktop.session = session;
+  const session = await desktop.newSession(binary);
   await desktop.waitForPage();
   return session;
 }

@@ -12,6 +12,9 @@ export const repoRoot = resolve(here, "../..");
 export const executable = process.env.ZUVO_EXE ?? join(repoRoot, "build/zuvo-terminal");
 export const artifactsDir = join(repoRoot, process.env.ZUVO_E2E_ARTIFACTS ?? "build/e2e-desktop");
 
+/** The longest a session request may take: the program starts in seconds even on two cores. */
+const SESSION_REQUEST_MS = 90_000;
+
 const sleep = (ms: number) => new Promise<void>((done) => setTimeout(done, ms));
 
 /** Polls `probe` until it yields a value or the time runs out. */
@@ -186,19 +189,35 @@ export class Desktop {
       const response = await fetch(`${this.base}/status`);
       return response.ok ? true : undefined;
     });
+    return this.newSession(binary, args);
+  }
+
+  /**
+   * Asks the driver for a session, which starts the program. A program that never reaches the
+   * driver (it ended at start) fails here with the last output, rather than after minutes.
+   */
+  async newSession(binary: string = executable, args: string[] = []): Promise<Session> {
     this.sessionRequestedAt = Date.now();
-    const response = await fetch(`${this.base}/session`, {
-      method: "POST",
-      headers: { "content-type": "application/json" },
-      body: JSON.stringify({
-        capabilities: {
-          alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
-        },
-      }),
-    });
-    const json = (await response.json()) as { value: { sessionId?: string } & Partial<WebDriverError> };
-    if (!response.ok || !json.value.sessionId) {
-      throw new Error(`no session: ${json.value.message ?? response.status}\n${this.driverLog}`);
+    let json: { value: { sessionId?: string } & Partial<WebDriverError> };
+    let status = 0;
+    try {
+      const response = await fetch(`${this.base}/session`, {
+        method: "POST",
+        headers: { "content-type": "application/json" },
+        body: JSON.stringify({
+          capabilities: {
+            alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
+          },
+        }),
+        signal: AbortSignal.timeout(SESSION_REQUEST_MS),
+      });
+      status = response.status;
+      json = (await response.json()) as typeof json;
+    } catch (error) {
+      throw new Error(`no session: ${String(error)}\n${this.driverLog}`);
+    }
+    if (status !== 200 || !json.value.sessionId) {
+      throw new Error(`no session: ${json.value.message ?? status}\n${this.driverLog}`);
     }
     this.session = new Session(this.base, json.value.sessionId);
     return this.session;
