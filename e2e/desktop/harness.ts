@@ -1,7 +1,15 @@
 // The real executable under Xvfb, driven by WebKitWebDriver over plain WebDriver HTTP calls.
 // Each test gets its own display, driver port and XDG folders, and stops all three afterwards.
 import { type ChildProcess, spawn } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -66,6 +74,27 @@ function stop(child: ChildProcess | undefined): Promise<void> {
     });
     child.kill("SIGTERM");
   });
+}
+
+/**
+ * The program's processes still running from the run in `folder`: the program and the web
+ * engine's helper processes, which inherit its environment and end a moment after it. A session
+ * bus that the desktop library started for want of one is not among them: it ends with the display.
+ */
+function processesUsing(folder: string): number[] {
+  const marker = `\0XDG_CACHE_HOME=${join(folder, "cache")}\0`;
+  const found: number[] = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const command = readFileSync(`/proc/${entry}/cmdline`, "latin1").split("\0")[0] ?? "";
+      if (/(^|\/)dbus-(launch|daemon)$/.test(command)) continue;
+      if (`\0${readFileSync(`/proc/${entry}/environ`, "latin1")}`.includes(marker)) found.push(Number(entry));
+    } catch {
+      // Gone meanwhile, or another user's.
+    }
+  }
+  return found;
 }
 
 export interface Env {
@@ -263,7 +292,24 @@ export class Desktop {
     }
     await stop(this.driver);
     await stop(this.xvfb);
-    if (this.env) rmSync(this.env.folder, { recursive: true, force: true });
+    if (!this.env) return;
+    // A helper process that outlives the program still writes its caches into the folder (the
+    // shader cache): removing the folder under it failed the run's teardown.
+    const folder = this.env.folder;
+    await waitFor(
+      "the program's processes to end",
+      async () => (processesUsing(folder).length === 0 ? true : undefined),
+      10_000,
+    ).catch(() => {
+      for (const pid of processesUsing(folder)) {
+        try {
+          process.kill(pid, "SIGKILL");
+        } catch {
+          // Already gone.
+        }
+      }
+    });
+    rmSync(folder, { recursive: true, force: true, maxRetries: 5 });
   }
 }
 
