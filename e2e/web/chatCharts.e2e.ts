@@ -179,4 +179,35 @@ test("scrolling a conversation of forty charts never has more than six drawn", a
   assert.ok(everDrawn > 0, "charts were drawn while scrolling");
   assert.ok(most <= MOST_DRAWN, `at most ${MOST_DRAWN} drawn, saw ${most}`);
   assert.ok(most >= 2, `the visible charts were drawn, saw ${most}`);
+
+  // While the list scrolls, a chart under the pointer lets it through to the list (no crosshair
+  // drawn on each frame); once the list rests, the chart takes it again.
+  const box = await page.locator('[data-testid="chart-host"][data-drawn="true"]').first().boundingBox();
+  assert.ok(box);
+  const point = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  await page.mouse.move(point.x, point.y);
+  await page.waitForFunction(() => !document.querySelector("[data-charts-scrolling]"), undefined, {
+    timeout: 5_000,
+  });
+  const inChartWhile = await list.evaluate(
+    (el, at) =>
+      new Promise<boolean[]>((resolve) => {
+        // No named functions in here: the test runner's transform would name them with a helper
+        // that the page lacks.
+        const before = !!document.elementFromPoint(at.x, at.y)?.closest(".zuvo-chart-host");
+        el.addEventListener(
+          "scroll",
+          () => resolve([before, !!document.elementFromPoint(at.x, at.y)?.closest(".zuvo-chart-host")]),
+          { once: true },
+        );
+        el.scrollTop += 20;
+      }),
+    point,
+  );
+  assert.deepEqual(inChartWhile, [true, false], "the chart under the pointer, then not while scrolling");
+  await page.waitForFunction(
+    (at) => !!document.elementFromPoint(at.x, at.y)?.closest(".zuvo-chart-host"),
+    point,
+    { timeout: 5_000 },
+  );
 });

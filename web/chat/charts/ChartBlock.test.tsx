@@ -5,7 +5,13 @@ import { onAppEvent } from "../../foundation/events";
 import { AnswerBlock } from "../panel/AnswerBlock";
 import { message } from "../panel/testing";
 import type { ChartPayload } from "../types";
-import { ChartBudgetContext, ChartMountBudget, FLING_PX_PER_FRAME } from "./budget";
+import {
+  ChartBudgetContext,
+  ChartMountBudget,
+  FLING_PX_PER_FRAME,
+  SCROLL_REST_MS,
+  SCROLLING_ATTRIBUTE,
+} from "./budget";
 import { ChartBlock } from "./ChartBlock";
 import { PINNED_FLASH_MS } from "./PinButton";
 import { type ChartPins, type PinDraft, useChartPinsStore } from "./pins";
@@ -237,6 +243,33 @@ describe("lazy mounting", () => {
     scrollTo(10 * FLING_PX_PER_FRAME);
     expect(vi.getTimerCount()).toBe(0);
     expect(io.watched()).toEqual([]);
+  });
+
+  it("marks its list as scrolling until it rests, so that its charts let the pointer through", () => {
+    vi.useFakeTimers();
+    const view = render(
+      <Page>
+        <ChartBlock chartData={priceChart("A")} messageId="m-A" />
+      </Page>,
+    );
+    const list = screen.getByTestId("scroller");
+    const scrolling = () => list.hasAttribute(SCROLLING_ATTRIBUTE);
+    expect(hosts()[0]).toHaveClass("zuvo-chart-host");
+    expect(scrolling()).toBe(false);
+    fireEvent.scroll(list);
+    expect(scrolling()).toBe(true);
+    // Each scroll keeps it moving: the rest counts from the last one.
+    act(() => vi.advanceTimersByTime(SCROLL_REST_MS - 1));
+    fireEvent.scroll(list);
+    act(() => vi.advanceTimersByTime(SCROLL_REST_MS - 1));
+    expect(scrolling()).toBe(true);
+    act(() => vi.advanceTimersByTime(1));
+    expect(scrolling()).toBe(false);
+    // A list whose charts all went is left unmarked, with no timer behind.
+    fireEvent.scroll(list);
+    view.unmount();
+    expect(scrolling()).toBe(false);
+    expect(vi.getTimerCount()).toBe(0);
   });
 
   it("draws the first three of five charts", () => {

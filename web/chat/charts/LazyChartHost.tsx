@@ -7,6 +7,7 @@ import { type ReactNode, useContext, useEffect, useId, useRef, useState } from "
 import { scrollingAncestor } from "../../foundation/ui/scrollingAncestor";
 import { ChartBudgetContext } from "./budget";
 import { CHART_BOX_STYLE } from "./sizes";
+import "./charts.css";
 
 type HostState = "waiting" | "drawn" | "dropped";
 
@@ -41,6 +42,7 @@ export function LazyChartHost({ children }: { children: () => ReactNode }) {
   return (
     <div
       ref={box}
+      className="zuvo-chart-host"
       style={CHART_BOX_STYLE}
       data-testid="chart-host"
       data-drawn={state === "drawn" ? "true" : "false"}

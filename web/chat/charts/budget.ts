@@ -17,6 +17,12 @@ export const FLING_PX_PER_FRAME = 120;
 /** Charts start drawing this far before they scroll into view, and stop this far after. */
 const CHART_VIEW_MARGIN_PX = 400;
 
+/** A list without a scroll for this long has stopped, and its charts take the pointer again. */
+export const SCROLL_REST_MS = 150;
+
+/** Set on a scrolling list while it moves: its charts then let the pointer through (charts.css). */
+export const SCROLLING_ATTRIBUTE = "data-charts-scrolling";
+
 /** Frames left without chart work after a chart is drawn: the chart library paints it in the next one. */
 const FREE_FRAMES_AFTER_DRAW = 1;
 
@@ -30,6 +36,7 @@ class ListPace {
   private readonly target: EventTarget;
   private lastTop: number;
   private scrolled = false;
+  private rest: ReturnType<typeof setTimeout> | undefined;
   flung = false;
 
   constructor(
@@ -78,6 +85,7 @@ class ListPace {
 
   dispose(): void {
     this.target.removeEventListener("scroll", this.onScroll);
+    this.stopScrolling();
     this.observer?.disconnect();
     this.observer = null;
   }
@@ -91,8 +99,24 @@ class ListPace {
     this.flung = Math.abs(top - this.lastTop) > FLING_PX_PER_FRAME;
     this.lastTop = top;
     this.scrolled = true;
+    // A chart that passes under a still pointer would draw its crosshair on every frame of the
+    // scroll (the browser moves the pointer over it) and drop frames doing so.
+    if (this.rest === undefined) this.scroller()?.setAttribute(SCROLLING_ATTRIBUTE, "");
+    else clearTimeout(this.rest);
+    this.rest = setTimeout(this.stopScrolling, SCROLL_REST_MS);
     if (this.flung) this.wake();
   };
+
+  private readonly stopScrolling = () => {
+    if (this.rest === undefined) return;
+    clearTimeout(this.rest);
+    this.rest = undefined;
+    this.scroller()?.removeAttribute(SCROLLING_ATTRIBUTE);
+  };
+
+  private scroller(): Element | null {
+    return this.list ?? document.documentElement;
+  }
 }
 
 /** A host's change that waits for its frame: drawing it, or removing its chart. */
