@@ -101,7 +101,7 @@ class ListPace {
     this.scrolled = true;
     // A chart that passes under a still pointer would draw its crosshair on every frame of the
     // scroll (the browser moves the pointer over it) and drop frames doing so.
-    if (this.rest === undefined) this.scroller()?.setAttribute(SCROLLING_ATTRIBUTE, "");
+    if (this.rest === undefined) this.scroller().setAttribute(SCROLLING_ATTRIBUTE, "");
     else clearTimeout(this.rest);
     this.rest = setTimeout(this.stopScrolling, SCROLL_REST_MS);
     if (this.flung) this.wake();
@@ -111,10 +111,10 @@ class ListPace {
     if (this.rest === undefined) return;
     clearTimeout(this.rest);
     this.rest = undefined;
-    this.scroller()?.removeAttribute(SCROLLING_ATTRIBUTE);
+    this.scroller().removeAttribute(SCROLLING_ATTRIBUTE);
   };
 
-  private scroller(): Element | null {
+  private scroller(): HTMLElement {
     return this.list ?? document.documentElement;
   }
 }
