@@ -5,7 +5,7 @@ import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
 import { defineConfig, type TestProjectInlineConfiguration } from "vitest/config";
 import { messagingWorkerPlugin } from "./web/alerts/push/messagingWorkerBuild";
-import { chunkGroups, preloadLibraries } from "./web/foundation/boot/pageShellBuild";
+import { chunkGroups, pageShellPlugin } from "./web/foundation/boot/pageShellBuild";
 
 const here = import.meta.dirname;
 
@@ -110,7 +110,12 @@ export default defineConfig(({ mode }) => {
     root: resolve(here, "web"),
     publicDir: resolve(here, "web/public"),
     base: "/",
-    plugins: [react(), tailwindcss(), preloadLibraries(), messagingWorkerPlugin(settings)],
+    plugins: [
+      react(),
+      tailwindcss(),
+      pageShellPlugin({ preloadStylesheets: web }),
+      messagingWorkerPlugin(settings),
+    ],
     define: { __ZUVO_BUILD_CONFIG__: JSON.stringify(buildConfig) },
     build: {
       outDir: resolve(here, web ? "dist-web" : "dist"),

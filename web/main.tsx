@@ -1,9 +1,9 @@
-// The entry module: its last statement boots the page. It carries what the boot screen and the
-// steps before the first render need; everything else comes in chunks once the boot screen has
-// painted, each screen with the texts of the user's language. Some modules are imported by their
-// own paths rather than through their folder's index: the bundler keeps what an index re-exports
-// (dialogs, the watchdog) in the chunk of whoever imports the index.
-import "./styles.css";
+// The page's boot module (loaded by entry.ts once the document's boot screen is on screen): its
+// last statement boots the page. It carries what the boot screen and the steps before the first
+// render need; everything else comes in chunks, each screen with the texts of the user's language.
+// Some modules are imported by their own paths rather than through their folder's index: the
+// bundler keeps what an index re-exports (dialogs, the watchdog) in the chunk of whoever imports
+// the index.
 import { StrictMode, Suspense } from "react";
 import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
@@ -20,6 +20,7 @@ import {
   migrateLegacyStorageKeys,
   runBootStep,
 } from "./foundation/boot";
+import { retireDocumentBootScreen } from "./foundation/boot/documentBoot";
 import { ConnectivityBanner } from "./foundation/connectivity";
 import { ErrorBoundary } from "./foundation/errors/ErrorBoundary";
 import { flushWhenLeaving, pendingSaves } from "./foundation/lifecycle/pendingSaves";
@@ -83,7 +84,7 @@ function rootTree(view: BootView) {
 }
 
 // Rendered at once rather than in a later task, so the boot screen is in the page before anything
-// queued behind the entry runs, and the first rendering shows it.
+// queued behind it runs, and the next rendering shows it.
 function renderRoot(container: HTMLElement, view: BootView): void {
   const root = createRoot(container);
   flushSync(() =>
@@ -136,6 +137,7 @@ export function bootFrontEnd(): void {
   const container = document.getElementById("root");
   if (container) renderRoot(container, view);
   performance.mark("zuvo:boot-rendered");
+  void retireDocumentBootScreen();
   // The reload flag of failed module loads is cleared by `loadWithReloadOnce` once a lazily loaded module has loaded.
   installRejectionLogger();
 }

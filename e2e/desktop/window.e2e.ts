@@ -1,5 +1,6 @@
-// The window "main": size and title, the page under its policy, the checked bridge, and a second
-// start that raises the running window instead of opening another.
+// The window "main": size and title, a first frame that needs none of the page's scripts, the page
+// under its policy, the checked bridge, and a second start that raises the running window instead
+// of opening another.
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { createServer } from "node:http";
@@ -27,6 +28,24 @@ describe("the desktop window", () => {
     assert.deepEqual(windows, [{ width: 1440, height: 900 }]);
     const shot = await session.screenshot("main-window");
     assert.ok(shot.endsWith(".png"));
+  });
+
+  test("paints its first frame from the document's boot screen, before the page's modules boot", async () => {
+    const marks = await session.execute<{ painted: number | null; booted: number | null }>(
+      `const paint = performance.getEntriesByType("paint").find((e) => e.name === "first-contentful-paint");
+       const boot = performance.getEntriesByName("zuvo:boot")[0];
+       return { painted: paint ? paint.startTime : null, booted: boot ? boot.startTime : null };`,
+    );
+    assert.ok(
+      marks.painted !== null && marks.booted !== null && marks.painted < marks.booted,
+      JSON.stringify(marks),
+    );
+    // Hidden by the page's first render, then removed.
+    await waitFor("the document's boot screen to go", async () =>
+      (await session.execute<number>(`return document.querySelectorAll("[data-boot-screen]").length;`)) === 0
+        ? true
+        : undefined,
+    );
   });
 
   test("shows the program's 256 x 256 icon, which its settings do not name", async () => {

@@ -1,9 +1,12 @@
 // The page boots in Chromium: dark from the first paint, the root mounted inside the root error
-// boundary, nothing fetched from outside; the page shell preloads its library chunks and has no
-// inline script; a German browser never sees English; a missing lazily loaded chunk reloads once,
-// then shows the boundary's panel instead of a blank page.
+// boundary, nothing fetched from outside; the page shell draws its boot screen before any script
+// runs, preloads the boot modules and its library chunks and has no inline script; the page's own
+// boot screen takes the document's place without a move; a German browser never sees English; a
+// missing lazily loaded chunk reloads once, then shows the boundary's panel instead of a blank
+// page, and boot modules that stay missing leave no spinner behind.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
+import type { Page } from "playwright-core";
 import { isLocalRequest, launchBrowser, newPage, screenshot, startWebE2E, type WebE2E } from "./harness";
 
 let env: WebE2E;
@@ -52,7 +55,7 @@ test("the page boots into its dark shell inside the root boundary", async () => 
   await context.close();
 });
 
-test("the page shell has no inline script and preloads the four library chunks", async () => {
+test("the page shell has no inline script, draws its boot screen and preloads the boot modules and libraries", async () => {
   const { page, context } = await newPage(env.browser);
   const answer = await page.request.get("/");
   const shell = await answer.text();
@@ -63,9 +66,81 @@ test("the page shell has no inline script and preloads the four library chunks",
   const preloads = [
     ...shell.matchAll(/<link rel="modulepreload"[^>]*href="\/assets\/([\w-]+)-[\w-]+\.js"/g),
   ].map((match) => match[1]);
-  for (const library of ["docking-layout", "push-analytics", "crash-reporting", "charts"])
-    assert.ok(preloads.includes(library), `a module-preload link for the ${library} chunk`);
+  for (const chunk of ["main", "react", "docking-layout", "push-analytics", "crash-reporting", "charts"])
+    assert.ok(preloads.includes(chunk), `a module-preload link for the ${chunk} chunk`);
+  // No stylesheet holds the first frame: the entry applies it once that frame is drawn.
+  assert.doesNotMatch(shell, /<link rel="stylesheet"/);
+  assert.match(shell, /<link rel="preload" as="style" crossorigin href="\/assets\/styles-[\w-]+\.css">/);
+  assert.match(shell, /<div data-boot-screen="document"><svg [^>]+>.*<\/svg><p>&nbsp;<\/p><\/div>/);
   assert.match(shell, /<div id="root"><\/div>/);
+  await context.close();
+});
+
+/** Holds every request for the chunk until `release` is called. */
+async function holdChunk(page: Page, chunk: RegExp) {
+  let release = () => {};
+  const released = new Promise<void>((settle) => {
+    release = settle;
+  });
+  await page.route(chunk, async (route) => {
+    await released;
+    await route.continue();
+  });
+  return release;
+}
+
+const spinner = (page: Page, selector: string) =>
+  page.locator(`${selector} svg`).evaluate((svg) => {
+    const box = svg.getBoundingClientRect();
+    const screen = svg.parentElement as HTMLElement;
+    // The centre, which the spin does not move.
+    const x = box.x + box.width / 2;
+    const y = box.y + box.height / 2;
+    return {
+      x: Math.round(x),
+      y: Math.round(y),
+      onTop: document.elementFromPoint(x, y)?.closest("svg") === svg,
+      colour: getComputedStyle(svg).color,
+      spinning: svg.getAnimations().length > 0,
+      background: getComputedStyle(screen).backgroundColor,
+    };
+  });
+
+test("the document's boot screen shows before any script runs and gives way to the page's own where it stood", async () => {
+  const { page, context } = await newPage(env.browser);
+  const releaseBoot = await holdChunk(page, /\/assets\/main-[\w-]+\.js$/);
+  const releaseShell = await holdChunk(page, /\/assets\/AppShell-[\w-]+\.js$/);
+  await page.goto("/", { waitUntil: "domcontentloaded" });
+  await page.waitForFunction(() =>
+    performance.getEntriesByType("paint").some((entry) => entry.name === "first-contentful-paint"),
+  );
+  const documents = await spinner(page, "[data-boot-screen]");
+  assert.equal(await page.locator("#root > *").count(), 0, "painted with the boot modules still held");
+  assert.deepEqual(
+    { ...documents, x: undefined, y: undefined },
+    {
+      x: undefined,
+      y: undefined,
+      onTop: true,
+      colour: "rgb(212, 168, 71)",
+      spinning: true,
+      background: "rgb(9, 9, 11)",
+    },
+  );
+  await screenshot(page, "boot-document-screen");
+
+  releaseBoot();
+  const own = page.getByTestId("boot-screen");
+  await own.getByText("Connecting…").waitFor();
+  assert.deepEqual(await spinner(page, '[data-testid="boot-screen"]'), documents);
+  assert.equal(await page.locator("[data-boot-screen]").isVisible(), false, "hidden under the page's own");
+  // Once the page's own has been drawn, the document's goes.
+  await page.locator("[data-boot-screen]").waitFor({ state: "detached" });
+  await screenshot(page, "boot-page-screen");
+
+  releaseShell();
+  await page.locator('#root [data-boundary="root"]').waitFor({ state: "attached" });
+  await own.waitFor({ state: "detached" });
   await context.close();
 });
 
@@ -131,6 +206,28 @@ test("a lazily loaded module that fails reloads once, then shows the boundary's 
   await page.locator('#root [data-boundary="root"]').waitFor({ state: "attached" });
   await page.waitForFunction(() => sessionStorage.getItem("zuvo:lazy-reload-once") === null);
   assert.equal(await page.locator('#root [role="alert"]').count(), 0);
+  await context.close();
+});
+
+test("boot modules that stay missing reload the page once, then leave no spinner behind", async () => {
+  const { page, context } = await newPage(env.browser, { serviceWorkers: "block" });
+  let loads = 0;
+  page.on("framenavigated", (frame) => {
+    if (frame === page.mainFrame()) loads++;
+  });
+  const errors: string[] = [];
+  page.on("console", (message) => {
+    if (message.type() === "error") errors.push(message.text());
+  });
+  await page.route(/\/assets\/main-[\w-]+\.js$/, (route) => route.fulfill({ status: 404, body: "gone" }));
+  await page.goto("/", { waitUntil: "domcontentloaded" });
+  await page.waitForFunction(() => sessionStorage.getItem("zuvo:lazy-reload-once") === "1");
+  await page.locator("[data-boot-screen]").waitFor({ state: "detached" });
+  assert.equal(loads, 2, "one reload after the first failure, none after the second");
+  assert.ok(
+    errors.some((text) => text.startsWith("[boot] the page could not start")),
+    errors.join("\n"),
+  );
   await context.close();
 });
 

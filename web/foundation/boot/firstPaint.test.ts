@@ -1,14 +1,15 @@
 // @vitest-environment node
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { hasSettled } from "../../test/deferred";
 import { FIRST_PAINT_WAIT_MS, type FramePacer, nextPaint } from "./firstPaint";
 
-function pacer(visible = true) {
+function pacer(visible = true, painted = false) {
   const frames: (() => void)[] = [];
   const tasks: (() => void)[] = [];
   const delayed: { callback: () => void; delayMs: number }[] = [];
   const fake: FramePacer = {
     visible: () => visible,
+    painted: () => painted,
     requestFrame: (callback) => frames.push(callback),
     queueTask: (callback, delayMs = 0) =>
       delayMs ? delayed.push({ callback, delayMs }) : tasks.push(callback),
@@ -53,5 +54,31 @@ describe("nextPaint", () => {
     const p = pacer(false);
     expect(await hasSettled(nextPaint(p.fake))).toBe(true);
     expect(p.frames).toHaveLength(0);
+  });
+});
+
+describe("afterFirstPaint", () => {
+  // Its wait is the module's own, shared by every call: each case starts from a fresh module.
+  const fresh = async () => {
+    vi.resetModules();
+    return (await import("./firstPaint")).afterFirstPaint;
+  };
+
+  it("settles at once when the document painted before any script ran", async () => {
+    const afterFirstPaint = await fresh();
+    const p = pacer(true, true);
+    expect(await hasSettled(afterFirstPaint(p.fake))).toBe(true);
+    expect(p.frames).toHaveLength(0);
+  });
+
+  it("waits for the next frame before the first paint, and later calls share that wait", async () => {
+    const afterFirstPaint = await fresh();
+    const p = pacer();
+    const first = afterFirstPaint(p.fake);
+    expect(afterFirstPaint(pacer(true, true).fake)).toBe(first);
+    expect(await hasSettled(first)).toBe(false);
+    p.runFrames();
+    p.runTasks();
+    expect(await hasSettled(first)).toBe(true);
   });
 });

@@ -7,6 +7,8 @@ export const FIRST_PAINT_WAIT_MS = 1000;
 export interface FramePacer {
   /** Whether the page can be seen (a hidden page gets no frames, so nothing waits for one). */
   visible: () => boolean;
+  /** Whether the page has had its first contentful paint. */
+  painted: () => boolean;
   requestFrame: (callback: () => void) => void;
   /** Runs `callback` as a task of its own, after `delayMs`. */
   queueTask: (callback: () => void, delayMs?: number) => void;
@@ -14,6 +16,9 @@ export interface FramePacer {
 
 const pagePacer: FramePacer = {
   visible: () => document.visibilityState !== "hidden",
+  painted: () =>
+    typeof performance.getEntriesByType === "function" &&
+    performance.getEntriesByType("paint").some((entry) => entry.name === "first-contentful-paint"),
   requestFrame: (callback) => requestAnimationFrame(() => callback()),
   queueTask: (callback, delayMs = 0) => setTimeout(callback, delayMs),
 };
@@ -33,8 +38,13 @@ export function nextPaint(pacer: FramePacer = pagePacer): Promise<void> {
 
 let firstPaint: Promise<void> | null = null;
 
-/** `nextPaint` of the first call, shared by every later one. */
-export function afterFirstPaint(): Promise<void> {
-  firstPaint ??= nextPaint();
+/**
+ * Settles once the page has had its first contentful paint: at once when it has had it already (the
+ * document's own boot screen may paint before any script runs, and the next frame can then be long
+ * in coming while the renderer sets itself up), or else as `nextPaint`. The first call's wait is
+ * shared by every later one.
+ */
+export function afterFirstPaint(pacer: FramePacer = pagePacer): Promise<void> {
+  firstPaint ??= pacer.painted() ? Promise.resolve() : nextPaint(pacer);
   return firstPaint;
 }

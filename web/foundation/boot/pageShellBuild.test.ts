@@ -1,6 +1,12 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import { type BuiltChunk, chunkGroups, languageChunk, libraryPreloadLinks } from "./pageShellBuild";
+import {
+  type BuiltChunk,
+  bootPreloadLinks,
+  chunkGroups,
+  languageChunk,
+  libraryPreloadLinks,
+} from "./pageShellBuild";
 
 /** The group a module lands in: the first group by priority whose test takes it. */
 function groupOf(id: string): string | null {
@@ -78,5 +84,61 @@ describe("library preload links", () => {
         outputs.filter((o) => o.name !== "charts"),
       ),
     ).toThrow('the library chunk "charts" is missing from the build');
+  });
+});
+
+describe("boot preload links", () => {
+  const chunk = (fileName: string, more: Partial<BuiltChunk> = {}): BuiltChunk => ({
+    type: "chunk",
+    fileName,
+    ...more,
+  });
+  // The entry imports the wait itself and loads main on demand; main and its imports share some.
+  const outputs = [
+    chunk("assets/index-e.js", {
+      isEntry: true,
+      imports: ["assets/wait-w.js"],
+      dynamicImports: ["assets/main-m.js"],
+      viteMetadata: { importedAssets: new Set(["assets/styles-s.css", "assets/logo-l.svg"]) },
+    }),
+    chunk("assets/wait-w.js"),
+    chunk("assets/main-m.js", {
+      imports: ["assets/react-r.js", "assets/i18n-i.js", "assets/index-e.js", "assets/wait-w.js"],
+      dynamicImports: ["assets/AppShell-a.js"],
+    }),
+    chunk("assets/i18n-i.js", { imports: ["assets/react-r.js", "assets/runtime-t.js"] }),
+    chunk("assets/react-r.js", { imports: ["assets/runtime-t.js"] }),
+    chunk("assets/runtime-t.js"),
+    chunk("assets/AppShell-a.js", { imports: ["assets/lib-l.js"] }),
+    chunk("assets/lib-l.js"),
+    { type: "asset", fileName: "assets/index-e.css" },
+  ];
+
+  it("links the boot modules and what they import, each once, nothing the page already links or loads later", () => {
+    const html = '<link rel="modulepreload" crossorigin href="/assets/i18n-i.js">';
+    expect(bootPreloadLinks(html, outputs).map((link) => link.attrs.href)).toEqual([
+      "/assets/main-m.js",
+      "/assets/react-r.js",
+      "/assets/runtime-t.js",
+    ]);
+    expect(bootPreloadLinks("", outputs)[0]?.attrs).toEqual({
+      rel: "modulepreload",
+      crossorigin: true,
+      href: "/assets/main-m.js",
+    });
+  });
+
+  it("preloads the stylesheet the entry fetches only when asked, before the modules", () => {
+    expect(bootPreloadLinks("", outputs).some((link) => link.attrs.rel === "preload")).toBe(false);
+    const links = bootPreloadLinks("", outputs, { stylesheets: true });
+    expect(links.map((link) => link.attrs)).toEqual([
+      { rel: "preload", as: "style", crossorigin: true, href: "/assets/styles-s.css" },
+      ...bootPreloadLinks("", outputs).map((link) => link.attrs),
+    ]);
+  });
+
+  it("fails the build when the entry loads no boot modules", () => {
+    const alone = [chunk("assets/index-e.js", { isEntry: true, dynamicImports: [] })];
+    expect(() => bootPreloadLinks("", alone)).toThrow("the entry chunk loads no boot modules");
   });
 });

@@ -1,6 +1,8 @@
 // Build-time shape of the page's chunks: the four libraries the page shell preloads each in a chunk
-// of its own, React in one of its own (so no library chunk takes it in, which would make the entry
-// wait for that library), and each language's texts in one chunk (loaded on demand).
+// of its own, React in one of its own (so no library chunk takes it in, which would make the boot
+// modules wait for that library), and each language's texts in one chunk (loaded on demand). The
+// entry loads the boot modules once the document has painted; the document links them and every
+// chunk they import, so they are fetched meanwhile.
 import type { Plugin } from "vite";
 
 /** The library chunks of the page shell's module-preload links, by chunk name. */
@@ -35,12 +37,60 @@ export interface BuiltChunk {
   name?: string;
   fileName: string;
   isEntry?: boolean;
+  /** File names of the chunks this one imports, statically and on demand. */
+  imports?: readonly string[];
+  dynamicImports?: readonly string[];
+  /** The files the chunk's modules import by address (the page's stylesheet, for the entry). */
+  viteMetadata?: { importedAssets: ReadonlySet<string> };
 }
 
 export interface HtmlTag {
   tag: "link";
-  attrs: { rel: "modulepreload"; crossorigin: true; href: string };
+  attrs: { rel: "modulepreload" | "preload"; as?: "style"; crossorigin: true; href: string };
   injectTo: "head";
+}
+
+const preloadLink = (fileName: string): HtmlTag => ({
+  tag: "link",
+  attrs: { rel: "modulepreload", crossorigin: true, href: `/${fileName}` },
+  injectTo: "head",
+});
+
+/**
+ * Module-preload links for what the entry loads on demand (the boot modules) and every chunk those
+ * import statically, the bundler linking only what the entry imports itself. With `stylesheets`, a
+ * preload link for each stylesheet the entry fetches (which the boot modules wait for): fetched
+ * with the page rather than once the entry runs, a round trip sooner. WebKit holds a page's first
+ * frame while a stylesheet it preloads is on its way, so the desktop build, whose files are at
+ * hand, goes without. An entry that loads nothing fails the build: the page would never boot.
+ */
+export function bootPreloadLinks(
+  html: string,
+  outputs: readonly BuiltChunk[],
+  { stylesheets = false } = {},
+): HtmlTag[] {
+  const chunks = new Map(outputs.filter((o) => o.type === "chunk").map((o) => [o.fileName, o]));
+  const entry = [...chunks.values()].find((chunk) => chunk.isEntry);
+  if (!entry?.dynamicImports?.length) throw new Error("the entry chunk loads no boot modules");
+  const seen = new Set<string>([entry.fileName, ...(entry.imports ?? [])]);
+  const queue = [...entry.dynamicImports];
+  const links: HtmlTag[] = [];
+  for (let fileName = queue.shift(); fileName !== undefined; fileName = queue.shift()) {
+    if (seen.has(fileName)) continue;
+    seen.add(fileName);
+    if (!html.includes(`/${fileName}"`)) links.push(preloadLink(fileName));
+    queue.push(...(chunks.get(fileName)?.imports ?? []));
+  }
+  if (!stylesheets) return links;
+  const sheets = [...(entry.viteMetadata?.importedAssets ?? [])].filter((file) => file.endsWith(".css"));
+  const sheetLinks = sheets.map(
+    (sheet): HtmlTag => ({
+      tag: "link",
+      attrs: { rel: "preload", as: "style", crossorigin: true, href: `/${sheet}` },
+      injectTo: "head",
+    }),
+  );
+  return [...sheetLinks, ...links];
 }
 
 /** The page shell's module-preload links for the library chunks; a chunk missing fails the build. */
@@ -53,21 +103,22 @@ export function libraryPreloadLinks(html: string, outputs: readonly BuiltChunk[]
     if (!chunk) throw new Error(`the library chunk "${name}" is missing from the build`);
     // One the entry imports is linked by the bundler already.
     if (html.includes(`/${chunk.fileName}"`)) continue;
-    links.push({
-      tag: "link",
-      attrs: { rel: "modulepreload", crossorigin: true, href: `/${chunk.fileName}` },
-      injectTo: "head",
-    });
+    links.push(preloadLink(chunk.fileName));
   }
   return links;
 }
 
-export function preloadLibraries(): Plugin {
+export function pageShellPlugin({ preloadStylesheets = false } = {}): Plugin {
   return {
-    name: "zuvo-preload-libraries",
+    name: "zuvo-page-shell",
     transformIndexHtml: {
       order: "post",
-      handler: (html, context) => libraryPreloadLinks(html, Object.values(context.bundle ?? {})),
+      handler: (html, context) => {
+        const outputs = Object.values(context.bundle ?? {});
+        const boot = bootPreloadLinks(html, outputs, { stylesheets: preloadStylesheets });
+        const linked = html + boot.map((link) => `${link.attrs.href}"`).join("");
+        return [...boot, ...libraryPreloadLinks(linked, outputs)];
+      },
     },
   };
 }
