@@ -10,8 +10,8 @@ import { loadWithReloadOnce, type ReloadOnceEnvironment } from "./reloadOnce";
 export const DOCUMENT_BOOT_SCREEN = "data-boot-screen";
 
 /**
- * The longest wait for the page's stylesheet once the first frame has rendered: the page then boots
- * without it rather than not at all, and it applies when it comes.
+ * The longest wait for the page's stylesheet: the page then boots without it rather than not at
+ * all, and it applies when it comes.
  */
 export const STYLESHEET_WAIT_MS = 10_000;
 
@@ -56,9 +56,9 @@ export interface DocumentBootOptions {
 /**
  * Loads the page's boot modules after the first frame (at once on a hidden page), once the page's
  * stylesheet applies; what waits for the first paint after them goes on at once, the boot screen
- * being on screen already. A failed fetch
- * reloads the page once, as for any lazily loaded module; a load that fails for good takes the
- * document's boot screen down, which would otherwise wait for a page that never comes.
+ * being on screen already. A failed fetch reloads the page once, as for any lazily loaded module; a
+ * load that fails for good takes the document's boot screen down, which would otherwise wait for a
+ * page that never comes.
  */
 export async function bootAfterDocumentPaint(
   load: () => Promise<unknown>,

@@ -37,8 +37,9 @@ export interface BuiltChunk {
   name?: string;
   fileName: string;
   isEntry?: boolean;
-  /** File names of the chunks this one imports, statically and on demand. */
+  /** File names of the chunks this one imports statically. */
   imports?: readonly string[];
+  /** File names of the chunks this one loads on demand. */
   dynamicImports?: readonly string[];
   /** The files the chunk's modules import by address (the page's stylesheet, for the entry). */
   viteMetadata?: { importedAssets: ReadonlySet<string> };
