@@ -133,7 +133,11 @@ test("the document's boot screen shows before any script runs and gives way to t
   const own = page.getByTestId("boot-screen");
   await own.getByText("Connecting…").waitFor();
   assert.deepEqual(await spinner(page, '[data-testid="boot-screen"]'), documents);
-  assert.equal(await page.locator("[data-boot-screen]").isVisible(), false, "hidden under the page's own");
+  assert.equal(
+    await page.locator("[data-boot-screen]").isVisible(),
+    false,
+    "hidden once the root has content",
+  );
   // Once the page's own has been drawn, the document's goes.
   await page.locator("[data-boot-screen]").waitFor({ state: "detached" });
   await screenshot(page, "boot-page-screen");
