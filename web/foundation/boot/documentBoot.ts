@@ -19,7 +19,7 @@ export const STYLESHEET_WAIT_MS = 10_000;
  * Fetches a stylesheet as a sheet for print, which holds back no frame; settles with its link once
  * it has loaded or failed (a warning says so), or after `waitMs`.
  */
-export function fetchStylesheet(href: string, waitMs = STYLESHEET_WAIT_MS): Promise<HTMLLinkElement> {
+function fetchStylesheet(href: string, waitMs = STYLESHEET_WAIT_MS): Promise<HTMLLinkElement> {
   const link = document.createElement("link");
   link.rel = "stylesheet";
   link.media = "print";
@@ -44,6 +44,8 @@ export function fetchStylesheet(href: string, waitMs = STYLESHEET_WAIT_MS): Prom
   document.head.append(link);
   return settled;
 }
+
+const removeDocumentBootScreen = () => document.querySelector(`[${DOCUMENT_BOOT_SCREEN}]`)?.remove();
 
 export interface DocumentBootOptions {
   /** The page's stylesheet, applied before the boot modules are evaluated. */
@@ -78,7 +80,7 @@ export async function bootAfterDocumentPaint(
       reload,
     );
   } catch (error) {
-    document.querySelector(`[${DOCUMENT_BOOT_SCREEN}]`)?.remove();
+    removeDocumentBootScreen();
     console.error("[boot] the page could not start", error);
   }
 }
@@ -90,5 +92,5 @@ export async function bootAfterDocumentPaint(
  */
 export async function retireDocumentBootScreen(nextFrame: () => Promise<void> = nextPaint): Promise<void> {
   await nextFrame();
-  document.querySelector(`[${DOCUMENT_BOOT_SCREEN}]`)?.remove();
+  removeDocumentBootScreen();
 }
