@@ -174,7 +174,27 @@ test("scrolling a conversation of forty charts never has more than six drawn", a
     el.scrollTop = 0;
   });
   await settle(page);
-  await page.locator('[data-testid="chart-host"][data-drawn="true"]').first().waitFor();
+  // Its chart shows once it has been painted off the page, and keeps what was painted.
+  const shown = page
+    .locator('[data-testid="chart-host"][data-drawn="true"]')
+    .filter({ has: page.locator("canvas") })
+    .first();
+  await shown.waitFor();
+  const colours = await shown.evaluate((host) => {
+    const canvases = [...host.querySelectorAll("*")].flatMap((el) => [
+      ...(el.shadowRoot?.querySelectorAll("canvas") ?? []),
+    ]);
+    let seen = 0;
+    for (const canvas of canvases) {
+      const pixels = canvas.getContext("2d")?.getImageData(0, 0, canvas.width, canvas.height).data ?? [];
+      const colours = new Set<number>();
+      for (let i = 0; i < pixels.length; i += 4 * 97)
+        colours.add((pixels[i]! << 16) | (pixels[i + 1]! << 8) | pixels[i + 2]!);
+      seen = Math.max(seen, colours.size);
+    }
+    return seen;
+  });
+  assert.ok(colours > 3, `the shown chart is painted, saw ${colours} colours at most in a canvas`);
   await screenshot(page, "chat-charts-long-conversation");
   assert.ok(everDrawn > 0, "charts were drawn while scrolling");
   assert.ok(most <= MOST_DRAWN, `at most ${MOST_DRAWN} drawn, saw ${most}`);

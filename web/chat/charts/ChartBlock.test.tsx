@@ -369,13 +369,18 @@ describe("price chart card", () => {
     expect(names()).toEqual(["SMA 20", "EMA 50", "RSI 14"]);
   });
 
-  it("keeps a chart that fails to draw inside its card", () => {
+  it.each([
+    { when: "as it is made", later: false },
+    { when: "later, off the page", later: true },
+  ])("keeps a chart that fails to draw $when inside its card", ({ later }) => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     let made = 0;
-    const failing: ChartFactory = (container) => {
+    let failLater: ((error: unknown) => void) | null = null;
+    const failing: ChartFactory = (container, fail) => {
       made += 1;
-      if (made === 1) throw new Error("no canvas");
-      return charts.factory(container);
+      if (made === 1 && !later) throw new Error("no canvas");
+      if (made === 1) failLater = fail;
+      return charts.factory(container, fail);
     };
     render(
       <Page factory={failing}>
@@ -383,6 +388,10 @@ describe("price chart card", () => {
       </Page>,
     );
     for (const host of hosts()) show(host);
+    if (later) {
+      expect(screen.queryByTestId("chart-failed")).toBeNull();
+      act(() => failLater?.(new Error("bad data")));
+    }
     expect(screen.getByTestId("chart-failed").textContent).toBe("This chart could not be drawn.");
     expect(screen.getAllByTestId("price-chart-card")).toHaveLength(1);
     expect(charts.alive()).toBe(1);

@@ -5,7 +5,7 @@ import { VOLUME_DOWN, VOLUME_UP } from "../../asset/chart/series";
 import { CHART_COLORS } from "../../foundation/format/constants";
 import { useT } from "../../foundation/i18n";
 import { LazyChartHost } from "./LazyChartHost";
-import { CHART_BOX_STYLE } from "./sizes";
+import { CHART_BOX_CLASS, CHART_BOX_STYLE } from "./sizes";
 import { type ChartSurface, type LineSpec, type PriceDrawing, useChartSurface } from "./surface";
 import {
   CHART_RANGES,
@@ -111,7 +111,7 @@ function PriceBox({ drawing }: { drawing: PriceDrawing }) {
   return (
     <div
       ref={box}
-      className="relative w-full"
+      className={CHART_BOX_CLASS}
       style={CHART_BOX_STYLE}
       data-testid="inline-chart-canvas"
       data-candles={drawing.candles.length}

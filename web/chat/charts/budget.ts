@@ -2,10 +2,11 @@
 // drawn or one that left is removed. Drawing one more than allowed drops the one drawn longest
 // ago, so the chart library's canvases stay few however long a conversation is.
 //
-// Making a chart, its first paint and removing it each cost about as much as a frame of the list
-// itself, so the page does one of them a frame: charts that come near view together are drawn one
-// after another with a free frame after each (the chart library paints it then), and charts that
-// left view are removed one a frame, before any waiting one is drawn. A list flung past its charts
+// Drawing a chart's card and removing one each cost about as much as a frame of the list itself, so
+// the page does one of them a frame: charts that come near view together are drawn one after
+// another with a free frame after each (the card renders then; its chart is made and painted off
+// the page in an idle period, surface.ts), and charts that left view are removed one a frame,
+// before any waiting one is drawn. A list flung past its charts
 // draws none of them until it slows down: a chart that only flies by would be made and removed
 // again before anyone sees it.
 import { createContext } from "react";
@@ -23,7 +24,7 @@ export const SCROLL_REST_MS = 150;
 /** Set on a scrolling list while it moves: its charts then let the pointer through (charts.css). */
 export const SCROLLING_ATTRIBUTE = "data-charts-scrolling";
 
-/** Frames left without chart work after a chart is drawn: the chart library paints it in the next one. */
+/** Frames left without chart work after a chart is drawn: its card renders in the next one. */
 const FREE_FRAMES_AFTER_DRAW = 1;
 
 /**

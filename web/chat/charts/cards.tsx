@@ -8,7 +8,7 @@ import { useLayoutStore } from "../../workspace/layout/useLayoutStore";
 import { InlineChart } from "./InlineChart";
 import { LazyChartHost } from "./LazyChartHost";
 import { PinButton } from "./PinButton";
-import { CHART_BOX_STYLE } from "./sizes";
+import { CHART_BOX_CLASS, CHART_BOX_STYLE } from "./sizes";
 import { type ChartSurface, useChartSurface } from "./surface";
 import {
   type ComparisonSeries,
@@ -255,7 +255,7 @@ const drawPercent = (surface: ChartSurface, series: readonly ComparisonSeries[])
 
 function PercentLines({ series }: { series: readonly ComparisonSeries[] }) {
   const box = useChartSurface(series, drawPercent);
-  return <div ref={box} className="relative w-full" style={CHART_BOX_STYLE} />;
+  return <div ref={box} className={CHART_BOX_CLASS} style={CHART_BOX_STYLE} />;
 }
 
 const PALETTE = {

@@ -8,6 +8,9 @@ import { CHART_HEIGHT_PX } from "./transforms";
 /** A chart's box is its own size: what the chart puts in it never lays out or repaints the list. */
 export const CHART_BOX_STYLE = { height: CHART_HEIGHT_PX, contain: "strict" } as const;
 
+/** A chart's drawing area: until its chart is shown in it, it looks like a chart waiting to be drawn. */
+export const CHART_BOX_CLASS = "relative w-full rounded empty:bg-stone-900/60";
+
 export interface WholeSize {
   width: number;
   height: number;

@@ -1,24 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import { type IdleTime, Spares } from "./spares";
-
-/** Idle periods the test hands out one at a time. */
-function idlePeriods(): IdleTime & { waiting: number; pass(ms: number): void } {
-  let queued: ((timeRemaining: number) => void)[] = [];
-  return {
-    request(callback) {
-      queued.push(callback);
-    },
-    get waiting() {
-      return queued.length;
-    },
-    pass(ms) {
-      const due = queued;
-      queued = [];
-      for (const callback of due) callback(ms);
-    },
-  };
-}
+import { Spares } from "./spares";
+import { idlePeriods } from "./testing";
 
 describe("chart spares", () => {
   it("keeps up to its maximum, discards the rest, and hands back the last kept first", () => {

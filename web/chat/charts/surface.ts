@@ -19,6 +19,7 @@ import { createContext, type RefObject, useCallback, useContext, useEffect, useR
 import { intlLocaleTag } from "../../foundation/format";
 import { CHART_COLORS, CHART_THEME } from "../../foundation/format/constants";
 import { getLocale } from "../../foundation/i18n";
+import { IdleQueue, pageIdleTime } from "./idleQueue";
 import { followSize, type WholeSize, wholeSize } from "./sizes";
 import { Spares } from "./spares";
 import type { Candle, LinePoint } from "./transforms";
@@ -47,12 +48,16 @@ export interface ChartSurface {
   remove(): void;
 }
 
-export type ChartFactory = (container: HTMLElement) => ChartSurface;
+/**
+ * Makes a surface in `container`. A surface that draws later than it is asked to hands a failure
+ * to `fail`; one that draws when asked throws.
+ */
+export type ChartFactory = (container: HTMLElement, fail: (error: unknown) => void) => ChartSurface;
 
 const at = (time: number) => time as UTCTimestamp;
 const percentLabel = (v: number) => (v === 0 ? "0%" : `${v.toFixed(Math.abs(v) < 10 ? 2 : 1)}%`);
 
-/** Charts kept off the page for the next one; with the six drawn, at most eight exist. */
+/** Charts kept off the page for the next one; with the six drawn, at most eight are kept. */
 const SPARE_CHARTS = 2;
 
 const DEFINITIONS = {
@@ -90,19 +95,76 @@ interface MadeChart {
 /** A spare is made ahead only in an idle period at least this long: making one takes about that. */
 const IDLE_MS_TO_MAKE_SPARE = 30;
 
+/** Chart work waits for an idle period at least this long: drawing a chart takes about that. */
+const IDLE_MS_FOR_CHART_WORK = 8;
+
+/** On a busy page, chart work waits this long at most for an idle period long enough. */
+const CHART_WORK_WAIT_MS = 300;
+
 /** The size and language of the chart drawn last: spares made ahead are made like it. */
 let lastDrawn: { size: WholeSize; locale: string } | null = null;
 
-/** A chart of the library in a box of its own, off the page. */
-function makeChart(size: WholeSize, locale: string): MadeChart {
+/**
+ * Where charts are while they are not in a card: spares, and charts being drawn before they are
+ * shown. Laid out like the page, so their canvases keep their size and what was painted in them,
+ * and never painted on screen.
+ */
+let lot: HTMLDivElement | null = null;
+
+function parkingLot(): HTMLDivElement {
+  if (lot?.isConnected) return lot;
+  lot = document.createElement("div");
+  lot.setAttribute("aria-hidden", "true");
+  lot.dataset.testid = "chart-parking";
+  Object.assign(lot.style, {
+    position: "fixed",
+    left: "0",
+    top: "0",
+    width: "0",
+    height: "0",
+    overflow: "hidden",
+    visibility: "hidden",
+    pointerEvents: "none",
+    contain: "strict",
+  });
+  document.body.appendChild(lot);
+  return lot;
+}
+
+/**
+ * Moves a chart's box into the lot, where `like` (a card's container) is: a canvas at another
+ * fraction of a pixel may have another size in device pixels, and would be painted again when
+ * moved into the card.
+ */
+function park(box: HTMLElement, size: WholeSize, like?: HTMLElement): void {
+  const { left, top } = like?.getBoundingClientRect() ?? { left: 0, top: 0 };
+  Object.assign(box.style, {
+    position: "absolute",
+    left: `${left}px`,
+    top: `${top}px`,
+    width: `${size.width}px`,
+    height: `${size.height}px`,
+  });
+  const here = parkingLot();
+  if (box.parentElement !== here) here.appendChild(box);
+}
+
+/** Moves a chart's box from the lot into `container`. */
+function show(made: MadeChart, container: HTMLElement): void {
+  Object.assign(made.box.style, { position: "", left: "", top: "", width: "", height: "100%" });
+  container.appendChild(made.box);
+}
+
+/** A chart of the library in a box of its own, in the lot where `like` is. */
+function makeChart(size: WholeSize, locale: string, like?: HTMLElement): MadeChart {
   const box = document.createElement("div");
-  box.style.height = "100%";
   // The chart lives in a tree of its own: the style element the library adds for its logo then
   // restyles only that tree, where in the page's it made the whole page's style sheets be looked
   // at again each time a chart came or went.
   const inner = document.createElement("div");
   inner.style.height = "100%";
   box.attachShadow({ mode: "open" }).appendChild(inner);
+  park(box, size, like);
   const chart = createChart(inner, {
     ...CHART_THEME,
     layout: { ...CHART_THEME.layout, background: { ...CHART_THEME.layout.background } },
@@ -114,9 +176,18 @@ function makeChart(size: WholeSize, locale: string): MadeChart {
   return { box, chart, drawn: [], size, locale };
 }
 
+function discard(made: MadeChart): void {
+  made.chart.remove();
+  made.box.remove();
+}
+
+/** Charts' first drawings, and removals of charts not kept: one an idle period. */
+const idleWork = new IdleQueue(pageIdleTime(CHART_WORK_WAIT_MS), IDLE_MS_FOR_CHART_WORK, CHART_WORK_WAIT_MS);
+
 const spares = new Spares<MadeChart>(
   SPARE_CHARTS,
-  (made) => made.chart.remove(),
+  // Removing a chart costs about as much as drawing one. It waits out of sight in the lot.
+  (made) => idleWork.add(() => discard(made)),
   // Without idle callbacks (some web views) no spare is made ahead.
   typeof requestIdleCallback === "function"
     ? {
@@ -129,27 +200,33 @@ const spares = new Spares<MadeChart>(
     : undefined,
 );
 
-/** A spare moved into `container` at `size`, or a new chart there. */
-function chartIn(container: HTMLElement, size: WholeSize, locale: string): MadeChart {
+/** A spare at `size`, or a new chart, in the lot where `container` is. */
+function chartLike(container: HTMLElement, size: WholeSize, locale: string): MadeChart {
   lastDrawn = { size, locale };
   const spare = spares.take();
-  if (!spare) {
-    const made = makeChart(size, locale);
-    container.appendChild(made.box);
-    return made;
-  }
-  container.appendChild(spare.box);
-  // The pointer left with the page it was taken from, without the chart seeing it go.
+  if (!spare) return makeChart(size, locale, container);
+  // The pointer left with the card it was taken from, without the chart seeing it go.
   spare.chart.clearCrosshairPosition();
   if (spare.size.width !== size.width || spare.size.height !== size.height) {
     spare.chart.resize(size.width, size.height);
     spare.size = size;
   }
+  park(spare.box, size, container);
   if (spare.locale !== locale) {
     spare.chart.applyOptions({ localization: { locale } });
     spare.locale = locale;
   }
   return spare;
+}
+
+/**
+ * Paints a chart now rather than in the library's next animation frame. The library paints at once
+ * only on a resize that changes its size, so it is resized twice.
+ */
+function paintNow(made: MadeChart): void {
+  const { width, height } = made.size;
+  made.chart.resize(width, height + 2);
+  made.chart.resize(width, height, true);
 }
 
 /**
@@ -260,22 +337,57 @@ function percentSpecs({ series }: PercentDrawing): SeriesSpec[] {
 
 /**
  * The chart library's surface: fitted content, no scrolling or zooming, width from the container.
- * A removed surface's chart is kept as a spare, off the page, while there are few of them.
+ * Its first drawing is made and painted off the page in an idle period, and shown once painted;
+ * later ones are drawn at once. A removed surface's chart is kept as a spare while there are few.
  */
-export const lightweightChartFactory: ChartFactory = (container) => {
-  const size = wholeSize(container);
-  const made = chartIn(container, size, intlLocaleTag(getLocale()) ?? "en-US");
-  const unfollow = followSize(container, size, (next) => {
-    made.chart.resize(next.width, next.height);
-    made.size = next;
-  });
+export const lightweightChartFactory: ChartFactory = (container, fail) => {
+  let size = wholeSize(container);
+  const locale = intlLocaleTag(getLocale()) ?? "en-US";
+  /** The chart, once its first drawing is being made. */
+  let made: MadeChart | null = null;
+  let shown = false;
   let removed = false;
   // A draw that threw may have left series the chart holds but `made` does not know of: such a
   // chart is not kept as a spare, where the next chart would show them.
   let broken = false;
-  const draw = (specs: readonly SeriesSpec[]) => {
+  /** The drawing asked for last, while the first one waits for its idle period. */
+  let waiting: ((made: MadeChart) => void) | null = null;
+  let cancelFirst: (() => void) | null = null;
+
+  const unfollow = followSize(container, size, (next) => {
+    size = next;
+    if (!made) return;
+    made.chart.resize(next.width, next.height);
+    made.size = next;
+  });
+  const drawFirst = () => {
+    cancelFirst = null;
+    const draw = waiting;
+    waiting = null;
+    if (!draw || removed) return;
+    const chart = chartLike(container, size, locale);
+    made = chart;
     try {
-      drawSeries(made, specs);
+      draw(chart);
+      paintNow(chart);
+    } catch (error) {
+      broken = true;
+      fail(error);
+      return;
+    }
+    show(chart, container);
+    shown = true;
+  };
+  const ask = (draw: (made: MadeChart) => void) => {
+    // A failed chart waits for its card to take it down.
+    if (broken) return;
+    if (!shown || !made) {
+      waiting = draw;
+      cancelFirst ??= idleWork.add(drawFirst);
+      return;
+    }
+    try {
+      draw(made);
     } catch (error) {
       broken = true;
       throw error;
@@ -283,21 +395,27 @@ export const lightweightChartFactory: ChartFactory = (container) => {
   };
   return {
     drawPrice(drawing) {
-      draw(priceSpecs(drawing));
-      if (drawing.volumes.length > 0) {
-        made.chart.priceScale("volume").applyOptions({ scaleMargins: { top: 0.7, bottom: 0 } });
-      }
+      ask((chart) => {
+        drawSeries(chart, priceSpecs(drawing));
+        if (drawing.volumes.length > 0) {
+          chart.chart.priceScale("volume").applyOptions({ scaleMargins: { top: 0.7, bottom: 0 } });
+        }
+      });
     },
     drawPercent(drawing) {
-      draw(percentSpecs(drawing));
+      ask((chart) => drawSeries(chart, percentSpecs(drawing)));
     },
     remove: () => {
       if (removed) return;
       removed = true;
+      cancelFirst?.();
       unfollow();
-      made.box.remove();
-      if (broken) made.chart.remove();
-      else spares.give(made);
+      if (!made) return;
+      if (broken) discard(made);
+      else {
+        park(made.box, made.size);
+        spares.give(made);
+      }
     },
   };
 };
@@ -335,7 +453,7 @@ export function useChartSurface<D>(
     const el = box.current;
     if (!el) return;
     try {
-      surface.current = factory(el);
+      surface.current = factory(el, fail);
     } catch (error) {
       fail(error);
       return;

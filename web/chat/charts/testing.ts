@@ -1,5 +1,6 @@
-// Test doubles for the inline charts: a chart factory that records what it draws, and an
-// IntersectionObserver the test moves hosts in and out of view with.
+// Test doubles for the inline charts: a chart factory that records what it draws, an
+// IntersectionObserver the test moves hosts in and out of view with, and idle periods.
+import type { IdleTime } from "./spares";
 import type { ChartFactory, PercentDrawing, PriceDrawing } from "./surface";
 
 export interface RecordedSurface {
@@ -74,6 +75,24 @@ export function drivenIntersections() {
     watched: () => [...watched.keys()],
     restore() {
       globalThis.IntersectionObserver = previous;
+    },
+  };
+}
+
+/** Idle periods the test hands out one at a time. */
+export function idlePeriods(): IdleTime & { waiting: number; pass(ms: number): void } {
+  let queued: ((timeRemaining: number) => void)[] = [];
+  return {
+    request(callback) {
+      queued.push(callback);
+    },
+    get waiting() {
+      return queued.length;
+    },
+    pass(ms) {
+      const due = queued;
+      queued = [];
+      for (const callback of due) callback(ms);
     },
   };
 }
