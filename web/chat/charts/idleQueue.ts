@@ -28,10 +28,6 @@ export class IdleQueue {
     };
   }
 
-  get size(): number {
-    return this.jobs.size;
-  }
-
   private pump(): void {
     if (this.waiting || this.jobs.size === 0) return;
     this.waiting = true;

@@ -181,8 +181,10 @@ function discard(made: MadeChart): void {
   made.box.remove();
 }
 
+const idleTime = pageIdleTime(CHART_WORK_WAIT_MS);
+
 /** Charts' first drawings, and removals of charts not kept: one an idle period. */
-const idleWork = new IdleQueue(pageIdleTime(CHART_WORK_WAIT_MS), IDLE_MS_FOR_CHART_WORK, CHART_WORK_WAIT_MS);
+const idleWork = new IdleQueue(idleTime, IDLE_MS_FOR_CHART_WORK, CHART_WORK_WAIT_MS);
 
 const spares = new Spares<MadeChart>(
   SPARE_CHARTS,
@@ -192,9 +194,7 @@ const spares = new Spares<MadeChart>(
   typeof requestIdleCallback === "function"
     ? {
         make: () => (lastDrawn ? makeChart(lastDrawn.size, lastDrawn.locale) : null),
-        idle: {
-          request: (callback) => requestIdleCallback((deadline) => callback(deadline.timeRemaining())),
-        },
+        idle: idleTime,
         minIdleMs: IDLE_MS_TO_MAKE_SPARE,
       }
     : undefined,
