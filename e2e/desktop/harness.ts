@@ -192,7 +192,9 @@ export class Desktop {
     prepare?.(folder);
     const number = freeDisplay();
     const display = `:${number}`;
-    this.xvfb = spawn("Xvfb", [display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"], {
+    // Without -noreset the server resets when its last client leaves, as the program does on a
+    // restart, and the next copy that connects during the reset finds no display.
+    this.xvfb = spawn("Xvfb", [display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"], {
       stdio: "ignore",
     });
     await waitFor("the X display", async () => (existsSync(`/tmp/.X11-unix/X${number}`) ? true : undefined));
