@@ -6,9 +6,8 @@
 // the page does one of them a frame: charts that come near view together are drawn one after
 // another with a free frame after each (the card renders then; its chart is made and painted off
 // the page in an idle period, surface.ts), and charts that left view are removed one a frame,
-// before any waiting one is drawn. A list flung past its charts
-// draws none of them until it slows down: a chart that only flies by would be made and removed
-// again before anyone sees it.
+// before any waiting one is drawn. A list flung past its charts draws none of them until it slows
+// down: a chart that only flies by would be made and removed again before anyone sees it.
 import { createContext } from "react";
 import { MAX_MOUNTED_CHARTS } from "./transforms";
 
