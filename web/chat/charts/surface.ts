@@ -343,9 +343,8 @@ function percentSpecs({ series }: PercentDrawing): SeriesSpec[] {
 export const lightweightChartFactory: ChartFactory = (container, fail) => {
   let size = wholeSize(container);
   const locale = intlLocaleTag(getLocale()) ?? "en-US";
-  /** The chart, once its first drawing is being made. */
+  /** The chart, once its first drawing is being made; shown in `container` unless `broken`. */
   let made: MadeChart | null = null;
-  let shown = false;
   let removed = false;
   // A draw that threw may have left series the chart holds but `made` does not know of: such a
   // chart is not kept as a spare, where the next chart would show them.
@@ -376,12 +375,11 @@ export const lightweightChartFactory: ChartFactory = (container, fail) => {
       return;
     }
     show(chart, container);
-    shown = true;
   };
   const ask = (draw: (made: MadeChart) => void) => {
     // A failed chart waits for its card to take it down.
     if (broken) return;
-    if (!shown || !made) {
+    if (!made) {
       waiting = draw;
       cancelFirst ??= idleWork.add(drawFirst);
       return;
