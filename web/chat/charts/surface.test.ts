@@ -87,7 +87,7 @@ describe("the chart library's surface", () => {
     expect(chart?.paintedIn).toHaveLength(1);
   });
 
-  it("keeps a removed chart in the lot, still laid out, and shows it for the next drawing", async () => {
+  it("takes a removed chart off the document, and shows it for the next drawing", async () => {
     const factory = await loadFactory();
     const first = document.body.appendChild(document.createElement("div"));
     const second = document.body.appendChild(document.createElement("div"));
@@ -96,30 +96,56 @@ describe("the chart library's surface", () => {
     idle();
     a.remove();
     expect(first.childElementCount).toBe(0);
-    expect(lot()?.childElementCount).toBe(1);
+    expect(lot()?.childElementCount).toBe(0);
     const b = factory(second, () => {});
     b.drawPrice(drawing(2));
     idle();
     expect(lib.charts).toHaveLength(1);
     expect(closes(lib.charts[0])).toEqual([1, 2]);
+    expect(lib.charts[0]?.paintedIn).toEqual([lot(), lot()]);
     expect(second.childElementCount).toBe(1);
     expect(lot()?.childElementCount).toBe(0);
   });
 
-  it("removes a chart given back beyond the spares in an idle period, out of sight until then", async () => {
+  it("removes a chart given back beyond the spares in an idle period", async () => {
     const factory = await loadFactory();
-    const surfaces = [1, 2, 3].map((close) => {
-      const surface = factory(document.body.appendChild(document.createElement("div")), () => {});
-      surface.drawPrice(drawing(close));
+    const containers = [1, 2, 3].map(() => document.body.appendChild(document.createElement("div")));
+    const surfaces = containers.map((container, i) => {
+      const surface = factory(container, () => {});
+      surface.drawPrice(drawing(i + 1));
       return surface;
     });
     idle();
     for (const surface of surfaces) surface.remove();
+    expect(containers.map((c) => c.childElementCount)).toEqual([0, 0, 0]);
     expect(lib.charts.filter((c) => c.removed)).toHaveLength(0);
-    expect(lot()?.childElementCount).toBe(3);
     idle();
     expect(lib.charts.filter((c) => c.removed)).toHaveLength(1);
-    expect(lot()?.childElementCount).toBe(2);
+  });
+
+  it("paints a spare made ahead in its own idle period, in the lot", async () => {
+    let idleCallbacks: IdleRequestCallback[] = [];
+    vi.stubGlobal("requestIdleCallback", (callback: IdleRequestCallback) => idleCallbacks.push(callback));
+    const passIdle = (ms: number) => {
+      const due = idleCallbacks;
+      idleCallbacks = [];
+      for (const callback of due) callback({ didTimeout: false, timeRemaining: () => ms });
+    };
+    try {
+      const factory = await loadFactory();
+      const surface = factory(document.body.appendChild(document.createElement("div")), () => {});
+      surface.drawPrice(drawing(1));
+      passIdle(10);
+      expect(lib.charts).toHaveLength(1);
+      // A period too short to make a spare in, then one long enough.
+      passIdle(10);
+      expect(lib.charts).toHaveLength(1);
+      passIdle(50);
+      expect(lib.charts).toHaveLength(2);
+      expect(lib.charts[1]?.paintedIn).toEqual([lot()]);
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 
   it("takes no chart for a surface removed before its idle period", async () => {

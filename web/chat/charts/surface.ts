@@ -105,9 +105,8 @@ const CHART_WORK_WAIT_MS = 300;
 let lastDrawn: { size: WholeSize; locale: string } | null = null;
 
 /**
- * Where charts are while they are not in a card: spares, and charts being drawn before they are
- * shown. Laid out like the page, so their canvases keep their size and what was painted in them,
- * and never painted on screen.
+ * Where charts are drawn before they are shown, and where spares made ahead wait. Laid out like the
+ * page, so their canvases keep their size and what was painted in them, and never painted on screen.
  */
 let lot: HTMLDivElement | null = null;
 
@@ -149,10 +148,14 @@ function park(box: HTMLElement, size: WholeSize, like?: HTMLElement): void {
   if (box.parentElement !== here) here.appendChild(box);
 }
 
-/** Moves a chart's box from the lot into `container`. */
+/**
+ * Moves a chart's box from the lot into `container`, and lays it out there at once: done in the
+ * idle period it is shown in, not in the list's next frame.
+ */
 function show(made: MadeChart, container: HTMLElement): void {
   Object.assign(made.box.style, { position: "", left: "", top: "", width: "", height: "100%" });
   container.appendChild(made.box);
+  made.box.getBoundingClientRect();
 }
 
 /** A chart of the library in a box of its own, in the lot where `like` is. */
@@ -188,12 +191,18 @@ const idleWork = new IdleQueue(idleTime, IDLE_MS_FOR_CHART_WORK, CHART_WORK_WAIT
 
 const spares = new Spares<MadeChart>(
   SPARE_CHARTS,
-  // Removing a chart costs about as much as drawing one. It waits out of sight in the lot.
+  // Removing a chart costs about as much as drawing one. It waits out of sight until then.
   (made) => idleWork.add(() => discard(made)),
   // Without idle callbacks (some web views) no spare is made ahead.
   typeof requestIdleCallback === "function"
     ? {
-        make: () => (lastDrawn ? makeChart(lastDrawn.size, lastDrawn.locale) : null),
+        make: () => {
+          if (!lastDrawn) return null;
+          const made = makeChart(lastDrawn.size, lastDrawn.locale);
+          // Painted now, in its idle period, not by the library in the list's next frame.
+          paintNow(made);
+          return made;
+        },
         idle: idleTime,
         minIdleMs: IDLE_MS_TO_MAKE_SPARE,
       }
@@ -411,7 +420,9 @@ export const lightweightChartFactory: ChartFactory = (container, fail) => {
       if (!made) return;
       if (broken) discard(made);
       else {
-        park(made.box, made.size);
+        // Off the document until it is taken again: moved into the lot now, it would be laid out
+        // in the list's next frame.
+        made.box.remove();
         spares.give(made);
       }
     },
