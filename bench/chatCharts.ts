@@ -4,6 +4,10 @@
 // charts wait until the list slows down; and a pace just under the fling threshold, the fastest at
 // which charts are drawn as they come, so that making and removing them is measured too. Prints one
 // line per measure.
+//
+// The list without charts is shorter. It is scrolled down and back again until it has made as many
+// steps as the list with charts: the longest of more frames is longer by chance alone, and one late
+// frame is twice the others.
 //   node --import tsx bench/chatCharts.ts
 //
 // The measured scroll starts once the opened conversation has settled: its answers' Markdown is
@@ -25,6 +29,9 @@ interface ScrollResult {
   longestFrameMs: number;
   longTaskMs: number;
   longTasks: number;
+  steps: number;
+  /** Frames that took over one and a half frames: a frame missed. */
+  late: number;
 }
 
 async function openConversation(page: Page, title: RegExp): Promise<void> {
@@ -60,10 +67,11 @@ const AT_REST = `new Promise((resolve) => {
 })`;
 
 /**
- * Scrolls the message list to the bottom and back, one step a frame, measuring as it goes. Kept as
- * page source: the test runner's transform would add helpers to a function that the page lacks.
+ * Scrolls the message list to the bottom and back, one step a frame, measuring as it goes; again
+ * until it has made `steps` steps, when there are that many. Kept as page source: the test
+ * runner's transform would add helpers to a function that the page lacks.
  */
-const SCROLL_THROUGH = `async (step) => {
+const SCROLL_THROUGH = `async (step, steps) => {
   const list = document.querySelector('[data-testid="message-list"]');
   const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
   let longTaskMs = 0;
@@ -78,21 +86,28 @@ const SCROLL_THROUGH = `async (step) => {
   list.scrollTop = 0;
   let last = await frame();
   let longestFrameMs = 0;
+  let made = 0;
+  let late = 0;
   const to = async (top) => {
     list.scrollTop = top;
     const now = await frame();
     longestFrameMs = Math.max(longestFrameMs, now - last);
+    if (now - last > ${FRAME_MS * 1.5}) late += 1;
     last = now;
+    made += 1;
   };
-  for (let top = 0; top < list.scrollHeight; top += step) await to(top);
-  for (let top = list.scrollHeight; top > 0; top -= step) await to(top);
+  do {
+    for (let top = 0; top < list.scrollHeight && (made < steps || !steps); top += step) await to(top);
+    for (let top = list.scrollHeight; top > 0 && (made < steps || !steps); top -= step) await to(top);
+  } while (made < steps);
   await frame();
   observer.disconnect();
-  return { longestFrameMs, longTaskMs, longTasks };
+  return { longestFrameMs, longTaskMs, longTasks, steps: made, late };
 }`;
 
-const scrollThrough = (page: Page, step: number): Promise<ScrollResult> =>
-  page.evaluate(`(${SCROLL_THROUGH})(${step})`) as Promise<ScrollResult>;
+/** One pass down and back, or as many as make `steps` steps. */
+const scrollThrough = (page: Page, step: number, steps = 0): Promise<ScrollResult> =>
+  page.evaluate(`(${SCROLL_THROUGH})(${step}, ${steps})`) as Promise<ScrollResult>;
 
 const env = await startChatRailE2E("chat-charts-bench");
 try {
@@ -107,19 +122,24 @@ try {
     { step: FLING_STEP_PX, name: "chat charts conversation scroll" },
     { step: DRAWING_STEP_PX, name: "chat charts conversation scroll at a drawing pace" },
   ];
-  const none = () => ({ frame: 0, tasks: 0, count: 0 });
+  const none = () => ({ frame: 0, tasks: 0, count: 0, late: 0, steps: 0 });
   const worst = paces.map(() => ({ charts: none(), plain: none() }));
   for (let round = 0; round < ROUNDS; round++) {
-    for (const kind of ["plain", "charts"] as const) {
+    // The list with charts first: the other makes as many steps as it made.
+    const steps = paces.map(() => 0);
+    for (const kind of ["charts", "plain"] as const) {
       await openConversation(page, kind === "charts" ? /Charts of \d+ tickers/ : /Outlooks of \d+ tickers/);
       for (const [i, pace] of paces.entries()) {
         // Charts that waited for the last pass to stop are drawn before the next one starts.
         await page.evaluate(AT_REST);
-        const result = await scrollThrough(page, pace.step);
+        const result = await scrollThrough(page, pace.step, steps[i]);
+        steps[i] = result.steps;
         const w = worst[i]![kind];
         w.frame = Math.max(w.frame, result.longestFrameMs);
         w.tasks = Math.max(w.tasks, result.longTaskMs);
         w.count = Math.max(w.count, result.longTasks);
+        w.late += result.late;
+        w.steps += result.steps;
       }
     }
   }
@@ -133,7 +153,7 @@ try {
       unit: "ms",
       baselineName: "the same answers without charts",
       goal: "≤ 1.5×",
-      note: context,
+      note: `${context}; frames missed ${charts.late} vs ${plain.late} of ${charts.steps} each`,
       digits: 1,
     });
     reportMeasure({
