@@ -63,7 +63,11 @@ async function deleteZuvoCaches(keep) {
   );
 }
 
+/** Set once this worker removes itself: from then on it makes no cache. */
+let removing = false;
+
 async function removeSelf() {
+  removing = true;
   try {
     await self.registration.unregister();
   } finally {
@@ -101,10 +105,12 @@ function zuvoCachesRequest(request, workerLocation) {
 
 /**
  * The worker's cache, made at activation; null once it is gone. A removal deletes the cache while
- * this worker still answers the page that asked for it, so opening it here would make it again.
+ * this worker still answers the page that asked for it, so opening it here would make it again. A
+ * removal by the page between the two calls is told to this worker, which deletes it after them.
  */
 async function existingCache() {
-  return (await caches.has(ZUVO_CACHE)) ? caches.open(ZUVO_CACHE) : null;
+  if (removing || !(await caches.has(ZUVO_CACHE)) || removing) return null;
+  return caches.open(ZUVO_CACHE);
 }
 
 async function cacheFirst(event) {

@@ -60,6 +60,7 @@ describe("which worker is registered", () => {
 function page(
   search = "",
   killAnswer: () => Response = () => Response.json({ kill: false, version: "zuvo-shell-v3" }),
+  controllerScript = "https://app.test/zuvo-sw.js",
 ) {
   const storage = new Map<string, string>();
   const registrations = [
@@ -77,7 +78,11 @@ function page(
     location: { search },
     navigator: {
       userAgent: "Chrome/140",
-      serviceWorker: { register: vi.fn(async () => ({})), getRegistrations: async () => registrations },
+      serviceWorker: {
+        register: vi.fn(async () => ({})),
+        getRegistrations: async () => registrations,
+        controller: { scriptURL: controllerScript, postMessage: vi.fn() },
+      },
     },
     caches: {
       keys: async () => [...cacheNames],
@@ -179,6 +184,10 @@ describe("manageServiceWorker", () => {
     createServiceWorkerManager(first.env).manageServiceWorker();
     await vi.waitFor(() => expect(first.cacheNames).toEqual(["someone-else"]));
     expect(first.registrations[0]?.unregister).toHaveBeenCalled();
+    // The worker answering this page is told too, so it makes no cache again meanwhile.
+    expect(first.win.navigator.serviceWorker.controller.postMessage).toHaveBeenCalledWith({
+      type: "ZUVO_SW_KILL",
+    });
     expect(first.storage.get(SW_DISABLED_KEY)).toBe("1");
     expect(first.win.fetch).not.toHaveBeenCalled();
 
@@ -187,6 +196,11 @@ describe("manageServiceWorker", () => {
     createServiceWorkerManager(later.env).manageServiceWorker();
     await vi.waitFor(() => expect(later.registrations[0]?.unregister).toHaveBeenCalled());
     expect(later.win.navigator.serviceWorker.register).not.toHaveBeenCalled();
+
+    const foreign = page("?zuvo_sw=0", undefined, "https://app.test/other-sw.js");
+    createServiceWorkerManager(foreign.env).manageServiceWorker();
+    await vi.waitFor(() => expect(foreign.cacheNames).toEqual(["someone-else"]));
+    expect(foreign.win.navigator.serviceWorker.controller.postMessage).not.toHaveBeenCalled();
   });
 
   it("does nothing in the desktop program", async () => {

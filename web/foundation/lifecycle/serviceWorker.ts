@@ -86,6 +86,14 @@ const writeKey = (env: ServiceWorkerEnv, key: string, value: string) => {
 
 /** Unregisters the web build's worker and deletes its caches; failures are swallowed. */
 export async function removeWebWorker(win: Window): Promise<void> {
+  // The worker keeps answering this page after it is unregistered: told first, it makes no cache
+  // again, and deletes one it opened meanwhile.
+  try {
+    const controller = win.navigator.serviceWorker?.controller;
+    if (controller?.scriptURL.includes(WEB_WORKER_SCRIPT)) controller.postMessage({ type: "ZUVO_SW_KILL" });
+  } catch {
+    // Unregistering and deleting below still run.
+  }
   try {
     const registrations = (await win.navigator.serviceWorker?.getRegistrations()) ?? [];
     await Promise.all(

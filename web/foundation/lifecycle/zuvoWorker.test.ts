@@ -210,6 +210,33 @@ describe("the web build's worker", () => {
     expect([...worker.stores.keys()]).toEqual(["other"]);
   });
 
+  it("makes no cache once told of a removal, though the cache was there when a request looked", async () => {
+    let looked: () => void = () => {};
+    const hasLooked = new Promise<void>((resolve) => {
+      looked = resolve;
+    });
+    let release: () => void = () => {};
+    const held = new Promise<void>((resolve) => {
+      release = resolve;
+    });
+    const worker = startWorker(network());
+    await worker.dispatch("activate", {});
+    const caches = worker.context.caches as { has: (name: string) => Promise<boolean> };
+    const has = caches.has;
+    caches.has = async (name) => {
+      const there = await has(name);
+      looked();
+      await held;
+      return there;
+    };
+    const request = worker.fetch(worker.request("/assets/late-12345678.js"));
+    await hasLooked;
+    await worker.dispatch("message", { data: { type: "ZUVO_SW_KILL" } });
+    release();
+    expect(await (await request)?.text()).toBe("ok");
+    expect([...worker.stores.keys()]).toEqual(["other"]);
+  });
+
   it("takes the two messages", async () => {
     const worker = startWorker(network());
     await worker.dispatch("message", { data: { type: "SKIP_WAITING" } });
